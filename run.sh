@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the simulator on the bundled samples.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/setup.sh" -DSRM_BUILD_TESTS=OFF -DSRM_BUILD_BENCHMARKS=OFF
+cd "$top/samples"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting under a virtual X server (xvfb-run)." >&2
+  exec xvfb-run -a "$top/build/SRM-84"
+fi
+exec "$top/build/SRM-84"

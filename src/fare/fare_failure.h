@@ -1,0 +1,32 @@
+// The failures of the fare logic: each carries the description that route setting shows the user.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace fare {
+
+class FareFailure : public std::runtime_error {
+ public:
+  explicit FareFailure(const QString& description)
+      : std::runtime_error(description.toStdString()), description_(description) {}
+  const QString& description() const { return description_; }
+
+ private:
+  QString description_;
+};
+
+// A row or field number outside the table.
+class SubscriptOutOfRange : public FareFailure {
+ public:
+  SubscriptOutOfRange() : FareFailure(QStringLiteral("インデックスが有効範囲にありません。")) {}
+};
+
+// A value that 16-bit arithmetic cannot hold.
+class Overflow : public FareFailure {
+ public:
+  Overflow() : FareFailure(QStringLiteral("オーバーフローしました。")) {}
+};
+
+}  // namespace fare

@@ -1,0 +1,91 @@
+// Reading and writing fare table files byte by byte, little-endian.
+#include "fare_file.h"
+
+#include <QtEndian>
+
+#include "fare_failure.h"
+#include "platform/cp932.h"
+
+namespace fare {
+namespace {
+
+constexpr int kValuesBytes = 2 * FareRecord::kFareCount;
+
+// A file that ends before its records are complete.
+FareFailure CutShort(int index, int count) {
+  return FareFailure(QStringLiteral("運賃データファイルが途中で終わっています(%1 件中 %2 件目が不完全です)。")
+                         .arg(count)
+                         .arg(index));
+}
+
+void AppendInt16(QByteArray& out, qint16 value) {
+  char bytes[2];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, 2);
+}
+
+}  // namespace
+
+qint16 FareFileReader::ReadRecordCount() {
+  const QByteArray bytes = device_.read(2);
+  if (bytes.isEmpty()) return 0;
+  if (bytes.size() < 2) {
+    throw FareFailure(QStringLiteral("運賃データファイルが途中で終わっています(レコード数が読めません)。"));
+  }
+  return qFromLittleEndian<qint16>(bytes.constData());
+}
+
+FareRecord FareFileReader::ReadRecord(int index, int count) {
+  FareRecord record;
+  const QByteArray lengthBytes = device_.read(2);
+  if (lengthBytes.size() < 2) throw CutShort(index, count);
+  const quint16 nameLength = qFromLittleEndian<quint16>(lengthBytes.constData());
+  const QByteArray name = device_.read(nameLength);
+  const QByteArray numbers = device_.read(2 + kValuesBytes);
+  if (name.size() < nameLength || numbers.size() < 2 + kValuesBytes) {
+    throw CutShort(index, count);
+  }
+  record.StopName = cp932::Decode(name);
+  record.SeiriNum = qFromLittleEndian<qint16>(numbers.constData());
+  for (int k = 0; k < FareRecord::kFareCount; ++k) {
+    record.Fare[static_cast<size_t>(k)] = qFromLittleEndian<qint16>(numbers.constData() + 2 + 2 * k);
+  }
+  return record;
+}
+
+QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords) {
+  FareFileReader reader(device);
+  const qint16 count = reader.ReadRecordCount();
+  if (count <= 0) {
+    throw FareFailure(QStringLiteral("レコード数が %1 です(1 以上でなければなりません)。").arg(count));
+  }
+  if (count > maxRecords) {
+    throw FareFailure(
+        QStringLiteral("レコード数 %1 は多すぎます(%2 件まで)。").arg(count).arg(maxRecords));
+  }
+  QList<FareRecord> records;
+  records.reserve(count);
+  for (int i = 1; i <= count; ++i) {
+    records.append(reader.ReadRecord(i, count));
+  }
+  return records;
+}
+
+void WriteFareFile(QIODevice& device, const QList<FareRecord>& records) {
+  QByteArray out;
+  AppendInt16(out, static_cast<qint16>(records.size()));
+  for (const FareRecord& record : records) {
+    const QByteArray name = cp932::Encode(record.StopName);
+    char length[2];
+    qToLittleEndian(static_cast<quint16>(name.size()), length);
+    out.append(length, 2);
+    out.append(name);
+    AppendInt16(out, record.SeiriNum);
+    for (qint16 value : record.Fare) AppendInt16(out, value);
+  }
+  if (device.write(out) != out.size()) {
+    throw FareFailure(QStringLiteral("書き込みに失敗しました: %1").arg(device.errorString()));
+  }
+}
+
+}  // namespace fare

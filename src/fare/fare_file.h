@@ -1,0 +1,46 @@
+// The one reader and the one writer of fare table files (".hy3").
+//
+// Layout, little-endian, no header:
+//   offset 0, 2 bytes, signed   N, the number of records
+//   offset 2                    N records, one after another
+// One record (304 + L bytes):
+//   0        2 bytes unsigned   L, byte length of the stop name
+//   2        L bytes            stop name in code page 932, no terminator
+//   2+L      2 bytes signed     ticket number
+//   4+L+2(k-1) 2 bytes signed   value k, k = 1 to 150
+// Bytes after record N are ignored.
+#pragma once
+
+#include <QIODevice>
+#include <QList>
+
+#include <optional>
+
+#include "fare_table.h"
+
+namespace fare {
+
+// Reads a fare table file front to back. Failures throw FareFailure with the description to show.
+class FareFileReader {
+ public:
+  explicit FareFileReader(QIODevice& device) : device_(device) {}
+
+  // N at offset 0; an empty file reads as 0. A file of a single byte is cut short.
+  qint16 ReadRecordCount();
+
+  // Record `index` (1-based) of `count`; throws when the file ends inside it.
+  FareRecord ReadRecord(int index, int count);
+
+ private:
+  QIODevice& device_;
+};
+
+// The whole file: N and its records. Throws for a count of 0 or less, a cut-short file, or more
+// than `maxRecords` records.
+QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords = DataIo::kRowCount);
+
+// Writes N and the records. Names are converted to code page 932 (unencodable characters become "?").
+void WriteFareFile(QIODevice& device, const QList<FareRecord>& records);
+
+
+}  // namespace fare

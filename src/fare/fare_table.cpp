@@ -1,0 +1,44 @@
+// ClearFareTable and SetFareField, the only writers of the fare table.
+#include "fare_table.h"
+
+#include <limits>
+
+#include "fare_failure.h"
+
+namespace fare {
+namespace {
+
+qint16 ToInt16(const QVariant& value) {
+  bool ok = false;
+  const qlonglong number = value.toLongLong(&ok);
+  if (!ok) throw FareFailure(QStringLiteral("型が一致しません。"));
+  if (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max()) {
+    throw Overflow();
+  }
+  return static_cast<qint16>(number);
+}
+
+}  // namespace
+
+void DataIo::ClearFareTable() {
+  for (FareRecord& row : rows_) row = FareRecord{};
+}
+
+void DataIo::SetFareField(int row, int field, const QVariant& value) {
+  if (row < 1 || row > kRowCount || field < 1 || field > kFieldCount) throw SubscriptOutOfRange();
+  FareRecord& record = rows_[static_cast<size_t>(row - 1)];
+  if (field == 1) {
+    record.StopName = value.toString();
+  } else if (field == 2) {
+    record.SeiriNum = ToInt16(value);
+  } else {
+    record.Fare[static_cast<size_t>(field - 3)] = ToInt16(value);
+  }
+}
+
+const FareRecord& DataIo::FareTable(int row) const {
+  if (row < 1 || row > kRowCount) throw SubscriptOutOfRange();
+  return rows_[static_cast<size_t>(row - 1)];
+}
+
+}  // namespace fare

@@ -1,0 +1,43 @@
+// The in-memory fare table of 301 rows, owned by DataIo and written only by ClearFareTable and SetFareField.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+namespace fare {
+
+struct FareRecord {
+  static constexpr int kFareCount = 150;
+
+  QString StopName;
+  qint16 SeiriNum = 0;
+  std::array<qint16, kFareCount> Fare{};  // Fare[k] of the file is Fare[k - 1] here
+
+  // Value k, 1 to 150.
+  qint16 fare(int k) const { return Fare[static_cast<size_t>(k - 1)]; }
+
+  bool operator==(const FareRecord&) const = default;
+};
+
+class DataIo {
+ public:
+  static constexpr int kRowCount = 301;
+  static constexpr int kFieldCount = 2 + FareRecord::kFareCount;  // name, ticket number, 150 values
+
+  // Every row empty: empty name, ticket number 0, all values 0.
+  void ClearFareTable();
+
+  // Field 1 the name (as text), field 2 the ticket number, fields 3 to 152 the values 1 to 150.
+  // A row outside 1..301 or a field outside 1..152 throws SubscriptOutOfRange and stores nothing.
+  void SetFareField(int row, int field, const QVariant& value);
+
+  // Row 1 to 301; any other row throws SubscriptOutOfRange.
+  const FareRecord& FareTable(int row) const;
+
+ private:
+  std::array<FareRecord, kRowCount> rows_{};
+};
+
+}  // namespace fare

@@ -1,0 +1,13 @@
+// Modal message boxes with one OK button.
+#include "message_box.h"
+
+namespace platform {
+
+QString ApplicationTitle() { return QStringLiteral("ソラミネ"); }
+
+void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QString& title) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace platform

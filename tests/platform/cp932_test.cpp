@@ -1,0 +1,54 @@
+// Code page 932 round trips, the Windows-31J mappings, and bad input.
+#include <gtest/gtest.h>
+
+#include "platform/cp932.h"
+
+namespace {
+
+struct Cp932Case {
+  const char* name;
+  QString text;
+  QByteArray bytes;
+};
+
+void PrintTo(const Cp932Case& c, std::ostream* os) { *os << c.name; }
+
+class Cp932RoundTrip : public ::testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Cp932RoundTrip, EncodesAndDecodesExactly) {
+  const Cp932Case& c = GetParam();
+  EXPECT_EQ(cp932::Encode(c.text), c.bytes);
+  EXPECT_EQ(cp932::Decode(c.bytes), c.text);
+  EXPECT_TRUE(cp932::CanEncode(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mappings, Cp932RoundTrip,
+    ::testing::Values(
+        Cp932Case{"Ascii", QStringLiteral("Bus 12"), QByteArray("Bus 12")},
+        Cp932Case{"Hiragana", QStringLiteral("あ"), QByteArray("\x82\xa0")},
+        Cp932Case{"Kanji", QStringLiteral("系統設定"), QByteArray("\x8c\x6e\x93\x9d\x90\xdd\x92\xe8")},
+        Cp932Case{"HalfWidthKatakana", QStringLiteral("ｱｲ"), QByteArray("\xb1\xb2")},
+        Cp932Case{"FullWidthTilde", QStringLiteral("\uFF5E"), QByteArray("\x81\x60")},
+        Cp932Case{"FullWidthMinus", QStringLiteral("\uFF0D"), QByteArray("\x81\x7c")},
+        Cp932Case{"NecCircledOne", QStringLiteral("\u2460"), QByteArray("\x87\x40")},
+        Cp932Case{"IbmExtension", QStringLiteral("\u2170"), QByteArray("\xfa\x40")},
+        Cp932Case{"LongMark", QStringLiteral("ー"), QByteArray("\x81\x5b")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Cp932, UnencodableCharactersBecomeOneQuestionMarkEach) {
+  EXPECT_EQ(cp932::Encode(QStringLiteral("A\u00e9B\U0001F68C")), QByteArray("A?B?"));
+  EXPECT_FALSE(cp932::CanEncode(QStringLiteral("駅\U0001F68C")));
+  EXPECT_EQ(cp932::FirstUnencodable(QStringLiteral("駅前\u00e9")), 2);
+  EXPECT_EQ(cp932::FirstUnencodable(QStringLiteral("駅前")), -1);
+}
+
+TEST(Cp932, InvalidBytesDecodeToReplacementCharacters) {
+  // 0x80 and 0xA0 are not characters; a lead byte at the end has no trail byte.
+  EXPECT_EQ(cp932::Decode(QByteArray("A\x80" "B")), QStringLiteral("A\uFFFDB"));
+  EXPECT_EQ(cp932::Decode(QByteArray("\x82")), QStringLiteral("\uFFFD"));
+  EXPECT_EQ(cp932::Decode(QByteArray("\x82\xa0\x82")), QStringLiteral("あ\uFFFD"));
+  EXPECT_EQ(cp932::Decode(QByteArray()), QString());
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The instant clock runs pauses and event passes without waiting.
+#include <gtest/gtest.h>
+
+#include "platform/event_clock.h"
+
+namespace {
+
+TEST(InstantEventClock, PausesAdvanceVirtualTimeAndEventPassesRunTheHook) {
+  platform::InstantEventClock clock(QDateTime(QDate(2026, 12, 20), QTime(23, 59, 59)));
+  int hookRuns = 0;
+  clock.SetEventHook([&] { ++hookRuns; });
+  clock.Sleep(3000);
+  clock.WaitForEvents(16);
+  clock.ProcessPendingEvents();
+  EXPECT_EQ(clock.sleptMilliseconds(), 3000);
+  EXPECT_EQ(clock.MonotonicNanoseconds(), 3016'000'000);
+  EXPECT_EQ(hookRuns, 2);
+  EXPECT_EQ(clock.CurrentDateTime(), QDateTime(QDate(2026, 12, 21), QTime(0, 0, 2, 16)));
+}
+
+TEST(DefaultEventClock, CanBeReplacedAndRestored) {
+  platform::InstantEventClock clock;
+  platform::SetDefaultEventClock(&clock);
+  EXPECT_EQ(&platform::DefaultEventClock(), &clock);
+  platform::SetDefaultEventClock(nullptr);
+  EXPECT_NE(&platform::DefaultEventClock(), &clock);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The subcommands of faretool; each takes the words after its name and returns the exit code.
+#pragma once
+
+#include <QStringList>
+
+namespace faretool {
+
+int RunDump(const QStringList& arguments);
+int RunBuild(const QStringList& arguments);
+int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
+
+}  // namespace faretool

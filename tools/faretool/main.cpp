@@ -1,0 +1,51 @@
+// faretool: the command-line companion for authors of fare data and panel designs.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+#include "commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: faretool COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  dump FILE.hy3               print a fare table file as UTF-8 TSV\n"
+    "  build TABLE.csv OUT.hy3     write a fare table file from a UTF-8 CSV\n"
+    "  digit --value V [...]       render one digit cell (PNG or JSON)\n"
+    "  strip TEXT [...]            render one stop name on the stop-name strip (PNG or JSON)\n"
+    "\n"
+    "Run 'faretool COMMAND --help' for the options of a command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip");
+  if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  std::unique_ptr<QCoreApplication> app;
+  if (drawing) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QStringList words = QCoreApplication::arguments().mid(2);
+
+  if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ||
+      command == QLatin1String("help")) {
+    std::fputs(kUsage, command.isEmpty() ? stderr : stdout);
+    return command.isEmpty() ? 2 : 0;
+  }
+  if (command == QLatin1String("dump")) return faretool::RunDump(words);
+  if (command == QLatin1String("build")) return faretool::RunBuild(words);
+  if (command == QLatin1String("digit")) return faretool::RunDigit(words);
+  if (command == QLatin1String("strip")) return faretool::RunStrip(words);
+  std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
+  return 2;
+}
