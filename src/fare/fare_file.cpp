@@ -13,9 +13,10 @@ constexpr int kValuesBytes = 2 * FareRecord::kFareCount;
 
 // A file that ends before its records are complete.
 FareFailure CutShort(int index, int count) {
-  return FareFailure(QStringLiteral("運賃データファイルが途中で終わっています(%1 件中 %2 件目が不完全です)。")
-                         .arg(count)
-                         .arg(index));
+  return FareFailure(
+      QStringLiteral("運賃データファイルが途中で終わっています(%1 件中 %2 件目が不完全です)。")
+          .arg(count)
+          .arg(index));
 }
 
 void AppendInt16(QByteArray& out, qint16 value) {
@@ -30,7 +31,8 @@ qint16 FareFileReader::ReadRecordCount() {
   const QByteArray bytes = device_.read(2);
   if (bytes.isEmpty()) return 0;
   if (bytes.size() < 2) {
-    throw FareFailure(QStringLiteral("運賃データファイルが途中で終わっています(レコード数が読めません)。"));
+    throw FareFailure(
+        QStringLiteral("運賃データファイルが途中で終わっています(レコード数が読めません)。"));
   }
   return qFromLittleEndian<qint16>(bytes.constData());
 }
@@ -48,7 +50,8 @@ FareRecord FareFileReader::ReadRecord(int index, int count) {
   record.StopName = cp932::Decode(name);
   record.SeiriNum = qFromLittleEndian<qint16>(numbers.constData());
   for (int k = 0; k < FareRecord::kFareCount; ++k) {
-    record.Fare[static_cast<size_t>(k)] = qFromLittleEndian<qint16>(numbers.constData() + 2 + 2 * k);
+    record.Fare[static_cast<size_t>(k)] =
+        qFromLittleEndian<qint16>(numbers.constData() + 2 + 2 * k);
   }
   return record;
 }
@@ -57,7 +60,8 @@ QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords) {
   FareFileReader reader(device);
   const qint16 count = reader.ReadRecordCount();
   if (count <= 0) {
-    throw FareFailure(QStringLiteral("レコード数が %1 です(1 以上でなければなりません)。").arg(count));
+    throw FareFailure(
+        QStringLiteral("レコード数が %1 です(1 以上でなければなりません)。").arg(count));
   }
   if (count > maxRecords) {
     throw FareFailure(

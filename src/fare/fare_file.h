@@ -13,7 +13,6 @@
 
 #include <QIODevice>
 #include <QList>
-
 #include <optional>
 
 #include "fare_table.h"
@@ -39,8 +38,8 @@ class FareFileReader {
 // than `maxRecords` records.
 QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords = DataIo::kRowCount);
 
-// Writes N and the records. Names are converted to code page 932 (unencodable characters become "?").
+// Writes N and the records. Names are converted to code page 932 (unencodable characters become
+// "?").
 void WriteFareFile(QIODevice& device, const QList<FareRecord>& records);
-
 
 }  // namespace fare

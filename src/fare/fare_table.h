@@ -1,9 +1,9 @@
-// The in-memory fare table of 301 rows, owned by DataIo and written only by ClearFareTable and SetFareField.
+// The in-memory fare table of 301 rows, owned by DataIo and written only by ClearFareTable and
+// SetFareField.
 #pragma once
 
 #include <QString>
 #include <QVariant>
-
 #include <array>
 
 namespace fare {

@@ -6,7 +6,9 @@
 
 namespace panel {
 
-QString ModelName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString ModelName() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent) {
   setWindowTitle(ModelName());

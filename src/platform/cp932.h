@@ -1,4 +1,5 @@
-// The one codec of code page 932 (the Windows form of Shift_JIS) that every file reader and writer uses.
+// The one codec of code page 932 (the Windows form of Shift_JIS) that every file reader and writer
+// uses.
 #pragma once
 
 #include <QByteArray>

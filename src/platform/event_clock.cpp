@@ -5,13 +5,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <chrono>
 #include <thread>
 
 namespace platform {
 
-void QtEventClock::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtEventClock::ProcessPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtEventClock::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;

@@ -1,9 +1,9 @@
-// The clock-and-pump seam: pending-event processing, blocking pauses, frame waits and the time of day.
+// The clock-and-pump seam: pending-event processing, blocking pauses, frame waits and the time of
+// day.
 #pragma once
 
 #include <QDateTime>
 #include <QtGlobal>
-
 #include <functional>
 
 namespace platform {
@@ -18,7 +18,8 @@ class EventClock {
   // A blocking pause: windows may repaint, user input waits until it ends.
   virtual void Sleep(int milliseconds) = 0;
 
-  // Waits up to `milliseconds` while handling every event that arrives (the gap between two frames).
+  // Waits up to `milliseconds` while handling every event that arrives (the gap between two
+  // frames).
   virtual void WaitForEvents(int milliseconds) = 0;
 
   // Monotonic time in nanoseconds, for pacing.

@@ -5,7 +5,8 @@ namespace platform {
 
 QString ApplicationTitle() { return QStringLiteral("ソラミネ"); }
 
-void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QString& title) {
+void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                 const QString& title) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
   box.exec();
 }

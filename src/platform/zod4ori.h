@@ -1,4 +1,5 @@
-// The resource library of the product family: dialogs, the OS name, byte-string helpers and the ticket-plugin host.
+// The resource library of the product family: dialogs, the OS name, byte-string helpers and the
+// ticket-plugin host.
 #pragma once
 
 #include <QByteArray>

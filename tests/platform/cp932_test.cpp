@@ -1,7 +1,7 @@
 // Code page 932 round trips, the Windows-31J mappings, and bad input.
-#include <gtest/gtest.h>
-
 #include "platform/cp932.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,16 +24,16 @@ TEST_P(Cp932RoundTrip, EncodesAndDecodesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mappings, Cp932RoundTrip,
-    ::testing::Values(
-        Cp932Case{"Ascii", QStringLiteral("Bus 12"), QByteArray("Bus 12")},
-        Cp932Case{"Hiragana", QStringLiteral("あ"), QByteArray("\x82\xa0")},
-        Cp932Case{"Kanji", QStringLiteral("系統設定"), QByteArray("\x8c\x6e\x93\x9d\x90\xdd\x92\xe8")},
-        Cp932Case{"HalfWidthKatakana", QStringLiteral("ｱｲ"), QByteArray("\xb1\xb2")},
-        Cp932Case{"FullWidthTilde", QStringLiteral("\uFF5E"), QByteArray("\x81\x60")},
-        Cp932Case{"FullWidthMinus", QStringLiteral("\uFF0D"), QByteArray("\x81\x7c")},
-        Cp932Case{"NecCircledOne", QStringLiteral("\u2460"), QByteArray("\x87\x40")},
-        Cp932Case{"IbmExtension", QStringLiteral("\u2170"), QByteArray("\xfa\x40")},
-        Cp932Case{"LongMark", QStringLiteral("ー"), QByteArray("\x81\x5b")}),
+    ::testing::Values(Cp932Case{"Ascii", QStringLiteral("Bus 12"), QByteArray("Bus 12")},
+                      Cp932Case{"Hiragana", QStringLiteral("あ"), QByteArray("\x82\xa0")},
+                      Cp932Case{"Kanji", QStringLiteral("系統設定"),
+                                QByteArray("\x8c\x6e\x93\x9d\x90\xdd\x92\xe8")},
+                      Cp932Case{"HalfWidthKatakana", QStringLiteral("ｱｲ"), QByteArray("\xb1\xb2")},
+                      Cp932Case{"FullWidthTilde", QStringLiteral("\uFF5E"), QByteArray("\x81\x60")},
+                      Cp932Case{"FullWidthMinus", QStringLiteral("\uFF0D"), QByteArray("\x81\x7c")},
+                      Cp932Case{"NecCircledOne", QStringLiteral("\u2460"), QByteArray("\x87\x40")},
+                      Cp932Case{"IbmExtension", QStringLiteral("\u2170"), QByteArray("\xfa\x40")},
+                      Cp932Case{"LongMark", QStringLiteral("ー"), QByteArray("\x81\x5b")}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Cp932, UnencodableCharactersBecomeOneQuestionMarkEach) {
@@ -45,7 +45,9 @@ TEST(Cp932, UnencodableCharactersBecomeOneQuestionMarkEach) {
 
 TEST(Cp932, InvalidBytesDecodeToReplacementCharacters) {
   // 0x80 and 0xA0 are not characters; a lead byte at the end has no trail byte.
-  EXPECT_EQ(cp932::Decode(QByteArray("A\x80" "B")), QStringLiteral("A\uFFFDB"));
+  EXPECT_EQ(cp932::Decode(QByteArray("A\x80"
+                                     "B")),
+            QStringLiteral("A\uFFFDB"));
   EXPECT_EQ(cp932::Decode(QByteArray("\x82")), QStringLiteral("\uFFFD"));
   EXPECT_EQ(cp932::Decode(QByteArray("\x82\xa0\x82")), QStringLiteral("あ\uFFFD"));
   EXPECT_EQ(cp932::Decode(QByteArray()), QString());

@@ -1,7 +1,7 @@
 // The instant clock runs pauses and event passes without waiting.
-#include <gtest/gtest.h>
-
 #include "platform/event_clock.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
