@@ -1,0 +1,88 @@
+// Loading a full fare table file, and one stop display on a recording panel.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include "fare/fake_fare_ports.h"
+
+namespace {
+
+using namespace fare;
+using namespace fare::testing;
+
+// Keeps what the cells and the strip show, nothing more, so the figure is the fare logic's.
+class ValuePanel final : public PanelPort {
+ public:
+  std::array<QVariant, 85> cells{};
+  QString name;
+  void SetCellValue(int cell, const QVariant& value) override { cells[size_t(cell)] = value; }
+  void ResetCell(int cell, bool lit) override { cells[size_t(cell)] = lit ? -1 : 0; }
+  void SetChimei(const QString& text) override { name = text; }
+  void ClearTicketPreview() override {}
+  DeviceContext TicketPreviewSurface() override { return 0; }
+  void RepaintTicketPreview() override {}
+};
+
+struct BenchRig {
+  QTemporaryDir folder;
+  ValuePanel panel;
+  FakeControlPanel controlPanel;
+  RecordingServices services;
+  FixedFareSettings settings;
+  platform::InstantEventClock clock;
+  FareOperation operation{
+      FarePorts{panel, controlPanel, services, services, services, services, settings, clock}};
+  BenchRig() {
+    settings.values.fareDataDir = folder.path();
+    QFile file(folder.filePath(QStringLiteral("12.hy3")));
+    file.open(QIODevice::WriteOnly);
+    file.write(MadeFareFile(301));
+    controlPanel.routeText[0] = QStringLiteral("12");
+    controlPanel.sectionText[0] = QStringLiteral("1");
+  }
+};
+
+void BM_ReadFareFile301(benchmark::State& state) {
+  const QByteArray bytes = MadeFareFile(301);
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(ReadFareFile(buffer));
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ReadFareFile301);
+
+// The whole route setting on a 301-record file: open, read, fill the table, lamp test, start stop.
+void BM_SetRoute301(benchmark::State& state) {
+  BenchRig rig;
+  for (auto _ : state) rig.operation.SetRoute(0);
+  if (!rig.services.messages.isEmpty()) state.SkipWithError("route setting failed");
+}
+BENCHMARK(BM_SetRoute301);
+
+void BM_DispData(benchmark::State& state) {
+  BenchRig rig;
+  rig.operation.SetRoute(0);
+  rig.settings.values.lateNightFare = state.range(0) != 0;
+  rig.settings.values.infoRoute = true;
+  rig.settings.values.useSeiriPrev = true;
+  qint16 row = 1;
+  for (auto _ : state) {
+    rig.operation.DispData(row);
+    row = static_cast<qint16>(row % 300 + 1);
+  }
+}
+BENCHMARK(BM_DispData)->Arg(0)->Arg(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
