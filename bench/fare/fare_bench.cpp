@@ -24,20 +24,9 @@ class ValuePanel final : public PanelPort {
   void RepaintTicketPreview() override {}
 };
 
-struct BenchRig {
-  QTemporaryDir folder;
-  ValuePanel panel;
-  FakeControlPanel controlPanel;
-  RecordingServices services;
-  FixedFareSettings settings;
-  platform::InstantEventClock clock;
-  FareOperation operation{
-      FarePorts{panel, controlPanel, services, services, services, services, settings, clock}};
+struct BenchRig : BasicFareRig<ValuePanel> {
   BenchRig() {
-    settings.values.fareDataDir = folder.path();
-    QFile file(folder.filePath(QStringLiteral("12.hy3")));
-    file.open(QIODevice::WriteOnly);
-    file.write(MadeFareFile(301));
+    WriteFile(QStringLiteral("12.hy3"), MadeFareFile(301));
     controlPanel.routeText[0] = QStringLiteral("12");
     controlPanel.sectionText[0] = QStringLiteral("1");
   }

@@ -14,16 +14,24 @@ void QtEventClock::ProcessPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtEventClock::Sleep(int milliseconds) {
-  if (milliseconds <= 0) return;
+namespace {
+
+// Runs a nested event loop for `milliseconds`; without an application it simply sleeps.
+void RunEventLoopFor(int milliseconds, QEventLoop::ProcessEventsFlags flags) {
   if (QCoreApplication::instance() == nullptr) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return;
   }
-  // Repaints and timers go on; clicks and keys stay queued until the pause is over.
   QEventLoop loop;
   QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec(flags);
+}
+
+}  // namespace
+
+void QtEventClock::Sleep(int milliseconds) {
+  // Repaints and timers go on; clicks and keys stay queued until the pause is over.
+  if (milliseconds > 0) RunEventLoopFor(milliseconds, QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtEventClock::WaitForEvents(int milliseconds) {
@@ -31,13 +39,7 @@ void QtEventClock::WaitForEvents(int milliseconds) {
     ProcessPendingEvents();
     return;
   }
-  if (QCoreApplication::instance() == nullptr) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    return;
-  }
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::AllEvents);
+  RunEventLoopFor(milliseconds, QEventLoop::AllEvents);
 }
 
 qint64 QtEventClock::MonotonicNanoseconds() const {

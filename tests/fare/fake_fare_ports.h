@@ -89,9 +89,10 @@ class RecordingServices final : public SoundPort,
 };
 
 // A fare operation wired to the fakes, with a fare data folder of its own.
-struct FareRig {
+template <class Panel>
+struct BasicFareRig {
   QTemporaryDir folder;
-  RecordingPanel panel;
+  Panel panel;
   FakeControlPanel controlPanel;
   RecordingServices services;
   FixedFareSettings settings;
@@ -99,7 +100,7 @@ struct FareRig {
   FareOperation operation{
       FarePorts{panel, controlPanel, services, services, services, services, settings, clock}};
 
-  FareRig() {
+  BasicFareRig() {
     settings.values.fareDataDir = folder.path();
     settings.values.routeSetSound = QStringLiteral("set.wav");
   }
@@ -116,6 +117,8 @@ struct FareRig {
     operation.SetRoute(frame);
   }
 };
+
+using FareRig = BasicFareRig<RecordingPanel>;
 
 // Record r (1-based) of a made-up route: name "停留所r", ticket number r, value k = 10·r + k.
 inline FareRecord MadeRecord(int r) {
