@@ -128,6 +128,33 @@ FareOperation::LoadResult FareOperation::LoadFareFile(const QString& fileName) {
   return LoadResult::Loaded;
 }
 
+void FareOperation::StepStop(int direction) {
+  if (direction == 0) {
+    if (route_.CurStop <= 0) return;
+    --route_.CurStop;
+  } else {
+    // The table has 301 rows: a count that does not limit stepping (0 after a rejected file) must
+    // not carry the display past them.
+    if (route_.CurStop + 1 == route_.StopCount || route_.CurStop + 2 > DataIo::kRowCount) return;
+    ++route_.CurStop;
+  }
+  const FareSettings& settings = ports_.settings;
+  const qint16 row = static_cast<qint16>(route_.CurStop + 1);
+  QString sound = settings.StepSound();
+  bool play = true;
+  if (settings.StepSoundByColumn()) {
+    const int column = settings.StepSoundColumn() + 1;
+    const int code =
+        column >= 1 && column <= FareRecord::kFareCount ? dataIo_.FareTable(row).fare(column) : 0;
+    play = code >= 1 && code <= 3;
+    sound = settings.StepSoundByValue(code);
+  }
+  if (play) {
+    ports_.sound.SndPlay(sound, QStringLiteral("S2"), settings.StepSoundSync() ? -1 : 0, 0);
+  }
+  DispData(row);
+}
+
 void FareOperation::SetInfoCell(int cellIndex, const QVariant& value) {
   const int cell = cellIndex + 1;
   if (cell < 1 || cell > kFareCellCount) return;  // no cell chosen

@@ -41,6 +41,9 @@ class FareOperation {
   // The click of either "リセット" button: frame 0 the digit lists, 1 the keypad.
   void SetRoute(int frame);
 
+  // The step buttons: direction 0 back, 1 forward; the step sound on "S2", then the new stop.
+  void StepStop(int direction);
+
   // Shows row 1..301 of the fare table: fares, information digits, ticket, then the stop name.
   void DispData(qint16 row);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace fare {
 
@@ -24,6 +25,12 @@ class FareSettings {
   virtual bool InfoData() const = 0;
   virtual int InfoDataColumn() const = 0;
   virtual int InfoDataCell() const = 0;
+
+  virtual bool StepSoundSync() const = 0;
+  virtual bool StepSoundByColumn() const = 0;
+  virtual QString StepSound() const = 0;
+  virtual int StepSoundColumn() const = 0;
+  virtual QString StepSoundByValue(int value) const = 0;  // value 1, 2 or 3
 
   virtual bool UseSeiriPrev() const = 0;
   virtual QString SeiriPlgFile() const = 0;
@@ -50,6 +57,11 @@ struct FareSettingsValues {
   bool infoData = false;
   int infoDataColumn = 0;
   int infoDataCell = 0;
+  bool stepSoundSync = false;
+  bool stepSoundByColumn = false;
+  QString stepSound;
+  int stepSoundColumn = 0;
+  std::array<QString, 3> stepSoundByValue;
   bool useSeiriPrev = false;
   QString seiriPlgFile;
   int seiriDateMode = 0;
@@ -75,6 +87,14 @@ class FixedFareSettings final : public FareSettings {
   bool InfoData() const override { return values.infoData; }
   int InfoDataColumn() const override { return values.infoDataColumn; }
   int InfoDataCell() const override { return values.infoDataCell; }
+  bool StepSoundSync() const override { return values.stepSoundSync; }
+  bool StepSoundByColumn() const override { return values.stepSoundByColumn; }
+  QString StepSound() const override { return values.stepSound; }
+  int StepSoundColumn() const override { return values.stepSoundColumn; }
+  QString StepSoundByValue(int value) const override {
+    return value >= 1 && value <= 3 ? values.stepSoundByValue[static_cast<size_t>(value - 1)]
+                                    : QString();
+  }
   bool UseSeiriPrev() const override { return values.useSeiriPrev; }
   QString SeiriPlgFile() const override { return values.seiriPlgFile; }
   int SeiriDateMode() const override { return values.seiriDateMode; }
