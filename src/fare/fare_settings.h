@@ -70,7 +70,7 @@ struct FareSettingsValues {
   int selectedCompanyIndex = -1;
 };
 
-class FixedFareSettings final : public FareSettings {
+class FixedFareSettings : public FareSettings {
  public:
   FareSettingsValues values;
 
