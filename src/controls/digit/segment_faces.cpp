@@ -36,7 +36,7 @@ struct FaceDesign {
 constexpr FaceDesign kFaceDesigns[] = {
     {0.08, 0.05, 0.16, 0.07, 0.5, 0.10, false},
     {0.08, 0.05, 0.16, 0.07, 0.5, 0.00, false},
-    {0.08, 0.05, 0.16, 0.07, 0.0, 0.00, true},
+    {0.08, 0.05, 0.16, 0.07, 0.5, 0.00, true},
 };
 
 int Pixels(double length) { return std::max(1, static_cast<int>(std::lround(length))); }
@@ -52,17 +52,17 @@ QPolygonF PointedBar(QPointF from, QPointF to, double half) {
                     to - along * tip - normal * half, from + along * tip - normal * half});
 }
 
-// The same bar with round ends: a capsule whose round tips are `from` and `to`.
-QPolygonF RoundedBar(QPointF from, QPointF to, double half) {
+// The same bar with round ends of at most `radius`, reaching from `from` to `to`.
+QPolygonF RoundedBar(QPointF from, QPointF to, double half, double radius) {
   QRectF bar = QRectF(from, to).normalized();
   if (bar.width() >= bar.height()) {
     bar.adjust(0, -half, 0, half);
   } else {
     bar.adjust(-half, 0, half, 0);
   }
-  const double radius = std::min(half, std::min(bar.width(), bar.height()) / 2);
+  const double round = std::min(radius, std::min(bar.width(), bar.height()) / 2);
   QPainterPath path;
-  path.addRoundedRect(bar, radius, radius);
+  path.addRoundedRect(bar, round, round);
   return path.toFillPolygon();
 }
 
@@ -101,8 +101,10 @@ std::array<QPolygonF, kSegmentCount> SegmentOutlines(DegitFace face, QSize box, 
   const double height = box.height();
   // Bold widens the strokes sideways, as emboldening a font does: the upright bars get the extra
   // pixels, the horizontal bars only half of them.
-  const int regular = Pixels(width * design.thickness);
-  const int extra = bold ? Pixels(width * design.boldExtra) : 0;
+  // Proportions come from the regular advance, so that bold differs only by its extra stroke.
+  const double regularWidth = bold ? width - ratio : width;
+  const int regular = Pixels(regularWidth * design.thickness);
+  const int extra = bold ? Pixels(regularWidth * design.boldExtra) : 0;
   const int upright = regular + extra;    // width of the vertical bars
   const int level = regular + extra / 2;  // height of the horizontal bars
   const double gap = design.gap * ratio;
@@ -112,7 +114,7 @@ std::array<QPolygonF, kSegmentCount> SegmentOutlines(DegitFace face, QSize box, 
   const int top = Pixels(height * design.marginY);
   const int bottom = box.height() - top;
   const int lean = static_cast<int>(std::floor(design.slant * (bottom - top) / 2));
-  const int margin = Pixels(width * design.marginX);
+  const int margin = Pixels(regularWidth * design.marginX);
   const int left = margin + lean;
   const int right = box.width() - margin - lean;
   // Rows of the middle bar: halfway, rounded up, so that the lower hole is the taller one.
@@ -133,9 +135,10 @@ std::array<QPolygonF, kSegmentCount> SegmentOutlines(DegitFace face, QSize box, 
     const QPointF along = (to - from) / line.length();
     QPolygonF polygon;
     if (design.rounded) {
-      // Round tips stop short of the corner by most of a stroke, so that neighbours never touch.
-      const double inset = 0.9 * std::max(half, cornerHalf) + gap;
-      polygon = RoundedBar(from + along * inset, to - along * inset, half);
+      // Round tips stop short of the corner just enough that neighbouring bars stay apart; the
+      // ends are as round in bold as in regular, so bold only adds ink.
+      const double inset = 0.5 * std::max(half, cornerHalf) + gap;
+      polygon = RoundedBar(from + along * inset, to - along * inset, half, regular / 2.0);
     } else {
       polygon = PointedBar(from + along * gap, to - along * gap, half);
     }
