@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
+
 #include <cstdio>
 #include <memory>
 

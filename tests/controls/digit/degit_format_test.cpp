@@ -1,7 +1,7 @@
 // Value to shown text of a digit cell, without a widget.
-#include <gtest/gtest.h>
-
 #include "controls/digit/degit_format.h"
+
+#include <gtest/gtest.h>
 
 namespace digit {
 namespace {
@@ -90,9 +90,9 @@ TEST(ReadAsNumber, AcceptsOnlySignedDecimalsWithSurroundingSpaces) {
     std::optional<double> number;
   };
   const Case cases[] = {
-      {"12", 12},      {"  -3 ", -3},    {"+4", 4},        {"1.5", 1.5},   {".5", 0.5},
-      {"", {}},        {" ", {}},        {"1e3", {}},      {"0x10", {}},   {"1 2", {}},
-      {"-", {}},       {"１２", {}},     {"12a", {}},      {"\t1", {}},    {"1.", 1},
+      {"12", 12}, {"  -3 ", -3}, {"+4", 4},   {"1.5", 1.5}, {".5", 0.5},
+      {"", {}},   {" ", {}},     {"1e3", {}}, {"0x10", {}}, {"1 2", {}},
+      {"-", {}},  {"１２", {}},  {"12a", {}}, {"\t1", {}},  {"1.", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadAsNumber(QString::fromUtf8(c.text)), c.number) << "text '" << c.text << "'";

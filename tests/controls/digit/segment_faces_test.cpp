@@ -1,9 +1,10 @@
 // The segment faces: character maps, strikes and segment outlines.
+#include "controls/digit/segment_faces.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
-#include "controls/digit/segment_faces.h"
 #include "pixel_support.h"
 
 namespace digit {
@@ -29,7 +30,8 @@ TEST(SegmentMap, EightLightsAllDigitsLieWithinItSpaceIsEmptyMinusIsMiddle) {
 
 TEST(SegmentMap, EveryDigitIsDistinct) {
   for (char16_t a = u'0'; a <= u'9'; ++a) {
-    for (char16_t b = a + 1; b <= u'9'; ++b) EXPECT_NE(SegmentsOf(a), SegmentsOf(b)) << char(a) << char(b);
+    for (char16_t b = a + 1; b <= u'9'; ++b)
+      EXPECT_NE(SegmentsOf(a), SegmentsOf(b)) << char(a) << char(b);
   }
 }
 
@@ -78,8 +80,7 @@ TEST(SegmentOutlines, SevenSeparateSegmentsInsideTheBoxAndBoldIsHeavier) {
       for (const qreal ratio : {1.0, 2.0}) {
         int ink[2] = {0, 0};
         for (const bool bold : {false, true}) {
-          const QSize box =
-              (QSizeF(AdvanceOf(strike, bold), strike.height) * ratio).toSize();
+          const QSize box = (QSizeF(AdvanceOf(strike, bold), strike.height) * ratio).toSize();
           const auto outlines = SegmentOutlines(face, box, bold, ratio);
           const std::string where = "face " + std::to_string(int(face)) + " pt " +
                                     std::to_string(strike.pointSize) + " ratio " +
