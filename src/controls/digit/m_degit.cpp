@@ -194,12 +194,12 @@ void M_Degit::DrawDegit(const QVariant& value, qint32 unlitColor, qint32 litColo
 
 void M_Degit::Render(const DegitDrawing& drawing) {
   const qreal ratio = devicePixelRatioF();
-  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
   const bool sameImage = image_.size() == pixels && image_.devicePixelRatio() == ratio;
   // The same drawing on the same image gives the same pixels: leave the image and the screen be.
   if (sameImage && imageShowsLastDrawing_ && lastDrawing_ == drawing) return;
   if (!sameImage) {
-    image_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_ = QImage(pixels, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
   }
   RenderDegit(image_, drawing);
