@@ -2,7 +2,6 @@
 #include "segment_faces.h"
 
 #include <QLineF>
-#include <QPainterPath>
 #include <QPointF>
 #include <algorithm>
 #include <cmath>
@@ -52,7 +51,8 @@ QPolygonF PointedBar(QPointF from, QPointF to, double half) {
                     to - along * tip - normal * half, from + along * tip - normal * half});
 }
 
-// The same bar with round ends of at most `radius`, reaching from `from` to `to`.
+// The same bar with round ends of at most `radius`, reaching from `from` to `to`. The arcs get
+// about one vertex per pixel of radius: round enough at any ratio, and few vertices to fill.
 QPolygonF RoundedBar(QPointF from, QPointF to, double half, double radius) {
   QRectF bar = QRectF(from, to).normalized();
   if (bar.width() >= bar.height()) {
@@ -61,9 +61,20 @@ QPolygonF RoundedBar(QPointF from, QPointF to, double half, double radius) {
     bar.adjust(-half, 0, half, 0);
   }
   const double round = std::min(radius, std::min(bar.width(), bar.height()) / 2);
-  QPainterPath path;
-  path.addRoundedRect(bar, round, round);
-  return path.toFillPolygon();
+  const int steps = std::clamp(static_cast<int>(std::ceil(round)), 1, 8);
+  const QPointF centres[4] = {{bar.right() - round, bar.top() + round},
+                              {bar.right() - round, bar.bottom() - round},
+                              {bar.left() + round, bar.bottom() - round},
+                              {bar.left() + round, bar.top() + round}};
+  QPolygonF polygon;
+  for (int corner = 0; corner < 4; ++corner) {
+    // Corner arcs clockwise from the top right, each a quarter turn.
+    for (int i = 0; i <= steps; ++i) {
+      const double angle = (corner - 1 + static_cast<double>(i) / steps) * M_PI / 2;
+      polygon << centres[corner] + QPointF(std::cos(angle), std::sin(angle)) * round;
+    }
+  }
+  return polygon;
 }
 
 }  // namespace
