@@ -28,13 +28,17 @@ int main(int argc, char** argv) {
   if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // The application sees only the program's name, so that Qt's own options (-style, -platform
+  // ...) cannot take away a command's options such as "digit --style 1".
+  int appArgc = 1;
   std::unique_ptr<QCoreApplication> app;
   if (drawing) {
-    app = std::make_unique<QApplication>(argc, argv);
+    app = std::make_unique<QApplication>(appArgc, argv);
   } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
+    app = std::make_unique<QCoreApplication>(appArgc, argv);
   }
-  QStringList words = QCoreApplication::arguments().mid(2);
+  QStringList words;
+  for (int i = 2; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
 
   if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ||
       command == QLatin1String("help")) {

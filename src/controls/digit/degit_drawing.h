@@ -1,0 +1,102 @@
+// Drawing one digit cell: the drawing surface it works through, the face and size tables, and the
+// two-pass DrawDegit (unlit eights, then the lit text right-aligned over them).
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+#include "segment_faces.h"
+
+namespace digit {
+
+// The few operations a cell's drawing needs from a pixel surface.
+class DegitSurface {
+ public:
+  virtual ~DegitSurface() = default;
+  virtual void Clear(QColor color) = 0;
+  virtual void SelectFont(const QString& faceName, int pointSize, bool bold) = 0;
+  // Extra pixels after every drawn character, counted by TextWidth too.
+  virtual void SetTextCharacterExtra(int pixels) = 0;
+  virtual int TextWidth(const QString& text) const = 0;
+  // Draws with a transparent background: only the glyphs' own pixels change. `at` is the top left
+  // of the text line.
+  virtual void DrawText(QPoint at, const QString& text, QColor color) = 0;
+};
+
+// The surface over a cell's image, drawing the segment faces. Unknown face names fall back to
+// "M_DegitA", as a font substitution would. Segments are filled without antialiasing so that a
+// lit segment covers its unlit twin pixel for pixel.
+class SegmentImageSurface final : public DegitSurface {
+ public:
+  explicit SegmentImageSurface(QImage* image);
+
+  void Clear(QColor color) override;
+  void SelectFont(const QString& faceName, int pointSize, bool bold) override;
+  void SetTextCharacterExtra(int pixels) override;
+  int TextWidth(const QString& text) const override;
+  void DrawText(QPoint at, const QString& text, QColor color) override;
+
+ private:
+  QImage* image_;
+  DegitFace face_ = DegitFace::A;
+  FaceStrike strike_ = kFaceStrikes[0];
+  bool bold_ = false;
+  int extra_ = 0;
+  qreal ratio_ = 0;  // of the outlines; they are worked out again when the image's ratio changes
+  std::array<QPolygonF, kSegmentCount> outlines_;
+};
+
+// Face name by DegitStyle: 1 "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
+QString FaceNameForStyle(qint16 degitStyle);
+
+// Point size by DegitSize: 1 24, 2 27, 3 14, anything else 18.
+int PointSizeForDegitSize(qint16 degitSize);
+
+// The size of one digit position; a DegitSize other than 1, 2, 3 uses row 0.
+struct DegitSizeRow {
+  qint16 degitSize;
+  int twipsWidth;
+  int twipsHeight;
+  int pixelWidth;
+  int pixelHeight;
+};
+inline constexpr DegitSizeRow kDegitSizes[] = {
+    {0, 195, 300, 13, 20},
+    {1, 255, 390, 17, 26},
+    {2, 285, 435, 19, 29},
+    {3, 165, 225, 11, 15},
+};
+const DegitSizeRow& DegitSizeRowFor(qint16 degitSize);
+
+// The cell's size in pixels for a number of positions.
+QSize CellPixelSize(qint16 keta, qint16 degitSize);
+
+// Everything one drawing depends on; two equal drawings give the same image.
+struct DegitDrawing {
+  QString shownText;
+  qint16 keta = 0;
+  qint16 degitSize = 0;
+  qint16 degitStyle = 0;
+  qint32 charExtra = 0;
+  bool boldFace = false;
+  int cellWidth = 0;
+  QColor backColor;
+  QColor unlitColor;
+  QColor litColor;
+
+  bool operator==(const DegitDrawing&) const = default;
+};
+
+// Clears the surface and draws `Keta` unlit eights, then the shown text in the lit colour so that
+// it ends at the cell's right edge. Both passes start one pixel above the top edge.
+void DrawDegit(DegitSurface& surface, const DegitDrawing& drawing);
+
+// Draws into `image`, whose size and device pixel ratio the caller has set.
+void RenderDegit(QImage& image, const DegitDrawing& drawing);
+
+}  // namespace digit

@@ -1,0 +1,202 @@
+// How a digit cell's value becomes the characters it shows.
+#include "degit_format.h"
+
+#include <QMetaType>
+#include <cmath>
+#include <limits>
+
+namespace digit {
+
+namespace {
+
+// A number as the formatting sees it: an exact integer, or a real.
+struct Numeric {
+  bool isInteger = true;
+  qint64 integer = 0;
+  double real = 0.0;
+
+  double AsDouble() const { return isInteger ? static_cast<double>(integer) : real; }
+};
+
+bool IsDecimal(QStringView text) {
+  qsizetype i = 0;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  qsizetype digits = 0;
+  while (i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80) ++i, ++digits;
+  if (i < text.size() && text[i] == u'.') {
+    ++i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80) ++i, ++digits;
+  }
+  return digits > 0 && i == text.size();
+}
+
+QStringView TrimSpaces(QStringView text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && text[begin] == u' ') ++begin;
+  while (end > begin && text[end - 1] == u' ') --end;
+  return text.sliced(begin, end - begin);
+}
+
+std::optional<Numeric> NumericOfText(const QString& text) {
+  const QStringView core = TrimSpaces(text);
+  if (!IsDecimal(core)) return std::nullopt;
+  bool ok = false;
+  if (!core.contains(u'.')) {
+    const qint64 whole = core.toLongLong(&ok);
+    if (ok) return Numeric{true, whole, 0.0};
+  }
+  const double real = core.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return Numeric{false, 0, real};
+}
+
+std::optional<Numeric> NumericOf(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return Numeric{true, value.toLongLong(), 0.0};
+    case QMetaType::Double:
+      return Numeric{false, 0, value.toDouble()};
+    case QMetaType::QString:
+      return NumericOfText(value.toString());
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsZero(const QVariant& value) {
+  const auto number = NumericOf(value);
+  return number && number->AsDouble() == 0.0;
+}
+
+bool IsMinusOne(const QVariant& value) {
+  const auto number = NumericOf(value);
+  return number && number->AsDouble() == -1.0;
+}
+
+bool IsEmptyText(const QVariant& value) {
+  return value.typeId() == QMetaType::QString && value.toString().isEmpty();
+}
+
+QVariant ApplyZeroMode(const QVariant& value, qint16 zeroMode) {
+  const QVariant number0 = QVariant::fromValue<qint16>(0);
+  const QVariant empty = QVariant(QString());
+  switch (zeroMode) {
+    case 0:
+      return IsZero(value) || IsEmptyText(value) ? empty : value;
+    case 1:
+      return IsZero(value) || IsEmptyText(value) ? number0 : value;
+    case 2:
+      if (IsMinusOne(value)) return number0;
+      return IsZero(value) ? empty : value;
+    case 3:
+      return IsMinusOne(value) || IsZero(value) || IsEmptyText(value) ? number0 : value;
+    default:
+      return value;
+  }
+}
+
+// The whole-number text of `number` with at least `digits` digits; the sign stays in front.
+QString ZeroFilled(const Numeric& number, int digits) {
+  bool negative = false;
+  QString magnitude;
+  if (number.isInteger) {
+    negative = number.integer < 0;
+    // Through unsigned so that the most negative integer has a magnitude too.
+    const quint64 bits = static_cast<quint64>(number.integer);
+    magnitude = QString::number(negative ? ~bits + 1 : bits);
+  } else {
+    // Halves round away from zero; the callers pass whole numbers, so this rarely matters.
+    const double rounded = std::round(number.real);
+    negative = rounded < 0;
+    magnitude = QString::number(std::fabs(rounded), 'f', 0);
+  }
+  QString text = magnitude.rightJustified(digits, u'0');
+  if (negative) text.prepend(u'-');
+  return text;
+}
+
+}  // namespace
+
+QVariant NormalizeValue(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+      return value;
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::UShort:
+      return QVariant(value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+      return QVariant(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+      return QVariant(value.toDouble());
+    default:
+      return QVariant(value.toString());
+  }
+}
+
+bool IsNumber(const QVariant& value) {
+  const int type = value.typeId();
+  return type == QMetaType::Short || type == QMetaType::Int || type == QMetaType::LongLong ||
+         type == QMetaType::Double;
+}
+
+std::optional<double> ReadAsNumber(const QString& text) {
+  const auto number = NumericOfText(text);
+  if (!number) return std::nullopt;
+  return number->AsDouble();
+}
+
+bool SameValue(const QVariant& a, const QVariant& b) {
+  if (IsNumber(a) && IsNumber(b)) {
+    const auto x = NumericOf(a);
+    const auto y = NumericOf(b);
+    if (x->isInteger && y->isInteger) return x->integer == y->integer;
+    return x->AsDouble() == y->AsDouble();
+  }
+  if (IsNumber(a) || IsNumber(b)) return false;
+  return a.toString() == b.toString();
+}
+
+QString ValueText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+      const double real = value.toDouble();
+      if (real == 0.0) return QStringLiteral("0");  // no "-0"
+      return QString::number(real, 'g', 15);
+    }
+    default:
+      return value.toString();
+  }
+}
+
+QString ShownText(const QVariant& value, const DegitFormat& format) {
+  QVariant working = ApplyZeroMode(NormalizeValue(value), format.zeroMode);
+
+  QString text;
+  const auto number = NumericOf(working);
+  if (number && format.fillZero >= 1) {
+    text = ZeroFilled(*number, format.fillZero);
+  } else {
+    text = ValueText(working);
+  }
+  if (format.shift >= 1) text.append(QString(format.shift, u' '));
+  if (format.keta <= 0) return QString();
+  return text.right(format.keta);
+}
+
+}  // namespace digit

@@ -1,0 +1,252 @@
+// M_Degit: the digit cell's fields, property sets, saved properties and image.
+#include "m_degit.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "degit_color.h"
+#include "platform/zod4ori.h"
+
+namespace digit {
+
+namespace {
+
+constexpr qint32 kDefaultBaseForeColor = 0x969696;
+constexpr qint32 kDefaultDegitForeColor = 0x72D2F8;
+constexpr qint32 kDefaultBackColor = 0x808080;
+constexpr qint16 kDefaultKeta = 4;
+
+qint16 ToInt16(const QVariant& value, qint16 fallback) {
+  bool ok = false;
+  const qlonglong number = value.toLongLong(&ok);
+  if (!ok) return fallback;
+  return static_cast<qint16>(std::clamp<qlonglong>(number, -32768, 32767));
+}
+
+qint32 ToColor(const QVariant& value, qint32 fallback) {
+  bool ok = false;
+  const qlonglong number = value.toLongLong(&ok);
+  if (!ok) return fallback;
+  return static_cast<qint32>(static_cast<quint32>(number & 0xFFFFFFFF));
+}
+
+}  // namespace
+
+M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // Creation: the rendering is fixed first, then one drawing of "0" while every field is still
+  // zero, which with no positions only clears the image.
+  charExtra_ = rendering.charExtra;
+  boldFace_ = rendering.boldFace;
+  DrawDegit(QVariant(QStringLiteral("0")), baseForeColor_, degitForeColor_);
+
+  userSet_ = true;
+  baseForeColor_ = kDefaultBaseForeColor;
+  degitForeColor_ = kDefaultDegitForeColor;
+  keta_ = kDefaultKeta;
+  value_ = QVariant::fromValue<qint16>(0);
+  ResizeToTable();
+  // Until the first redrawing set the cell shows its background, as a freshly placed cell does.
+  FitImage();
+}
+
+void M_Degit::SetBaseForeColor(qint32 color) {
+  baseForeColor_ = color;
+  emit PropertyChanged(QStringLiteral("BaseForeColor"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::SetDegitForeColor(qint32 color) {
+  degitForeColor_ = color;
+  emit PropertyChanged(QStringLiteral("DegitForeColor"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::SetFillZero(qint16 fillZero) {
+  fillZero_ = std::min(fillZero, keta_);
+  emit PropertyChanged(QStringLiteral("FillZero"));
+}
+
+void M_Degit::SetZeroMode(qint16 zeroMode) {
+  zeroMode_ = zeroMode < 4 ? zeroMode : qint16{0};
+  emit PropertyChanged(QStringLiteral("ZeroMode"));
+}
+
+void M_Degit::SetShift(qint16 shift) {
+  shift_ = std::max<qint16>(std::min<qint16>(shift, static_cast<qint16>(keta_ - 1)), 0);
+  emit PropertyChanged(QStringLiteral("Shift"));
+}
+
+void M_Degit::SetKeta(qint16 keta) {
+  keta_ = keta <= 0 || keta >= 16 ? kDefaultKeta : keta;
+  ResizeToTable();
+  emit PropertyChanged(QStringLiteral("Keta"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::SetDegitSize(qint16 degitSize) {
+  degitSize_ = degitSize >= 1 && degitSize <= 3 ? degitSize : qint16{0};
+  ResizeToTable();
+  emit PropertyChanged(QStringLiteral("DegitSize"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::SetDegitStyle(qint16 degitStyle) {
+  degitStyle_ = degitStyle;
+  emit PropertyChanged(QStringLiteral("DegitStyle"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::SetValue(const QVariant& value) {
+  value_ = NormalizeValue(value);
+  emit PropertyChanged(QStringLiteral("Value"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::SetUserSet(bool userSet) {
+  userSet_ = userSet;
+  emit PropertyChanged(QStringLiteral("UserSet"));
+}
+
+void M_Degit::SetBackColor(qint32 color) {
+  backColor_ = color;
+  emit PropertyChanged(QStringLiteral("BackColor"));
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+}
+
+void M_Degit::ResetDegit(bool lit) {
+  const qint16 shift = shift_;
+  const qint16 zeroMode = zeroMode_;
+  const qint16 fillZero = fillZero_;
+  SetShift(0);
+  SetZeroMode(0);
+  SetFillZero(0);
+  SetValue(lit ? QVariant(QString(std::max<int>(keta_, 0), u'8')) : QVariant(QString()));
+  SetShift(shift);
+  SetZeroMode(zeroMode);
+  SetFillZero(fillZero);
+}
+
+void M_Degit::ResetDegit(qint16& nMode) { ResetDegit(nMode == -1); }
+
+qint32 M_Degit::ShowSetDlg() {
+  qint16 zeroMode = zeroMode_;
+  qint16 shift = shift_;
+  qint16 fillZero = fillZero_;
+  const qint32 result = ZoD4Ori::Call_dlg100(hwnd(), keta_, zeroMode, shift, fillZero);
+  // Stored as returned, whatever the result, bypassing the limits of the property sets.
+  zeroMode_ = zeroMode;
+  shift_ = shift;
+  fillZero_ = fillZero;
+  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  return result;
+}
+
+void M_Degit::ReadProperties(const PropertyBag& bag) {
+  baseForeColor_ = ToColor(bag.ReadProperty(QStringLiteral("BaseForeColor"), kDefaultBaseForeColor),
+                           kDefaultBaseForeColor);
+  degitForeColor_ =
+      ToColor(bag.ReadProperty(QStringLiteral("DegitForeColor"), kDefaultDegitForeColor),
+              kDefaultDegitForeColor);
+  fillZero_ = ToInt16(bag.ReadProperty(QStringLiteral("FillZero"), 0), 0);
+  zeroMode_ = ToInt16(bag.ReadProperty(QStringLiteral("ZeroMode"), 0), 0);
+  shift_ = ToInt16(bag.ReadProperty(QStringLiteral("Shift"), 0), 0);
+  keta_ = ToInt16(bag.ReadProperty(QStringLiteral("Keta"), kDefaultKeta), kDefaultKeta);
+  degitSize_ = ToInt16(bag.ReadProperty(QStringLiteral("DegitSize"), 0), 0);
+  degitStyle_ = ToInt16(bag.ReadProperty(QStringLiteral("DegitStyle"), 0), 0);
+  value_ =
+      NormalizeValue(bag.ReadProperty(QStringLiteral("Value"), QVariant::fromValue<qint16>(0)));
+  userSet_ = bag.ReadProperty(QStringLiteral("UserSet"), true).toBool();
+  backColor_ =
+      ToColor(bag.ReadProperty(QStringLiteral("BackColor"), kDefaultBackColor), kDefaultBackColor);
+}
+
+void M_Degit::WriteProperties(PropertyBag& bag) const {
+  bag.WriteProperty(QStringLiteral("BaseForeColor"), baseForeColor_, kDefaultBaseForeColor);
+  bag.WriteProperty(QStringLiteral("DegitForeColor"), degitForeColor_, kDefaultDegitForeColor);
+  bag.WriteProperty(QStringLiteral("FillZero"), fillZero_, 0);
+  bag.WriteProperty(QStringLiteral("ZeroMode"), zeroMode_, 0);
+  bag.WriteProperty(QStringLiteral("Shift"), shift_, 0);
+  bag.WriteProperty(QStringLiteral("Keta"), keta_, kDefaultKeta);
+  bag.WriteProperty(QStringLiteral("DegitSize"), degitSize_, 0);
+  bag.WriteProperty(QStringLiteral("DegitStyle"), degitStyle_, 0);
+  bag.WriteProperty(QStringLiteral("Value"), value_, QVariant::fromValue<qint16>(0));
+  bag.WriteProperty(QStringLiteral("UserSet"), userSet_, true);
+  bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kDefaultBackColor);
+}
+
+void M_Degit::DrawDegit(const QVariant& value, qint32 unlitColor, qint32 litColor) {
+  DegitDrawing drawing;
+  drawing.shownText = ShownText(value, {keta_, zeroMode_, fillZero_, shift_});
+  drawing.keta = keta_;
+  drawing.degitSize = degitSize_;
+  drawing.degitStyle = degitStyle_;
+  drawing.charExtra = charExtra_;
+  drawing.boldFace = boldFace_;
+  drawing.cellWidth = width();
+  drawing.backColor = ColorFromBgr(backColor_);
+  drawing.unlitColor = ColorFromBgr(unlitColor);
+  drawing.litColor = ColorFromBgr(litColor);
+  Render(drawing);
+}
+
+void M_Degit::Render(const DegitDrawing& drawing) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+  const bool sameImage = image_.size() == pixels && image_.devicePixelRatio() == ratio;
+  // The same drawing on the same image gives the same pixels: leave the image and the screen be.
+  if (sameImage && imageShowsLastDrawing_ && lastDrawing_ == drawing) return;
+  if (!sameImage) {
+    image_ = QImage(pixels, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
+  }
+  RenderDegit(image_, drawing);
+  lastDrawing_ = drawing;
+  imageShowsLastDrawing_ = true;
+  update();
+}
+
+void M_Degit::ResizeToTable() { resize(CellPixelSize(keta_, degitSize_)); }
+
+void M_Degit::paintEvent(QPaintEvent* event) {
+  Q_UNUSED(event);
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), image_);
+}
+
+void M_Degit::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitImage();
+}
+
+void M_Degit::FitImage() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+  if (image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
+  // A resize from outside keeps what was drawn and shows the background in any new area.
+  QImage resized(pixels, QImage::Format_RGB32);
+  resized.setDevicePixelRatio(ratio);
+  resized.fill(ColorFromBgr(backColor_));
+  if (!image_.isNull() && image_.devicePixelRatio() == ratio) {
+    QPainter painter(&resized);
+    painter.drawImage(QPointF(0, 0), image_);
+  }
+  image_ = resized;
+  imageShowsLastDrawing_ = false;
+  update();
+}
+
+void M_Degit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QWidget::mouseDoubleClickEvent(event);
+  emit DblClick();
+}
+
+bool M_Degit::event(QEvent* event) {
+  // Moved to a screen of another pixel ratio: draw the last drawing again at the new ratio.
+  if (event->type() == QEvent::ScreenChangeInternal && lastDrawing_) Render(*lastDrawing_);
+  return QWidget::event(event);
+}
+
+}  // namespace digit

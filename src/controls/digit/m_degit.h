@@ -1,0 +1,128 @@
+// M_Degit: one seven-segment cell of the fare panel, with its fields, property sets, saved
+// properties and its own persistent image that the window shows.
+#pragma once
+
+#include <QImage>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+
+#include "degit_drawing.h"
+#include "degit_format.h"
+#include "property_bag.h"
+
+namespace digit {
+
+// How the faces are drawn, fixed when a cell is created.
+struct DegitRendering {
+  qint32 charExtra;
+  bool boldFace;
+};
+// The two renderings a cell can have; both fill each position exactly.
+inline constexpr DegitRendering kBoldRendering{0, true};
+inline constexpr DegitRendering kSpacedRendering{1, false};
+// This platform draws bold without extra spacing, as the current desktop systems do.
+inline constexpr DegitRendering PlatformRendering() { return kBoldRendering; }
+
+class M_Degit : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(qint32 BaseForeColor READ BaseForeColor WRITE SetBaseForeColor)
+  Q_PROPERTY(qint32 DegitForeColor READ DegitForeColor WRITE SetDegitForeColor)
+  Q_PROPERTY(qint16 FillZero READ FillZero WRITE SetFillZero)
+  Q_PROPERTY(qint16 ZeroMode READ ZeroMode WRITE SetZeroMode)
+  Q_PROPERTY(qint16 Shift READ Shift WRITE SetShift)
+  Q_PROPERTY(qint16 Keta READ Keta WRITE SetKeta)
+  Q_PROPERTY(qint16 DegitSize READ DegitSize WRITE SetDegitSize)
+  Q_PROPERTY(qint16 DegitStyle READ DegitStyle WRITE SetDegitStyle)
+  Q_PROPERTY(QVariant Value READ Value WRITE SetValue)
+  Q_PROPERTY(bool UserSet READ UserSet WRITE SetUserSet)
+  Q_PROPERTY(QWidget* hwnd READ hwnd)
+  Q_PROPERTY(qint32 BackColor READ BackColor WRITE SetBackColor)
+
+ public:
+  // A new cell: the initial values, sized for four positions of size 0, showing its background.
+  explicit M_Degit(QWidget* parent = nullptr, DegitRendering rendering = PlatformRendering());
+
+  qint32 BaseForeColor() const { return baseForeColor_; }
+  void SetBaseForeColor(qint32 color);
+  qint32 DegitForeColor() const { return degitForeColor_; }
+  void SetDegitForeColor(qint32 color);
+  qint16 FillZero() const { return fillZero_; }
+  void SetFillZero(qint16 fillZero);  // at most Keta; does not redraw
+  qint16 ZeroMode() const { return zeroMode_; }
+  void SetZeroMode(qint16 zeroMode);  // 4 or more becomes 0; does not redraw
+  qint16 Shift() const { return shift_; }
+  void SetShift(qint16 shift);  // held to 0..Keta-1; does not redraw
+  qint16 Keta() const { return keta_; }
+  void SetKeta(qint16 keta);  // outside 1..15 becomes 4; resizes and redraws
+  qint16 DegitSize() const { return degitSize_; }
+  void SetDegitSize(qint16 degitSize);  // other than 1..3 becomes 0; resizes and redraws
+  qint16 DegitStyle() const { return degitStyle_; }
+  void SetDegitStyle(qint16 degitStyle);
+  QVariant Value() const { return value_; }
+  void SetValue(const QVariant& value);  // a number or a text; redraws
+  bool UserSet() const { return userSet_; }
+  void SetUserSet(bool userSet);
+  // The cell's window, the owner of the dialogs it opens.
+  QWidget* hwnd() { return this; }
+  qint32 BackColor() const { return backColor_; }
+  void SetBackColor(qint32 color);
+
+  qint32 CharExtra() const { return charExtra_; }
+  bool BoldFace() const { return boldFace_; }
+
+  // Lights every segment (true) or blanks the cell (false) without losing its format.
+  void ResetDegit(bool lit);
+  // The same with a 16-bit flag: only -1 lights.
+  void ResetDegit(qint16& nMode);
+
+  // Opens the digit-format dialog, stores what it returns as it is, redraws; the dialog's result.
+  qint32 ShowSetDlg();
+
+  // Saved properties: reading neither redraws nor resizes; writing leaves out defaults.
+  void ReadProperties(const PropertyBag& bag);
+  void WriteProperties(PropertyBag& bag) const;
+
+  // What the window shows: the image of the last drawing, at the device pixel ratio.
+  const QImage& Image() const { return image_; }
+  // The last drawing, to draw it again elsewhere (another pixel ratio, a picture).
+  const std::optional<DegitDrawing>& LastDrawing() const { return lastDrawing_; }
+
+ signals:
+  void DblClick();
+  // Raised by every property set, for the holder of the saved properties.
+  void PropertyChanged(const QString& name);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void DrawDegit(const QVariant& value, qint32 unlitColor, qint32 litColor);
+  void Render(const DegitDrawing& drawing);
+  void ResizeToTable();
+  void FitImage();
+
+  bool userSet_ = false;
+  qint32 baseForeColor_ = 0;
+  qint32 degitForeColor_ = 0;
+  qint16 fillZero_ = 0;
+  qint16 zeroMode_ = 0;
+  qint16 shift_ = 0;
+  qint16 keta_ = 0;
+  qint16 degitSize_ = 0;
+  qint16 degitStyle_ = 0;
+  QVariant value_;
+  qint32 charExtra_ = 0;
+  bool boldFace_ = false;
+  qint32 backColor_ = 0x808080;  // the window's colour, there before the cell's fields
+
+  QImage image_;
+  SegmentImageSurface surface_{&image_};
+  std::optional<DegitDrawing> lastDrawing_;
+  bool imageShowsLastDrawing_ = false;  // false once a resize from outside changed the image
+};
+
+}  // namespace digit

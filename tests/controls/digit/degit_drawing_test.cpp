@@ -1,0 +1,246 @@
+// DrawDegit through the drawing surface, and the pixels of the lit text over the unlit eights.
+#include "controls/digit/degit_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <functional>
+
+#include "controls/digit/m_degit.h"
+#include "pixel_support.h"
+
+namespace digit {
+namespace {
+
+using testing_support::InkPixels;
+using testing_support::PixelSet;
+using testing_support::PixelsOf;
+using testing_support::Shifted;
+
+// Records the surface operations; every glyph is 12 pixels wide.
+class RecordingSurface final : public DegitSurface {
+ public:
+  QStringList log;
+
+  void Clear(QColor color) override { log << QStringLiteral("clear ") + color.name(); }
+  void SelectFont(const QString& faceName, int pointSize, bool bold) override {
+    log << QStringLiteral("font %1 %2 %3")
+               .arg(faceName)
+               .arg(pointSize)
+               .arg(QLatin1String(bold ? "bold" : "regular"));
+  }
+  void SetTextCharacterExtra(int pixels) override {
+    extra_ = pixels;
+    log << QStringLiteral("extra %1").arg(pixels);
+  }
+  int TextWidth(const QString& text) const override {
+    return static_cast<int>(text.size()) * (12 + extra_);
+  }
+  void DrawText(QPoint at, const QString& text, QColor color) override {
+    log << QStringLiteral("draw %1,%2 '%3' %4").arg(at.x()).arg(at.y()).arg(text, color.name());
+  }
+
+ private:
+  int extra_ = 0;
+};
+
+DegitDrawing Drawing(const QString& shown, qint16 keta, qint16 size, qint16 style,
+                     DegitRendering rendering) {
+  DegitDrawing drawing;
+  drawing.shownText = shown;
+  drawing.keta = keta;
+  drawing.degitSize = size;
+  drawing.degitStyle = style;
+  drawing.charExtra = rendering.charExtra;
+  drawing.boldFace = rendering.boldFace;
+  drawing.cellWidth = CellPixelSize(keta, size).width();
+  drawing.backColor = QColor(0x80, 0x80, 0x80);
+  drawing.unlitColor = QColor(0x96, 0x96, 0x96);
+  drawing.litColor = QColor(0xF8, 0xD2, 0x72);
+  return drawing;
+}
+
+TEST(DrawDegit, ClearsThenDrawsUnlitEightsAndRightAlignedLitTextFromOneRowAbove) {
+  RecordingSurface surface;
+  DrawDegit(surface, Drawing(QStringLiteral("120"), 4, 1, 1, kSpacedRendering));
+  EXPECT_EQ(surface.log, QStringList({
+                             QStringLiteral("font M_DegitB 24 regular"),
+                             QStringLiteral("clear #808080"),
+                             QStringLiteral("extra 1"),
+                             QStringLiteral("draw 0,-1 '8888' #969696"),
+                             // 68 wide, three glyphs of 12 + 1 extra pixel each
+                             QStringLiteral("draw 29,-1 '120' #f8d272"),
+                         }));
+}
+
+TEST(DrawDegit, FontByStyleAndSizeWithDefaultsForOtherValues) {
+  struct Case {
+    qint16 style;
+    qint16 size;
+    const char* font;
+  };
+  const Case cases[] = {{0, 0, "font M_DegitA 18 bold"},
+                        {1, 1, "font M_DegitB 24 bold"},
+                        {2, 2, "font M_DegitC 27 bold"},
+                        {5, 3, "font M_DegitA 14 bold"},
+                        {-1, 7, "font M_DegitA 18 bold"}};
+  for (const Case& c : cases) {
+    RecordingSurface surface;
+    DrawDegit(surface, Drawing(QString(), 4, c.size, c.style, kBoldRendering));
+    EXPECT_EQ(surface.log.first(), QLatin1String(c.font)) << c.style << "/" << c.size;
+  }
+}
+
+TEST(SegmentImageSurface, TextWidthCountsTheExtraSpacingOfEveryCharacter) {
+  QImage image(52, 20, QImage::Format_RGB32);
+  SegmentImageSurface surface(&image);
+  surface.SelectFont(QStringLiteral("M_DegitA"), 18, false);
+  EXPECT_EQ(surface.TextWidth(QStringLiteral("120")), 36);
+  surface.SetTextCharacterExtra(1);
+  EXPECT_EQ(surface.TextWidth(QStringLiteral("120")), 39);
+  surface.SelectFont(QStringLiteral("no such face"), 18, true);  // substituted, still measures
+  EXPECT_EQ(surface.TextWidth(QStringLiteral("120")), 42);
+}
+
+// One face, size, rendering and pixel ratio, drawn by a cell or straight into an image.
+struct PixelConfig {
+  qint16 style;
+  qint16 size;
+  DegitRendering rendering;
+  qreal ratio;
+
+  std::string Name() const {
+    return "style " + std::to_string(style) + " size " + std::to_string(size) +
+           (rendering.boldFace ? " bold" : " spaced") + " ratio " + std::to_string(int(ratio));
+  }
+};
+
+const QColor kBack(0x80, 0x80, 0x80);
+const QColor kUnlit(0x96, 0x96, 0x96);
+const QColor kLit(0xF8, 0xD2, 0x72);
+
+// The cell's image for a shown text. At ratio 1 a real cell draws it through its property sets;
+// other ratios draw the same drawing into an image of that ratio.
+QImage DrawCell(const PixelConfig& config, qint16 keta, const QString& text) {
+  if (config.ratio == 1.0) {
+    M_Degit cell(nullptr, config.rendering);
+    cell.SetKeta(keta);
+    cell.SetDegitSize(config.size);
+    cell.SetDegitStyle(config.style);
+    cell.SetValue(text);
+    return cell.Image();
+  }
+  const DegitDrawing drawing = Drawing(text, keta, config.size, config.style, config.rendering);
+  QImage image((QSizeF(CellPixelSize(keta, config.size)) * config.ratio).toSize(),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(config.ratio);
+  RenderDegit(image, drawing);
+  return image;
+}
+
+std::vector<PixelConfig> AllConfigs() {
+  std::vector<PixelConfig> configs;
+  for (const qreal ratio : {1.0, 2.0}) {
+    for (const DegitRendering rendering : {kBoldRendering, kSpacedRendering}) {
+      for (qint16 style = 0; style < 3; ++style) {
+        for (qint16 size = 0; size < 4; ++size) configs.push_back({style, size, rendering, ratio});
+      }
+    }
+  }
+  return configs;
+}
+
+QRect PositionRect(const PixelConfig& config, int position) {
+  const DegitSizeRow& row = DegitSizeRowFor(config.size);
+  const int step = static_cast<int>(row.pixelWidth * config.ratio);
+  return {position * step, 0, step, static_cast<int>(row.pixelHeight * config.ratio)};
+}
+
+// The pixels of all seven outlines at the cell's origin, filled as the surface fills them.
+PixelSet EightOutlinePixels(const PixelConfig& config) {
+  const FaceStrike strike = StrikeFor(PointSizeForDegitSize(config.size));
+  const bool bold = config.rendering.boldFace;
+  const QSize box = (QSizeF(AdvanceOf(strike, bold), strike.height) * config.ratio).toSize();
+  QImage image(box, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  for (const QPolygonF& outline :
+       SegmentOutlines(*FaceByName(FaceNameForStyle(config.style)), box, bold, config.ratio)) {
+    painter.drawPolygon(outline);
+  }
+  painter.end();
+  return InkPixels(image, Qt::black, image.rect());
+}
+
+TEST(DegitPixels, UnlitPassShowsEverySegmentOfEveryPositionInTheUnlitColour) {
+  for (const PixelConfig& config : AllConfigs()) {
+    const QImage blank = DrawCell(config, 4, QString());
+    const PixelSet first = InkPixels(blank, kBack, PositionRect(config, 0));
+    EXPECT_EQ(first, EightOutlinePixels(config)) << config.Name();
+    EXPECT_EQ(InkPixels(blank, kBack, blank.rect()), PixelsOf(blank, kUnlit, blank.rect()))
+        << config.Name() << ": a pixel that is neither background nor unlit";
+    for (int position = 1; position < 4; ++position) {
+      EXPECT_EQ(InkPixels(blank, kBack, PositionRect(config, position)),
+                Shifted(first, PositionRect(config, position).left()))
+          << config.Name() << " position " << position;
+    }
+  }
+}
+
+TEST(DegitPixels, EightsLightEverySegmentAndLeaveNoUnlitPixel) {
+  for (const PixelConfig& config : AllConfigs()) {
+    const QImage blank = DrawCell(config, 4, QString());
+    const QImage full = DrawCell(config, 4, QStringLiteral("8888"));
+    EXPECT_TRUE(PixelsOf(full, kUnlit, full.rect()).isEmpty()) << config.Name();
+    EXPECT_EQ(PixelsOf(full, kLit, full.rect()), InkPixels(blank, kBack, blank.rect()))
+        << config.Name();
+  }
+}
+
+TEST(DegitPixels, LitTextLandsOnTheRightPositionsWithinTheirEights) {
+  struct Case {
+    qint16 keta;
+    const char* text;
+    std::vector<bool> lit;  // per position
+  };
+  const Case cases[] = {
+      {4, "120", {false, true, true, true}},
+      {4, "12 ", {false, true, true, false}},  // shifted by one
+      {2, "5", {false, true}},                 // clock cell
+      {4, "-1", {false, false, true, true}},
+  };
+  for (const PixelConfig& config : AllConfigs()) {
+    for (const Case& c : cases) {
+      const QImage blank = DrawCell(config, c.keta, QString());
+      const QImage image = DrawCell(config, c.keta, QString::fromUtf8(c.text));
+      for (int position = 0; position < c.keta; ++position) {
+        const QRect area = PositionRect(config, position);
+        const PixelSet lit = PixelsOf(image, kLit, area);
+        const std::string where =
+            config.Name() + " '" + c.text + "' position " + std::to_string(position);
+        EXPECT_EQ(!lit.isEmpty(), c.lit[position]) << where;
+        EXPECT_TRUE(InkPixels(blank, kBack, area).contains(lit)) << where << ": lit off the eight";
+        EXPECT_EQ(InkPixels(image, kBack, area), InkPixels(blank, kBack, area)) << where;
+      }
+    }
+  }
+}
+
+TEST(DegitPixels, ACharacterTheFacesDoNotHoldDrawsNothing) {
+  const PixelConfig config{0, 0, kBoldRendering, 1.0};
+  const QImage image = DrawCell(config, 4, QStringLiteral("1.2"));
+  EXPECT_TRUE(PixelsOf(image, kLit, PositionRect(config, 2)).isEmpty());
+  EXPECT_FALSE(PixelsOf(image, kLit, PositionRect(config, 3)).isEmpty());
+}
+
+TEST(DegitPixels, HighRatioImageHasTheLogicalSizeAtTwiceThePixels) {
+  const PixelConfig config{1, 0, kBoldRendering, 2.0};
+  const QImage image = DrawCell(config, 4, QStringLiteral("120"));
+  EXPECT_EQ(image.size(), QSize(104, 40));
+  EXPECT_EQ(image.deviceIndependentSize(), QSizeF(52, 20));
+}
+
+}  // namespace
+}  // namespace digit
