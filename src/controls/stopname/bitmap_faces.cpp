@@ -3,6 +3,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <zlib.h>
 
 #include <array>
 
@@ -21,6 +22,20 @@ constexpr std::array<const char*, kFaceCount> kFaceFiles = {
 };
 
 constexpr quint32 kBlack = 0xFF000000u;
+
+// FreeType would inflate a compressed face again from its start for every glyph it seeks back
+// to, so each face is inflated into memory once.
+QByteArray ReadCompressedFile(const QByteArray& path) {
+  gzFile file = gzopen(path.constData(), "rb");
+  if (file == nullptr) return {};
+  QByteArray contents;
+  char buffer[64 * 1024];
+  int read = 0;
+  while ((read = gzread(file, buffer, sizeof buffer)) > 0) contents.append(buffer, read);
+  const bool failed = read < 0;
+  gzclose(file);
+  return failed ? QByteArray() : contents;
+}
 
 }  // namespace
 
@@ -50,6 +65,7 @@ quint16 JisCodeOfCp932(quint8 lead, quint8 trail) {
 
 struct BitmapFaces::Faces {
   FT_Library library = nullptr;
+  std::array<QByteArray, kFaceCount> files;  // FreeType reads the faces from these
   std::array<FT_Face, kFaceCount> faces{};
 };
 
@@ -64,9 +80,14 @@ BitmapFaces::BitmapFaces() : faces_(new Faces) {
     return;
   }
   for (int i = 0; i < kFaceCount; ++i) {
-    const QByteArray path = QByteArray(kFontFolder) + kFaceFiles[std::size_t(i)];
+    QByteArray& file = faces_->files[std::size_t(i)];
+    file = ReadCompressedFile(QByteArray(kFontFolder) + kFaceFiles[std::size_t(i)]);
     FT_Face face = nullptr;
-    if (FT_New_Face(faces_->library, path.constData(), 0, &face) != 0) continue;
+    if (file.isEmpty() ||
+        FT_New_Memory_Face(faces_->library, reinterpret_cast<const FT_Byte*>(file.constData()),
+                           FT_Long(file.size()), 0, &face) != 0) {
+      continue;
+    }
     // The one charmap (raw JIS codes) is not active by itself, and the strike must be chosen.
     if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0 ||
         face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0) {
