@@ -132,7 +132,11 @@ int RunStrip(const QStringList& arguments) {
     return 2;
   }
   if (parser.isSet(QStringLiteral("help"))) {
-    std::fputs(parser.helpText().toUtf8().constData(), stdout);
+    // The generated first line names the executable's path; the tool's own usage reads better.
+    QString help = parser.helpText();
+    help = QStringLiteral("Usage: faretool strip [options] TEXT [TEXT...]") +
+           help.mid(help.indexOf(QLatin1Char('\n')));
+    std::fputs(help.toUtf8().constData(), stdout);
     return 0;
   }
   const QStringList texts = parser.positionalArguments();

@@ -37,7 +37,8 @@ void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
     ChimeiCtl_A control;
     control.SetScrollStartWait(0);
     control.show();
-    QTimer::singleShot(10'000, &control, [&control] { control.SetChimei(QStringLiteral("終点")); });
+    QTimer::singleShot(10'000, Qt::PreciseTimer, &control,
+                       [&control] { control.SetChimei(QStringLiteral("終点")); });
     const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
     control.SetChimei(QStringLiteral("みなとみらい国際展示場正門前"));
