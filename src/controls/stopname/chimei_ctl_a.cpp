@@ -292,5 +292,6 @@ void ChimeiCtl_A::ScrollChimei() {
 
   picture1_->SetTop(0);
   picture1_->Present();
+  takeOverPending_ = false;
   scrolling_ = false;
 }

@@ -109,6 +109,33 @@ TEST(ChimeiCtl_A, SavedPropertiesSkipDefaultsKeepTheirOrderAndReadBack) {
   EXPECT_EQ(loaded.WriteProperties(), written);
 }
 
+TEST(ChimeiCtl_A, PaintsTheStripInsideItsBorderWhereverItIsMoved) {
+  ChimeiCtl_A control;
+  control.DrawChimei(QStringLiteral("港"));
+  const QRgb fore = 0xFFBE00;
+  // The first dot of the cell at (2, 80), as the window shows it: the strip starts inside the
+  // two-pixel border.
+  int dotX = -1;
+  int dotY = -1;
+  for (int y = 80; y < 112 && dotX < 0; ++y) {
+    for (int x = 2; x < 34 && dotX < 0; ++x) {
+      if (control.Picture1()->Point(x, y) == fore) {
+        dotX = x;
+        dotY = y;
+      }
+    }
+  }
+  ASSERT_GE(dotX, 0);
+  for (const int top : {0, -40}) {
+    control.Picture1()->SetTop(top);
+    control.Picture1()->Present();
+    const QImage shown = control.grab().toImage();
+    EXPECT_EQ(shown.pixel(2 + dotX, 2 + dotY + top) & 0xFFFFFF, fore) << "top " << top;
+    EXPECT_EQ(shown.pixel(1, 100) & 0xFFFFFF, shown.pixel(0, 100) & 0xFFFFFF) << "border";
+    EXPECT_NE(shown.pixel(1, 100) & 0xFFFFFF, 0x808080u) << "border";
+  }
+}
+
 TEST(StripImage, EveryStripPixelIsASharpBlockAtAnyPixelRatio) {
   for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
     stopname::StripImage image(37, 64, 1.0, 0x808080);
