@@ -1,0 +1,68 @@
+// The cost of showing a name, of one 16-dot character, and the processor share of a scroll.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <ctime>
+
+#include "controls/stopname/chimei_ctl_a.h"
+
+namespace {
+
+void BM_SetChimeiSixCharacters(benchmark::State& state) {
+  ChimeiCtl_A control;
+  const QString name = QStringLiteral("国際展示場前");
+  for (auto _ : state) {
+    control.SetChimei(name);
+    benchmark::DoNotOptimize(control.DotsDrawn());
+  }
+}
+BENCHMARK(BM_SetChimeiSixCharacters);
+
+void BM_DrawDot16OneCharacter(benchmark::State& state) {
+  ChimeiCtl_A control;
+  const QString character = QStringLiteral("駅");
+  for (auto _ : state) {
+    control.DrawDot16(2, 80, character);
+    benchmark::DoNotOptimize(control.DotsDrawn());
+  }
+}
+BENCHMARK(BM_DrawDot16OneCharacter);
+
+// Ten seconds of a long name scrolling on the real clock, shown on screen; the processor time of
+// the whole process over the wall-clock time is the share of one core it takes.
+void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
+  for (auto _ : state) {
+    ChimeiCtl_A control;
+    control.SetScrollStartWait(0);
+    control.show();
+    QTimer::singleShot(10'000, Qt::PreciseTimer, &control,
+                       [&control] { control.SetChimei(QStringLiteral("終点")); });
+    const std::clock_t cpuStart = std::clock();
+    const auto wallStart = std::chrono::steady_clock::now();
+    control.SetChimei(QStringLiteral("みなとみらい国際展示場正門前"));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    state.counters["wall_s"] = wall;
+    state.counters["cpu_s"] = cpu;
+    state.counters["core_share_pct"] = 100.0 * cpu / wall;
+  }
+}
+BENCHMARK(BM_ScrollTenSecondsProcessorShare)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,37 @@
+// The 16-dot bitmap faces of the strip, read by file through FreeType and addressed by JIS code.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QtGlobal>
+
+namespace stopname {
+
+enum class BitmapFace { Gothic, Mincho };
+
+// The JIS X 0208 code of a double-byte code page 932 character, or 0 outside JIS X 0208
+// (the user-defined area and the IBM rows).
+quint16 JisCodeOfCp932(quint8 lead, quint8 trail);
+
+class BitmapFaces {
+ public:
+  // The faces are opened once, at first use; missing files leave their face empty.
+  static BitmapFaces& Instance();
+
+  // Draws the character `cp932Char` (one or two bytes) in black with its character cell's
+  // top-left at (x, top) of `canvas`, clipped to the canvas; the pen advance, or 0 when the
+  // face lacks the character (nothing drawn). Single bytes use the 8 × 16 half-width face.
+  int DrawCharacter(QImage& canvas, BitmapFace face, bool bold, const QByteArray& cp932Char, int x,
+                    int top);
+
+  ~BitmapFaces();
+  BitmapFaces(const BitmapFaces&) = delete;
+  BitmapFaces& operator=(const BitmapFaces&) = delete;
+
+ private:
+  BitmapFaces();
+  struct Faces;
+  Faces* faces_;
+};
+
+}  // namespace stopname

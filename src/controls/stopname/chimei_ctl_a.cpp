@@ -1,0 +1,297 @@
+// The stop-name strip: showing a name, drawing its characters as dots and scrolling long names.
+#include "chimei_ctl_a.h"
+
+#include <algorithm>
+
+#include "dot16_glyph.h"
+#include "platform/event_clock.h"
+
+using stopname::kStripHeight;
+using stopname::kStripWidth;
+
+namespace {
+
+constexpr int kWindowHeight = 196;
+constexpr QSize kSunkenWindow(37, 195);
+constexpr QSize kFlatWindow(35, 185);
+
+// A fixed step rate, applied per displayed frame, makes the scroll equally fast everywhere and
+// leaves the processor idle between frames.
+constexpr qint64 kStepNanoseconds = 1'000'000'000 / 5'000;
+constexpr qint64 kFrameNanoseconds = 1'000'000'000 / 60;
+// After a stall (a nested handler, a busy machine) the scroll goes on rather than jumping.
+constexpr qint64 kMaxCatchUpNanoseconds = 100'000'000;
+
+constexpr double kSpeedDivisor = 200.0;
+
+const QString kBackColorName = QStringLiteral("BackColor");
+const QString kForeColorName = QStringLiteral("ForeColor");
+const QString kSpeedName = QStringLiteral("Speed");
+const QString kScrollStartWaitName = QStringLiteral("ScrollStartWait");
+const QString kModeName = QStringLiteral("Mode");
+const QString kAppearanceName = QStringLiteral("Appearance");
+const QString kFontModeName = QStringLiteral("FontMode");
+const QString kFontBoldName = QStringLiteral("FontBold");
+
+}  // namespace
+
+ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
+    : QWidget(parent),
+      picture2_(new stopname::StripWindow(this)),
+      picture1_(new stopname::StripPicture(picture2_->ClientArea())) {
+  resize(kStripWidth, kWindowHeight);
+  picture2_->setGeometry(0, 0, kStripWidth, kWindowHeight);
+  picture1_->SetBackColor(kDefaultBackColor);
+  picture1_->SetForeColor(kDefaultForeColor);
+  picture2_->SetBackColor(picture1_->BackColor());
+  picture2_->SetAppearance(kDefaultAppearance);
+}
+
+ChimeiCtl_A::~ChimeiCtl_A() = default;
+
+platform::EventClock& ChimeiCtl_A::clock() const {
+  return clock_ != nullptr ? *clock_ : platform::DefaultEventClock();
+}
+
+quint32 ChimeiCtl_A::BackColor() const { return picture1_->BackColor(); }
+
+void ChimeiCtl_A::SetBackColor(quint32 colorRef) {
+  picture1_->SetBackColor(colorRef);
+  picture2_->SetBackColor(colorRef);
+  dotsDrawn_ = 0;
+  emit PropertyChanged(kBackColorName);
+}
+
+quint32 ChimeiCtl_A::ForeColor() const { return picture1_->ForeColor(); }
+
+void ChimeiCtl_A::SetForeColor(quint32 colorRef) {
+  picture1_->SetForeColor(colorRef);
+  emit PropertyChanged(kForeColorName);
+}
+
+void ChimeiCtl_A::Refresh() { picture1_->update(); }
+
+void ChimeiCtl_A::SetSpeed(qint16 speed) {
+  speed_ = speed;
+  emit PropertyChanged(kSpeedName);
+}
+
+void ChimeiCtl_A::SetScrollStartWait(qint32 milliseconds) {
+  scrollStartWait_ = milliseconds;
+  emit PropertyChanged(kScrollStartWaitName);
+}
+
+void ChimeiCtl_A::SetMode(qint16 mode) {
+  mode_ = mode;
+  emit PropertyChanged(kModeName);
+}
+
+qint16 ChimeiCtl_A::Appearance() const { return picture2_->Appearance(); }
+
+void ChimeiCtl_A::SetAppearance(qint16 appearance) {
+  picture2_->SetAppearance(appearance);
+  picture1_->SetBackColor(picture1_->BackColor());
+  dotsDrawn_ = 0;
+  picture2_->resize(appearance != 0 ? kSunkenWindow : kFlatWindow);
+  emit PropertyChanged(kAppearanceName);
+}
+
+void ChimeiCtl_A::SetFontMode(qint16 fontMode) {
+  fontMode_ = fontMode;
+  emit PropertyChanged(kFontModeName);
+}
+
+void ChimeiCtl_A::SetFontBold(bool bold) {
+  fontBold_ = bold;
+  picture3_.SetFontBold(bold);
+  emit PropertyChanged(kFontBoldName);
+}
+
+void ChimeiCtl_A::ReadProperties(const QVariantMap& properties) {
+  const auto read = [&](const QString& name, auto fallback) {
+    const QVariant value = properties.value(name);
+    return value.isValid() ? value.value<decltype(fallback)>() : fallback;
+  };
+  picture1_->SetBackColor(read(kBackColorName, kDefaultBackColor));
+  picture2_->SetBackColor(picture1_->BackColor());
+  picture1_->SetForeColor(read(kForeColorName, kDefaultForeColor));
+  speed_ = read(kSpeedName, kDefaultSpeed);
+  scrollStartWait_ = read(kScrollStartWaitName, kDefaultScrollStartWait);
+  mode_ = read(kModeName, qint16(0));
+  // The border only: a loaded control keeps the size its holder gave it.
+  picture2_->SetAppearance(read(kAppearanceName, kDefaultAppearance));
+  fontMode_ = read(kFontModeName, qint16(0));
+  fontBold_ = read(kFontBoldName, false);
+  picture3_.SetFontBold(fontBold_);
+}
+
+QList<std::pair<QString, QVariant>> ChimeiCtl_A::WriteProperties() const {
+  QList<std::pair<QString, QVariant>> written;
+  const auto write = [&](const QString& name, auto value, decltype(value) fallback) {
+    if (value != fallback) written.append({name, QVariant::fromValue(value)});
+  };
+  write(kBackColorName, BackColor(), kDefaultBackColor);
+  write(kForeColorName, ForeColor(), kDefaultForeColor);
+  write(kSpeedName, speed_, kDefaultSpeed);
+  write(kScrollStartWaitName, scrollStartWait_, kDefaultScrollStartWait);
+  write(kModeName, mode_, qint16(0));
+  write(kAppearanceName, Appearance(), kDefaultAppearance);
+  write(kFontModeName, fontMode_, qint16(0));
+  write(kFontBoldName, fontBold_, false);
+  return written;
+}
+
+void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, const QString& text) {
+  QString piece = text;
+  DrawDot16(x, y, piece);
+}
+
+void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, QString& text) {
+  picture3_.Clear();
+  if (text.isEmpty()) return;
+  const stopname::GlyphPlacement placement = stopname::PlaceGlyph(text, fontMode_);
+  text = placement.text;
+  picture3_.SetFontName(stopname::ChooseChimeiFace(fontMode_, stopname::ChimeiCharCode(text)));
+  picture3_.SetFontBold(fontBold_);
+  picture3_.SetCurrentPosition(placement.offsetX, placement.offsetY);
+  picture3_.Print(text);
+
+  constexpr QRgb kBlack = 0x000000;
+  for (int gx = 0; gx < stopname::GlyphCanvas::kSize; ++gx) {
+    for (int gy = 0; gy < stopname::GlyphCanvas::kSize; ++gy) {
+      if (picture3_.Point(gx, gy) != kBlack) continue;
+      const bool drawn = placement.transposed ? picture1_->PSet(x + 2 * gy, y + 2 * gx)
+                                              : picture1_->PSet(x + 2 * gx, y + 2 * gy);
+      if (drawn) ++dotsDrawn_;
+    }
+  }
+  picture1_->update();
+}
+
+void ChimeiCtl_A::ClearStrip() {
+  picture1_->Cls();
+  picture2_->SetBackColor(picture1_->BackColor());
+  dotsDrawn_ = 0;
+}
+
+stopname::ChimeiLayout ChimeiCtl_A::DrawChimei(const QString& text) {
+  ClearStrip();
+  if (text.isEmpty()) return {};
+  picture1_->SetTop(0);
+  const stopname::ChimeiLayout layout = stopname::LayoutChimei(text, mode_);
+  picture1_->SetStripHeight(layout.height);
+  picture1_->Present();
+  for (const stopname::ChimeiPiece& piece : layout.pieces) DrawDot16(piece.x, piece.y, piece.text);
+  return layout;
+}
+
+void ChimeiCtl_A::SetChimei(const QString& strText) {
+  clock().ProcessPendingEvents();
+  if (strText.isEmpty()) {
+    // The strip keeps its top and height, and a running scroll goes on over it.
+    ClearStrip();
+    return;
+  }
+  const stopname::ChimeiLayout layout = DrawChimei(strText);
+  const quint64 shown = ++namesShown_;
+  clock().ProcessPendingEvents();
+  stopScroll_ = true;
+  if (!layout.scrolls) return;
+  // A name shown by a handler during the event pass above has replaced this one.
+  if (namesShown_ != shown) return;
+  stopScroll_ = false;
+  if (scrolling_) {
+    // One scroll at a time: the running one restarts with this name instead of nesting a new one.
+    takeOverPending_ = true;
+    return;
+  }
+  ScrollChimei();
+}
+
+ChimeiCtl_A::Interruption ChimeiCtl_A::PendingInterruption() const {
+  if (stopScroll_) return Interruption::Stop;
+  if (takeOverPending_) return Interruption::TakeOver;
+  return Interruption::None;
+}
+
+void ChimeiCtl_A::ScrollChimei() {
+  scrolling_ = true;
+  double scrollPos = 0.0;
+  qint64 passSteps = 0;
+  qint64 lastFrame = 0;
+  qint64 nextFrame = 0;
+  qint64 dueNanoseconds = 0;
+  bool startPass = true;
+  Interruption interruption = Interruption::None;
+
+  // The frame's steps run back to back; the strip is placed once per frame, then the loop waits
+  // for events until the next frame. Every step keeps both of its event passes.
+  while (interruption != Interruption::Stop) {
+    if (interruption == Interruption::TakeOver || startPass) {
+      takeOverPending_ = false;
+      startPass = false;
+      picture1_->SetTop(0);
+      picture1_->Present();
+      picture2_->update();
+      clock().Sleep(scrollStartWait_);
+      if (speed_ == 0) SetSpeed(1);
+      scrollPos = 0.0;
+      passSteps = 0;
+      lastFrame = clock().MonotonicNanoseconds();
+      nextFrame = lastFrame + kFrameNanoseconds;
+      dueNanoseconds = 0;
+      interruption = PendingInterruption();
+      continue;
+    }
+
+    const qint64 now = clock().MonotonicNanoseconds();
+    dueNanoseconds += std::clamp(now - lastFrame, qint64(0), kMaxCatchUpNanoseconds);
+    lastFrame = now;
+    bool passComplete = false;
+    while (dueNanoseconds >= kStepNanoseconds) {
+      dueNanoseconds -= kStepNanoseconds;
+      clock().ProcessPendingEvents();
+      if ((interruption = PendingInterruption()) != Interruption::None) break;
+      clock().ProcessPendingEvents();
+      if ((interruption = PendingInterruption()) != Interruption::None) break;
+      scrollPos -= speed_ / kSpeedDivisor;
+      picture1_->SetTop(scrollPos);
+      ++passSteps;
+      // The pass ends when the strip's bottom has risen a whole window height above its top.
+      if (float(picture1_->Top()) + float(picture1_->StripHeight()) <=
+          -float(picture2_->height())) {
+        picture1_->SetTop(0);
+        picture1_->Present();
+        scrollPos = 0.0;
+        lastPassSteps_ = passSteps;
+        passSteps = 0;
+        clock().ProcessPendingEvents();
+        if ((interruption = PendingInterruption()) != Interruption::None) break;
+        clock().Sleep(scrollStartWait_);
+        passComplete = true;
+        break;
+      }
+    }
+    if (interruption != Interruption::None) continue;
+    if (passComplete) {
+      lastFrame = clock().MonotonicNanoseconds();
+      nextFrame = lastFrame + kFrameNanoseconds;
+      dueNanoseconds = 0;
+      interruption = PendingInterruption();
+      continue;
+    }
+
+    picture1_->Present();
+    const qint64 beforeWait = clock().MonotonicNanoseconds();
+    if (nextFrame < beforeWait) nextFrame = beforeWait;
+    const qint64 waitNanoseconds = nextFrame - beforeWait;
+    nextFrame += kFrameNanoseconds;
+    clock().WaitForEvents(int(std::max<qint64>(1, (waitNanoseconds + 999'999) / 1'000'000)));
+    interruption = PendingInterruption();
+  }
+
+  picture1_->SetTop(0);
+  picture1_->Present();
+  takeOverPending_ = false;
+  scrolling_ = false;
+}

@@ -1,0 +1,121 @@
+// The stop-name strip control: properties, the layout of a name, its 16-dot characters, its scroll.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+#include <utility>
+
+#include "chimei_layout.h"
+#include "glyph_canvas.h"
+#include "strip_surfaces.h"
+
+namespace platform {
+class EventClock;
+}
+
+class ChimeiCtl_A : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr quint32 kDefaultBackColor = 0x808080;
+  static constexpr quint32 kDefaultForeColor = 0x00BEFF;
+  static constexpr qint16 kDefaultSpeed = 5;
+  static constexpr qint32 kDefaultScrollStartWait = 1500;
+  static constexpr qint16 kDefaultAppearance = 1;
+
+  explicit ChimeiCtl_A(QWidget* parent = nullptr);
+  ~ChimeiCtl_A() override;
+
+  // Colours are 0x00BBGGRR. Setting the background erases the strip; dots already drawn keep
+  // their colour when the foreground changes.
+  quint32 BackColor() const;
+  void SetBackColor(quint32 colorRef);
+  quint32 ForeColor() const;
+  void SetForeColor(quint32 colorRef);
+
+  // Repaints the strip from its image.
+  void Refresh();
+
+  // Scroll step in 1/200 pixel; taken at the next step.
+  qint16 Speed() const { return speed_; }
+  void SetSpeed(qint16 speed);
+  // Pause in milliseconds before a scroll and after every pass; taken at the next pause.
+  qint32 ScrollStartWait() const { return scrollStartWait_; }
+  void SetScrollStartWait(qint32 milliseconds);
+
+  // Draws one character cell with its top-left at (x, y) of the strip; "ー" in `text` is
+  // replaced by the standing "丨" that is drawn.
+  void DrawDot16(qint32 x, qint32 y, QString& text);
+  void DrawDot16(qint32 x, qint32 y, const QString& text);
+
+  // Shows a stop name. Returns once it is drawn, and for a name of seven or more cells once the
+  // scroll it started has ended. A long name shown while another scrolls takes that scroll over
+  // (its own start pause, then it moves) and returns at once; any shorter name ends the scroll.
+  // "" clears the strip and leaves a running scroll running.
+  void SetChimei(const QString& strText);
+
+  // Layout: 2 sets a two-character name closer together.
+  qint16 Mode() const { return mode_; }
+  void SetMode(qint16 mode);
+  // 1 sunken border (window 37 × 195), 0 flat (35 × 185); erases the strip.
+  qint16 Appearance() const;
+  void SetAppearance(qint16 appearance);
+  // Face choice per character, 0..4, used from the next character drawn.
+  qint16 FontMode() const { return fontMode_; }
+  void SetFontMode(qint16 fontMode);
+  bool FontBold() const { return fontBold_; }
+  void SetFontBold(bool bold);
+
+  // The saved properties, written in their order and only when they differ from the default.
+  void ReadProperties(const QVariantMap& properties);
+  QList<std::pair<QString, QVariant>> WriteProperties() const;
+
+  // Clears the strip and draws a name without processing events or scrolling (for tools).
+  stopname::ChimeiLayout DrawChimei(const QString& text);
+  // Dots that landed on the strip since it was last cleared.
+  int DotsDrawn() const { return dotsDrawn_; }
+
+  // The clock of event passes, pauses and frame waits; nullptr returns to the default clock.
+  void SetEventClock(platform::EventClock* clock) { clock_ = clock; }
+
+  bool StopScroll() const { return stopScroll_; }
+  bool IsScrolling() const { return scrolling_; }
+  // Steps of the last completed pass of a scroll.
+  qint64 LastPassSteps() const { return lastPassSteps_; }
+
+  stopname::StripPicture* Picture1() const { return picture1_; }
+  stopname::StripWindow* Picture2() const { return picture2_; }
+  const stopname::GlyphCanvas& Picture3() const { return picture3_; }
+
+ signals:
+  // A saved property was set; the holder writes the properties again.
+  void PropertyChanged(const QString& name);
+
+ private:
+  enum class Interruption { None, Stop, TakeOver };
+
+  platform::EventClock& clock() const;
+  void ClearStrip();
+  void ScrollChimei();
+  Interruption PendingInterruption() const;
+
+  stopname::StripWindow* picture2_;
+  stopname::StripPicture* picture1_;
+  stopname::GlyphCanvas picture3_;
+
+  bool fontBold_ = false;
+  qint16 fontMode_ = 0;
+  qint16 mode_ = 0;
+  qint32 scrollStartWait_ = kDefaultScrollStartWait;
+  qint16 speed_ = kDefaultSpeed;
+  bool stopScroll_ = false;
+
+  bool scrolling_ = false;
+  bool takeOverPending_ = false;
+  quint64 namesShown_ = 0;
+  qint64 lastPassSteps_ = 0;
+  int dotsDrawn_ = 0;
+  platform::EventClock* clock_ = nullptr;
+};

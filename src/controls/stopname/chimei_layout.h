@@ -1,0 +1,36 @@
+// The layout of a stop name into two-byte pieces and their rows on the strip.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace stopname {
+
+// The strip's width and the height of its window area, in pixels.
+inline constexpr qint32 kStripWidth = 37;
+inline constexpr qint32 kStripHeight = 192;
+// Rows per cell of a tall strip; a cell's dots cover 31 × 31 pixels from its top-left.
+inline constexpr qint32 kCellPitch = 32;
+// Every piece starts two pixels from the strip's left edge.
+inline constexpr qint32 kCellLeft = 2;
+// From this many whole pieces on, the strip grows and scrolls.
+inline constexpr qint32 kScrollingPieces = 7;
+
+struct ChimeiPiece {
+  QString text;  // one full-width character, up to two half-width characters, or a split byte
+  qint32 x = 0;
+  qint32 y = 0;
+};
+
+struct ChimeiLayout {
+  qint32 bytes = 0;  // length of the code page 932 form
+  QList<ChimeiPiece> pieces;
+  qint32 height = kStripHeight;  // of the strip
+  bool scrolls = false;
+};
+
+// Lays out `text` by the byte length of its code page 932 form; `mode` 2 sets two pieces closer.
+ChimeiLayout LayoutChimei(const QString& text, qint16 mode);
+
+}  // namespace stopname

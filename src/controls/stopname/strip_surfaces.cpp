@@ -1,0 +1,121 @@
+// Painting and placing the strip, and the bordered window around it.
+#include "strip_surfaces.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+#include "chimei_layout.h"
+
+namespace stopname {
+
+namespace {
+
+constexpr quint32 kDefaultBack = 0x808080;
+constexpr quint32 kDefaultFore = 0x00BEFF;
+
+void SetBackground(QWidget* widget, quint32 colorRef) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor(RgbOfColorRef(colorRef)));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+QRgb RgbOfColorRef(quint32 colorRef) {
+  return qRgb(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
+}
+
+StripPicture::StripPicture(QWidget* parent)
+    : QWidget(parent),
+      backColor_(kDefaultBack),
+      foreColor_(kDefaultFore),
+      image_(kStripWidth, kStripHeight, 1.0, RgbOfColorRef(kDefaultBack)) {
+  // The image covers the widget: Qt need not clear behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setGeometry(0, 0, kStripWidth, kStripHeight);
+}
+
+void StripPicture::SetBackColor(quint32 colorRef) {
+  backColor_ = colorRef;
+  Cls();
+}
+
+void StripPicture::AdoptDevicePixelRatio() {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio != image_.devicePixelRatio()) image_.SetDevicePixelRatio(ratio);
+}
+
+void StripPicture::Cls() {
+  AdoptDevicePixelRatio();
+  image_.Fill(RgbOfColorRef(backColor_));
+  update();
+}
+
+bool StripPicture::PSet(int x, int y) { return image_.SetPixel(x, y, RgbOfColorRef(foreColor_)); }
+
+void StripPicture::SetStripHeight(int height) {
+  if (height == image_.height()) {
+    Cls();
+    return;
+  }
+  AdoptDevicePixelRatio();
+  image_.Reset(height, RgbOfColorRef(backColor_));
+  update();
+}
+
+void StripPicture::SetTop(double top) {
+  const double clamped = std::clamp(top, -1e9, 1e9);
+  top_ = int(std::trunc(clamped));
+}
+
+void StripPicture::Present() {
+  const QRect placed(0, top_, kStripWidth, image_.height());
+  if (geometry() != placed) setGeometry(placed);
+  update();
+}
+
+void StripPicture::paintEvent(QPaintEvent* event) {
+  // A move to a screen of another pixel ratio redraws the image once, never per frame.
+  AdoptDevicePixelRatio();
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.drawImage(0, 0, image_.image());
+  const int keptRows = std::min(image_.height(), StripImage::kMaxKeptRows);
+  if (height() > keptRows) {
+    painter.fillRect(0, keptRows, width(), height() - keptRows, QColor(RgbOfColorRef(backColor_)));
+  }
+}
+
+StripWindow::StripWindow(QWidget* parent) : QFrame(parent), client_(new QWidget(this)) {
+  SetAppearance(1);
+  SetBackground(this, kDefaultBack);
+  SetBackground(client_, kDefaultBack);
+}
+
+void StripWindow::SetAppearance(qint16 appearance) {
+  appearance_ = appearance != 0 ? qint16(1) : qint16(0);
+  if (appearance_ != 0) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+  } else {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+  }
+  client_->setGeometry(contentsRect());
+}
+
+void StripWindow::SetBackColor(quint32 colorRef) {
+  SetBackground(this, colorRef);
+  SetBackground(client_, colorRef);
+}
+
+void StripWindow::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  client_->setGeometry(contentsRect());
+}
+
+}  // namespace stopname

@@ -1,0 +1,80 @@
+// The strip (the picture that carries the dots) and the window it moves in.
+#pragma once
+
+#include <QFrame>
+#include <QWidget>
+
+#include "strip_image.h"
+
+namespace stopname {
+
+// Colours are 0x00BBGGRR, red in the low byte.
+QRgb RgbOfColorRef(quint32 colorRef);
+
+// The strip: its dots are drawn once into its image; scrolling only moves it.
+class StripPicture final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit StripPicture(QWidget* parent);
+
+  quint32 BackColor() const { return backColor_; }
+  // Also erases the strip.
+  void SetBackColor(quint32 colorRef);
+  quint32 ForeColor() const { return foreColor_; }
+  void SetForeColor(quint32 colorRef) { foreColor_ = colorRef; }
+
+  // Clears the image to the background colour.
+  void Cls();
+  // One dot in the foreground colour; false when it falls outside the image. The caller asks
+  // for the repaint once its dots are drawn.
+  bool PSet(int x, int y);
+  // The colour of a strip pixel as 0x00RRGGBB.
+  QRgb Point(int x, int y) const { return image_.Pixel(x, y); }
+
+  int StripHeight() const { return image_.height(); }
+  // A new height, erasing the strip.
+  void SetStripHeight(int height);
+
+  // The top inside the window, whole pixels; a fractional top is cut toward zero.
+  int Top() const { return top_; }
+  void SetTop(double top);
+  // Places the strip at its top and asks for a repaint (once per displayed frame).
+  void Present();
+
+  const StripImage& image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void AdoptDevicePixelRatio();
+
+  quint32 backColor_;
+  quint32 foreColor_;
+  StripImage image_;
+  int top_ = 0;
+};
+
+// The window through which the strip is seen; its border follows the appearance.
+class StripWindow final : public QFrame {
+  Q_OBJECT
+ public:
+  explicit StripWindow(QWidget* parent);
+
+  // 1 a sunken three-dimensional border, 0 a flat one.
+  qint16 Appearance() const { return appearance_; }
+  void SetAppearance(qint16 appearance);
+  void SetBackColor(quint32 colorRef);
+
+  // The area inside the border; the strip is its child and is clipped by it.
+  QWidget* ClientArea() const { return client_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* client_;
+  qint16 appearance_ = 1;
+};
+
+}  // namespace stopname

@@ -1,0 +1,234 @@
+// Scrolling long names on virtual time: passes, pauses, pacing, and names shown mid-scroll.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <vector>
+
+#include "controls/stopname/chimei_ctl_a.h"
+#include "platform/event_clock.h"
+
+namespace {
+
+const QString kLongName = QStringLiteral("国際展示場正門");           // seven cells, 224 rows
+const QString kOtherLongName = QStringLiteral("みなとみらい中央駅");  // nine cells
+const QString kShortName = QStringLiteral("港");
+
+// The handler runs at an event pass as a click would, at most once per moment of time: the event
+// passes of the handler's own calls come at the same moment and do not run it again, while a
+// scroll nested inside it (one that paused or waited for a frame) would.
+class ScrollTest : public testing::Test {
+ protected:
+  ScrollTest() {
+    control_.SetEventClock(&clock_);
+    clock_.SetEventHook([this] {
+      if (!handler_ || clock_.MonotonicNanoseconds() == lastRun_) return;
+      lastRun_ = clock_.MonotonicNanoseconds();
+      ++depth_;
+      maxDepth_ = std::max(maxDepth_, depth_);
+      handler_();
+      --depth_;
+    });
+  }
+
+  QImage StripImageOf(const QString& name) {
+    ChimeiCtl_A reference;
+    reference.DrawChimei(name);
+    return reference.Picture1()->image().LogicalImage();
+  }
+
+  QImage Strip() const { return control_.Picture1()->image().LogicalImage(); }
+
+  platform::InstantEventClock clock_;
+  ChimeiCtl_A control_;
+  std::function<void()> handler_;
+  qint64 lastRun_ = -1;
+  int depth_ = 0;
+  int maxDepth_ = 0;
+};
+
+TEST_F(ScrollTest, PassEndsWhenTheTopReachesMinus420AtTheFixedStepRate) {
+  struct Case {
+    qint16 speed;
+    qint64 steps;
+  };
+  for (const Case c : {Case{5, 16'800}, Case{2000, 42}}) {
+    platform::InstantEventClock clock;
+    ChimeiCtl_A control;
+    control.SetEventClock(&clock);
+    control.SetSpeed(c.speed);
+    int lowestTop = 0;
+    qint64 passEndNanoseconds = 0;
+    clock.SetEventHook([&] {
+      lowestTop = std::min(lowestTop, control.Picture1()->Top());
+      if (control.LastPassSteps() > 0 && passEndNanoseconds == 0) {
+        passEndNanoseconds = clock.MonotonicNanoseconds();
+        control.SetChimei(kShortName);
+      }
+    });
+    control.SetChimei(kLongName);
+
+    EXPECT_NEAR(double(control.LastPassSteps()), double(c.steps), 1.0) << "speed " << c.speed;
+    EXPECT_LE(lowestTop, -400);
+    EXPECT_GT(lowestTop, -420) << "the step that reaches -420 puts the strip back at once";
+    // 5,000 steps a second: the pass took its steps' worth of time after the start pause.
+    const double seconds = double(passEndNanoseconds) / 1e9 - 1.5;
+    EXPECT_NEAR(seconds, double(c.steps) / 5000.0, 0.035) << "speed " << c.speed;
+    EXPECT_EQ(clock.sleptMilliseconds(), 1500) << "the pause after the pass is cut short";
+  }
+}
+
+TEST_F(ScrollTest, PassesRepeatWithTheirPausesUntilANewNameIsShown) {
+  control_.SetSpeed(2000);
+  control_.SetScrollStartWait(700);
+  int passes = 0;
+  qint64 lastSteps = 0;
+  handler_ = [&] {
+    if (clock_.sleptMilliseconds() > 700 * (passes + 1)) ++passes;
+    if (passes == 3) control_.SetChimei(kShortName);
+    lastSteps = control_.LastPassSteps();
+  };
+  control_.SetChimei(kLongName);
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(lastSteps, 42);
+  EXPECT_EQ(clock_.sleptMilliseconds(), 4 * 700);
+}
+
+TEST_F(ScrollTest, ShortNameEndsTheScrollAtOnceWithTheStripAtTheTop) {
+  bool shown = false;
+  std::vector<int> topsAfter;
+  handler_ = [&] {
+    if (shown) {
+      topsAfter.push_back(control_.Picture1()->Top());
+    } else if (control_.Picture1()->Top() <= -50) {
+      shown = true;
+      control_.SetChimei(kShortName);
+      EXPECT_TRUE(control_.StopScroll());
+    }
+  };
+  control_.SetChimei(kLongName);
+
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(control_.IsScrolling());
+  EXPECT_EQ(topsAfter, std::vector<int>(topsAfter.size(), 0)) << "the strip never moved again";
+  EXPECT_EQ(control_.Picture1()->Top(), 0);
+  EXPECT_EQ(control_.Picture1()->geometry(), QRect(0, 0, 37, 192));
+  EXPECT_EQ(Strip(), StripImageOf(kShortName));
+}
+
+TEST_F(ScrollTest, NewLongNameTakesOverAndTheOldOneNeverMovesAgain) {
+  control_.SetScrollStartWait(1000);
+  const QImage newer = StripImageOf(kOtherLongName);
+  enum class Phase { First, Second, Ended } phase = Phase::First;
+  bool takeOverReturned = false;
+  qint64 sleptAtTakeOver = 0;
+  int previousTop = 0;
+  int framesOfNewer = 0;
+  bool onlyNewerMoved = true;
+  bool neverBackwards = true;
+  handler_ = [&] {
+    const int top = control_.Picture1()->Top();
+    if (phase == Phase::First && top <= -60) {
+      phase = Phase::Second;
+      sleptAtTakeOver = clock_.sleptMilliseconds();
+      control_.SetChimei(kOtherLongName);
+      takeOverReturned = true;
+      EXPECT_TRUE(control_.IsScrolling()) << "the running scroll carries the newer name on";
+      EXPECT_FALSE(control_.StopScroll());
+      previousTop = 0;
+    } else if (phase == Phase::Second) {
+      ++framesOfNewer;
+      if (Strip() != newer) onlyNewerMoved = false;
+      if (top > previousTop) neverBackwards = false;
+      previousTop = top;
+      if (top <= -60) {
+        phase = Phase::Ended;
+        control_.SetChimei(kShortName);
+      }
+    }
+  };
+  control_.SetChimei(kLongName);
+
+  EXPECT_TRUE(takeOverReturned);
+  EXPECT_EQ(phase, Phase::Ended) << "the caller that started the scroll returns when it ended";
+  EXPECT_GT(framesOfNewer, 20);
+  EXPECT_TRUE(onlyNewerMoved);
+  EXPECT_TRUE(neverBackwards) << "the newer name starts at the top and only moves up";
+  EXPECT_EQ(clock_.sleptMilliseconds(), sleptAtTakeOver + 1000) << "its own start pause";
+  EXPECT_EQ(control_.Picture1()->Top(), 0);
+  EXPECT_FALSE(control_.IsScrolling());
+}
+
+TEST_F(ScrollTest, ManyLongNamesInARowDoNotNest) {
+  control_.SetSpeed(200);
+  control_.SetScrollStartWait(0);
+  const QStringList names = {kOtherLongName, kLongName};
+  int shown = 0;
+  handler_ = [&] {
+    if (control_.Picture1()->Top() > -30) return;
+    ++shown;
+    control_.SetChimei(shown < 200 ? names[shown % 2] : kShortName);
+  };
+  control_.SetChimei(kLongName);
+  EXPECT_EQ(shown, 200);
+  EXPECT_EQ(maxDepth_, 1) << "each name took over instead of starting a scroll of its own";
+  EXPECT_EQ(Strip(), StripImageOf(kShortName));
+}
+
+TEST_F(ScrollTest, EmptyTextClearsButTheRunMovesTheEmptyStripOn) {
+  const QImage empty = StripImageOf(QString());
+  bool cleared = false;
+  int topAtClear = 0;
+  int lowestAfter = 0;
+  bool stayedEmpty = true;
+  handler_ = [&] {
+    const int top = control_.Picture1()->Top();
+    if (!cleared && top <= -20) {
+      cleared = true;
+      topAtClear = top;
+      control_.SetChimei(QString());
+      EXPECT_FALSE(control_.StopScroll());
+    } else if (cleared) {
+      lowestAfter = std::min(lowestAfter, top);
+      if (Strip().copy(0, 0, 37, 192) != empty) stayedEmpty = false;
+      if (top <= topAtClear - 40) control_.SetChimei(kShortName);
+    }
+  };
+  control_.SetChimei(kLongName);
+  EXPECT_LE(lowestAfter, topAtClear - 40);
+  EXPECT_TRUE(stayedEmpty);
+  EXPECT_EQ(control_.Picture1()->Top(), 0);
+}
+
+TEST_F(ScrollTest, SpeedZeroBecomesOneAtTheStartOfARun) {
+  control_.SetSpeed(0);
+  handler_ = [&] {
+    if (control_.Picture1()->Top() <= -1) control_.SetChimei(kShortName);
+  };
+  control_.SetChimei(kLongName);
+  EXPECT_EQ(control_.Speed(), 1);
+}
+
+TEST_F(ScrollTest, StripIsPlacedOncePerFrame) {
+  // Frames advance the clock; between two frames the due steps run back to back, each with its
+  // two event passes, and the strip is placed on screen once.
+  control_.SetSpeed(200);  // one pixel a step
+  std::vector<int> placedTops;
+  bool ended = false;
+  clock_.SetEventHook([&] {
+    placedTops.push_back(control_.Picture1()->geometry().top());
+    if (!ended && control_.Picture1()->Top() <= -150) {
+      ended = true;
+      control_.SetChimei(kShortName);
+    }
+  });
+  control_.SetChimei(kLongName);
+  int moves = 0;
+  for (std::size_t i = 1; i < placedTops.size(); ++i) {
+    if (placedTops[i] != placedTops[i - 1]) ++moves;
+  }
+  EXPECT_GT(placedTops.size(), 300u) << "two event passes a step";
+  EXPECT_LE(moves, 6) << "about 150 steps in two frames, not 150 placements";
+}
+
+}  // namespace
