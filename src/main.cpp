@@ -1,11 +1,11 @@
 // The simulator's entry point: the panel window's load is the program's start.
 #include <QApplication>
 
-#include "panel/panel_window.h"
+#include "panel/simulator.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  panel::PanelWindow window;
-  window.show();
+  panel::Simulator simulator;
+  simulator.Show();
   return QApplication::exec();
 }
