@@ -1,6 +1,4 @@
 // The ticket-plugin host of the resource library.
-#include <QFileInfo>
-
 #include "zod4ori.h"
 
 namespace ZoD4Ori {
@@ -8,6 +6,8 @@ namespace ZoD4Ori {
 qint32 Rz4_DrawSeiriken(const QString& pluginPath, QPaintDevice* surface, const QString& stopName,
                         const QString& dateText, const QString& timeText, qint32 route,
                         qint16 seiriNum, qint16 stopRow, qint16 companyIndex) {
+  Q_UNUSED(pluginPath);
+  Q_UNUSED(surface);
   Q_UNUSED(stopName);
   Q_UNUSED(dateText);
   Q_UNUSED(timeText);
@@ -15,8 +15,7 @@ qint32 Rz4_DrawSeiriken(const QString& pluginPath, QPaintDevice* surface, const 
   Q_UNUSED(seiriNum);
   Q_UNUSED(stopRow);
   Q_UNUSED(companyIndex);
-  // No ticket plugin format is read yet, so nothing can be drawn: report "not drawn".
-  if (surface == nullptr || !QFileInfo(pluginPath).isFile()) return 0;
+  // The host reads no ticket plugin format yet, so no plugin can be drawn: the result says so.
   return 0;
 }
 
