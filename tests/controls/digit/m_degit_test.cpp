@@ -270,6 +270,11 @@ TEST(M_DegitSavedProperties, WritingLeavesOutDefaultsAndKeepsTheTableOrder) {
                                 QStringLiteral("Value"), QStringLiteral("UserSet"),
                                 QStringLiteral("BackColor")}));
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("Value"), {}), QVariant(QStringLiteral("0")));
+  // The types of the table: 32-bit colours, 16-bit fields, a boolean.
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BaseForeColor"), {}).typeId(), QMetaType::Int);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("Keta"), {}).typeId(), QMetaType::Short);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("UserSet"), {}).typeId(), QMetaType::Bool);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BackColor"), {}).typeId(), QMetaType::Int);
 
   M_Degit copy;
   copy.ReadProperties(bag);
