@@ -159,8 +159,16 @@ void M_Degit::ReadProperties(const PropertyBag& bag) {
   value_ =
       NormalizeValue(bag.ReadProperty(QStringLiteral("Value"), QVariant::fromValue<qint16>(0)));
   userSet_ = bag.ReadProperty(QStringLiteral("UserSet"), true).toBool();
+  const qint32 previousBackColor = backColor_;
   backColor_ =
       ToColor(bag.ReadProperty(QStringLiteral("BackColor"), kDefaultBackColor), kDefaultBackColor);
+  // A new window colour clears the image to it, so a loaded cell shows its own background;
+  // nothing is drawn on it until a redrawing property is set.
+  if (backColor_ != previousBackColor) {
+    DegitDrawing background;
+    background.backColor = ColorFromBgr(backColor_);
+    Render(background);
+  }
 }
 
 void M_Degit::WriteProperties(PropertyBag& bag) const {

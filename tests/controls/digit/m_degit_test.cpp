@@ -227,13 +227,15 @@ TEST(M_DegitReset, TwoPositionCellLightsTwoEights) {
 TEST(M_DegitSavedProperties, ReadingStoresRawValuesWithoutRedrawOrResize) {
   M_Degit cell;
   cell.SetValue(QVariant::fromValue<qint16>(7));
-  const qint64 before = cell.Image().cacheKey();
   const PropertyBag bag{
       {QStringLiteral("Keta"), 2},        {QStringLiteral("DegitSize"), 7},
       {QStringLiteral("ZeroMode"), 9},    {QStringLiteral("Value"), QStringLiteral("1")},
       {QStringLiteral("UserSet"), false}, {QStringLiteral("BackColor"), 0x112233}};
   cell.ReadProperties(bag);
-  EXPECT_EQ(cell.Image().cacheKey(), before);
+  // Not redrawn: the image shows only the window's new background colour.
+  QImage background(cell.Image().size(), QImage::Format_RGB32);
+  background.fill(ColorFromBgr(0x112233));
+  EXPECT_EQ(cell.Image(), background);
   EXPECT_EQ(cell.size(), QSize(52, 20));
   EXPECT_EQ(cell.Keta(), 2);
   EXPECT_EQ(cell.DegitSize(), 7);  // not corrected on reading
@@ -242,6 +244,10 @@ TEST(M_DegitSavedProperties, ReadingStoresRawValuesWithoutRedrawOrResize) {
   EXPECT_FALSE(cell.UserSet());
   EXPECT_EQ(cell.BackColor(), 0x112233);
   EXPECT_EQ(cell.BaseForeColor(), 0x969696);  // absent: the default
+  // Reading the same background again leaves the image alone.
+  const qint64 before = cell.Image().cacheKey();
+  cell.ReadProperties(bag);
+  EXPECT_EQ(cell.Image().cacheKey(), before);
 
   // The next Keta set sizes the cell by row 0 and draws at 18 points.
   cell.SetKeta(2);
