@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "controls/digit/degit_color.h"
+#include "pixel_support.h"
 #include "platform/zod4ori.h"
 
 namespace digit {
@@ -23,6 +24,18 @@ namespace {
 
 QString Shown(const M_Degit& cell) {
   return cell.LastDrawing() ? cell.LastDrawing()->shownText : QStringLiteral("<nothing drawn>");
+}
+
+// The pixels of the cell's image in the default unlit and lit colours.
+int UnlitPixels(const M_Degit& cell) {
+  const QImage& image = cell.Image();
+  return static_cast<int>(
+      testing_support::PixelsOf(image, ColorFromBgr(0x969696), image.rect()).size());
+}
+int LitPixels(const M_Degit& cell) {
+  const QImage& image = cell.Image();
+  return static_cast<int>(
+      testing_support::PixelsOf(image, ColorFromBgr(0x72D2F8), image.rect()).size());
 }
 
 TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
@@ -197,6 +210,8 @@ TEST(M_DegitReset, LitShowsAllEightsAndKeepsTheFormat) {
   qint16 on = -1;
   cell.ResetDegit(on);
   EXPECT_EQ(Shown(cell), QStringLiteral("8888"));
+  EXPECT_GT(LitPixels(cell), 0);
+  EXPECT_EQ(UnlitPixels(cell), 0);  // every segment of every position lit
   EXPECT_EQ(cell.FillZero(), 3);
   EXPECT_EQ(cell.Shift(), 1);
   EXPECT_EQ(cell.ZeroMode(), 1);
@@ -208,9 +223,12 @@ TEST(M_DegitReset, BlankShowsNothingLitAndTheNextValueUsesTheOldZeroMode) {
   cell.SetZeroMode(1);
   cell.ResetDegit(false);
   EXPECT_EQ(Shown(cell), QString());  // blank, not "0"
+  EXPECT_EQ(LitPixels(cell), 0);
+  EXPECT_GT(UnlitPixels(cell), 0);
   EXPECT_EQ(cell.ZeroMode(), 1);
   cell.SetValue(QVariant::fromValue<qint16>(0));
   EXPECT_EQ(Shown(cell), QStringLiteral("0"));
+  EXPECT_GT(LitPixels(cell), 0);
 
   qint16 notMinusOne = 1;  // only -1 lights
   cell.ResetDegit(notMinusOne);
