@@ -16,7 +16,7 @@ sheet() {
     for style in 0 1 2; do
       local cell="--size $size --style $style --ratio $ratio"
       echo "--value 120 $cell | --value 5 --fill 3 $cell | --value -1 --fill 3 $cell" \
-           "| --value 1230 --shift 1 $cell | --value 8888 $cell | --text --value '' $cell"
+           "| --value 1230 --shift 1 $cell | --value 8888 $cell | --text --value= $cell"
     done
   done
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -98,7 +99,8 @@ std::optional<QVariant> ParseNumberValue(const QString& text) {
     return QVariant(whole);
   }
   const double real = text.trimmed().toDouble(&ok);
-  if (ok) return QVariant(real);
+  // "nan" and "inf" are words, not fares.
+  if (ok && std::isfinite(real)) return QVariant(real);
   return std::nullopt;
 }
 

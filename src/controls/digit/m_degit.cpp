@@ -159,19 +159,29 @@ void M_Degit::ReadProperties(const PropertyBag& bag) {
   value_ =
       NormalizeValue(bag.ReadProperty(QStringLiteral("Value"), QVariant::fromValue<qint16>(0)));
   userSet_ = bag.ReadProperty(QStringLiteral("UserSet"), true).toBool();
+  const qint32 previousBackColor = backColor_;
   backColor_ =
       ToColor(bag.ReadProperty(QStringLiteral("BackColor"), kDefaultBackColor), kDefaultBackColor);
+  // A new window colour clears the image to it, so a loaded cell shows its own background;
+  // nothing is drawn on it until a redrawing property is set.
+  if (backColor_ != previousBackColor) {
+    DegitDrawing background;
+    background.backColor = ColorFromBgr(backColor_);
+    Render(background);
+  }
 }
 
 void M_Degit::WriteProperties(PropertyBag& bag) const {
   bag.WriteProperty(QStringLiteral("BaseForeColor"), baseForeColor_, kDefaultBaseForeColor);
   bag.WriteProperty(QStringLiteral("DegitForeColor"), degitForeColor_, kDefaultDegitForeColor);
-  bag.WriteProperty(QStringLiteral("FillZero"), fillZero_, 0);
-  bag.WriteProperty(QStringLiteral("ZeroMode"), zeroMode_, 0);
-  bag.WriteProperty(QStringLiteral("Shift"), shift_, 0);
-  bag.WriteProperty(QStringLiteral("Keta"), keta_, kDefaultKeta);
-  bag.WriteProperty(QStringLiteral("DegitSize"), degitSize_, 0);
-  bag.WriteProperty(QStringLiteral("DegitStyle"), degitStyle_, 0);
+  // The 16-bit fields are saved as 16-bit values; a plain QVariant would widen them.
+  const auto int16 = [](qint16 value) { return QVariant::fromValue(value); };
+  bag.WriteProperty(QStringLiteral("FillZero"), int16(fillZero_), 0);
+  bag.WriteProperty(QStringLiteral("ZeroMode"), int16(zeroMode_), 0);
+  bag.WriteProperty(QStringLiteral("Shift"), int16(shift_), 0);
+  bag.WriteProperty(QStringLiteral("Keta"), int16(keta_), kDefaultKeta);
+  bag.WriteProperty(QStringLiteral("DegitSize"), int16(degitSize_), 0);
+  bag.WriteProperty(QStringLiteral("DegitStyle"), int16(degitStyle_), 0);
   bag.WriteProperty(QStringLiteral("Value"), value_, QVariant::fromValue<qint16>(0));
   bag.WriteProperty(QStringLiteral("UserSet"), userSet_, true);
   bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kDefaultBackColor);

@@ -235,11 +235,22 @@ TEST(DegitPixels, ACharacterTheFacesDoNotHoldDrawsNothing) {
   EXPECT_FALSE(PixelsOf(image, kLit, PositionRect(config, 3)).isEmpty());
 }
 
-TEST(DegitPixels, HighRatioImageHasTheLogicalSizeAtTwiceThePixels) {
-  const PixelConfig config{1, 0, kBoldRendering, 2.0};
-  const QImage image = DrawCell(config, 4, QStringLiteral("120"));
-  EXPECT_EQ(image.size(), QSize(104, 40));
-  EXPECT_EQ(image.deviceIndependentSize(), QSizeF(52, 20));
+// ctest runs this a second time on a screen of pixel ratio 2 (QT_SCALE_FACTOR=2).
+TEST(DegitPixels, CellDrawsAtItsScreensPixelRatioKeepingItsLogicalSize) {
+  M_Degit cell;
+  cell.SetValue(QVariant::fromValue<qint16>(120));
+  const qreal ratio = cell.devicePixelRatioF();
+  if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty()) {
+    ASSERT_EQ(ratio, factor.toDouble());
+  }
+  EXPECT_EQ(cell.size(), QSize(52, 20));
+  EXPECT_EQ(cell.Image().devicePixelRatio(), ratio);
+  EXPECT_EQ(cell.Image().size(), (QSizeF(52, 20) * ratio).toSize());
+  // Drawn at the ratio, not scaled up from the logical size.
+  QImage expected(cell.Image().size(), QImage::Format_RGB32);
+  expected.setDevicePixelRatio(ratio);
+  RenderDegit(expected, Drawing(QStringLiteral("120"), 4, 0, 0, PlatformRendering()));
+  EXPECT_EQ(cell.Image(), expected);
 }
 
 }  // namespace

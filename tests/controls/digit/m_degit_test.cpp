@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "controls/digit/degit_color.h"
+#include "pixel_support.h"
 #include "platform/zod4ori.h"
 
 namespace digit {
@@ -23,6 +24,18 @@ namespace {
 
 QString Shown(const M_Degit& cell) {
   return cell.LastDrawing() ? cell.LastDrawing()->shownText : QStringLiteral("<nothing drawn>");
+}
+
+// The pixels of the cell's image in the default unlit and lit colours.
+int UnlitPixels(const M_Degit& cell) {
+  const QImage& image = cell.Image();
+  return static_cast<int>(
+      testing_support::PixelsOf(image, ColorFromBgr(0x969696), image.rect()).size());
+}
+int LitPixels(const M_Degit& cell) {
+  const QImage& image = cell.Image();
+  return static_cast<int>(
+      testing_support::PixelsOf(image, ColorFromBgr(0x72D2F8), image.rect()).size());
 }
 
 TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
@@ -197,6 +210,8 @@ TEST(M_DegitReset, LitShowsAllEightsAndKeepsTheFormat) {
   qint16 on = -1;
   cell.ResetDegit(on);
   EXPECT_EQ(Shown(cell), QStringLiteral("8888"));
+  EXPECT_GT(LitPixels(cell), 0);
+  EXPECT_EQ(UnlitPixels(cell), 0);  // every segment of every position lit
   EXPECT_EQ(cell.FillZero(), 3);
   EXPECT_EQ(cell.Shift(), 1);
   EXPECT_EQ(cell.ZeroMode(), 1);
@@ -208,9 +223,12 @@ TEST(M_DegitReset, BlankShowsNothingLitAndTheNextValueUsesTheOldZeroMode) {
   cell.SetZeroMode(1);
   cell.ResetDegit(false);
   EXPECT_EQ(Shown(cell), QString());  // blank, not "0"
+  EXPECT_EQ(LitPixels(cell), 0);
+  EXPECT_GT(UnlitPixels(cell), 0);
   EXPECT_EQ(cell.ZeroMode(), 1);
   cell.SetValue(QVariant::fromValue<qint16>(0));
   EXPECT_EQ(Shown(cell), QStringLiteral("0"));
+  EXPECT_GT(LitPixels(cell), 0);
 
   qint16 notMinusOne = 1;  // only -1 lights
   cell.ResetDegit(notMinusOne);
@@ -227,13 +245,15 @@ TEST(M_DegitReset, TwoPositionCellLightsTwoEights) {
 TEST(M_DegitSavedProperties, ReadingStoresRawValuesWithoutRedrawOrResize) {
   M_Degit cell;
   cell.SetValue(QVariant::fromValue<qint16>(7));
-  const qint64 before = cell.Image().cacheKey();
   const PropertyBag bag{
       {QStringLiteral("Keta"), 2},        {QStringLiteral("DegitSize"), 7},
       {QStringLiteral("ZeroMode"), 9},    {QStringLiteral("Value"), QStringLiteral("1")},
       {QStringLiteral("UserSet"), false}, {QStringLiteral("BackColor"), 0x112233}};
   cell.ReadProperties(bag);
-  EXPECT_EQ(cell.Image().cacheKey(), before);
+  // Not redrawn: the image shows only the window's new background colour.
+  QImage background(cell.Image().size(), QImage::Format_RGB32);
+  background.fill(ColorFromBgr(0x112233));
+  EXPECT_EQ(cell.Image(), background);
   EXPECT_EQ(cell.size(), QSize(52, 20));
   EXPECT_EQ(cell.Keta(), 2);
   EXPECT_EQ(cell.DegitSize(), 7);  // not corrected on reading
@@ -242,6 +262,10 @@ TEST(M_DegitSavedProperties, ReadingStoresRawValuesWithoutRedrawOrResize) {
   EXPECT_FALSE(cell.UserSet());
   EXPECT_EQ(cell.BackColor(), 0x112233);
   EXPECT_EQ(cell.BaseForeColor(), 0x969696);  // absent: the default
+  // Reading the same background again leaves the image alone.
+  const qint64 before = cell.Image().cacheKey();
+  cell.ReadProperties(bag);
+  EXPECT_EQ(cell.Image().cacheKey(), before);
 
   // The next Keta set sizes the cell by row 0 and draws at 18 points.
   cell.SetKeta(2);
@@ -270,6 +294,11 @@ TEST(M_DegitSavedProperties, WritingLeavesOutDefaultsAndKeepsTheTableOrder) {
                                 QStringLiteral("Value"), QStringLiteral("UserSet"),
                                 QStringLiteral("BackColor")}));
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("Value"), {}), QVariant(QStringLiteral("0")));
+  // The types of the table: 32-bit colours, 16-bit fields, a boolean.
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BaseForeColor"), {}).typeId(), QMetaType::Int);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("Keta"), {}).typeId(), QMetaType::Short);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("UserSet"), {}).typeId(), QMetaType::Bool);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BackColor"), {}).typeId(), QMetaType::Int);
 
   M_Degit copy;
   copy.ReadProperties(bag);
