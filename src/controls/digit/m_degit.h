@@ -120,7 +120,6 @@ class M_Degit : public QWidget {
   qint32 backColor_ = 0x808080;  // the window's colour, there before the cell's fields
 
   QImage image_;
-  SegmentImageSurface surface_{&image_};
   std::optional<DegitDrawing> lastDrawing_;
   bool imageShowsLastDrawing_ = false;  // false once a resize from outside changed the image
 };
