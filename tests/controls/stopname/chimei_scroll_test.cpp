@@ -233,11 +233,18 @@ TEST_F(ScrollTest, EmptyTextClearsButTheRunMovesTheEmptyStripOn) {
 
 TEST_F(ScrollTest, SpeedZeroBecomesOneAtTheStartOfARun) {
   control_.SetSpeed(0);
+  QStringList changed;
+  QObject::connect(&control_, &ChimeiCtl_A::PropertyChanged,
+                   [&](const QString& name) { changed.append(name); });
   handler_ = [&] {
-    if (control_.Picture1()->Top() <= -1) control_.SetChimei(kShortName);
+    // A strip that never moves ends the run as well, so the test fails instead of waiting forever.
+    if (control_.Picture1()->Top() <= -1 || clock_.MonotonicNanoseconds() > 60'000'000'000) {
+      control_.SetChimei(kShortName);
+    }
   };
   control_.SetChimei(kLongName);
   EXPECT_EQ(control_.Speed(), 1);
+  EXPECT_EQ(changed, QStringList{QStringLiteral("Speed")}) << "set through the property";
 }
 
 TEST_F(ScrollTest, StripIsPlacedOncePerFrame) {
