@@ -195,10 +195,11 @@ void ChimeiCtl_A::SetChimei(const QString& strText) {
   const stopname::ChimeiLayout layout = DrawChimei(strText);
   const quint64 shown = ++namesShown_;
   clock().ProcessPendingEvents();
+  // A name shown by a handler during the event pass above has replaced this one and has already
+  // told the scroll what to do.
+  if (namesShown_ != shown) return;
   stopScroll_ = true;
   if (!layout.scrolls) return;
-  // A name shown by a handler during the event pass above has replaced this one.
-  if (namesShown_ != shown) return;
   stopScroll_ = false;
   if (scrolling_) {
     // One scroll at a time: the running one restarts with this name instead of nesting a new one.

@@ -3,6 +3,7 @@
 
 #include "controls/stopname/chimei_ctl_a.h"
 #include "controls/stopname/strip_image.h"
+#include "platform/event_clock.h"
 
 namespace {
 
@@ -69,6 +70,19 @@ TEST(ChimeiCtl_A, BackColourErasesForeColourKeepsDrawnDots) {
   EXPECT_EQ(ForePixels(control, 0xFFBE00) + ForePixels(control, 0x00FF00), 0);
   EXPECT_EQ(control.Picture1()->Point(0, 0), 0x0000FFu);
   EXPECT_EQ(control.Picture2()->ClientArea()->palette().color(QPalette::Window), QColor(0, 0, 255));
+}
+
+TEST(ChimeiCtl_A, EmptyTextClearsButKeepsTheStripsTopAndHeight) {
+  platform::InstantEventClock clock;
+  ChimeiCtl_A control;
+  control.SetEventClock(&clock);
+  control.DrawChimei(QStringLiteral("国際展示場正門"));
+  control.Picture1()->SetTop(-40);
+  control.SetChimei(QString());
+  EXPECT_EQ(control.Picture1()->StripHeight(), 224);
+  EXPECT_EQ(control.Picture1()->Top(), -40);
+  EXPECT_EQ(ForePixels(control, 0xFFBE00), 0);
+  EXPECT_FALSE(control.StopScroll()) << "no name was drawn";
 }
 
 TEST(ChimeiCtl_A, SavedPropertiesSkipDefaultsKeepTheirOrderAndReadBack) {

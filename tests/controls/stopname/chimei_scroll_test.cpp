@@ -159,6 +159,37 @@ TEST_F(ScrollTest, NewLongNameTakesOverAndTheOldOneNeverMovesAgain) {
   EXPECT_FALSE(control_.IsScrolling());
 }
 
+TEST_F(ScrollTest, LongNameShownWhileAnotherIsBeingShownStillTakesOver) {
+  // During a scroll a long name is shown, and while that call processes events after drawing,
+  // a handler shows a third long name: the third is the newest and must be the one that moves.
+  int phase = 0;
+  bool newestShown = false;
+  int newestLowestTop = 0;
+  clock_.SetEventHook([&] {
+    if (phase == 0 && control_.Picture1()->Top() <= -50) {
+      phase = 1;
+      control_.SetChimei(QStringLiteral("みなとみらい大通り"));
+      phase = 4;
+      newestShown = Strip() == StripImageOf(kOtherLongName);
+    } else if (phase == 1) {
+      phase = 2;  // the event pass before that name is drawn
+    } else if (phase == 2) {
+      phase = 3;  // the event pass after it is drawn
+      control_.SetChimei(kOtherLongName);
+    } else if (phase == 4) {
+      newestLowestTop = std::min(newestLowestTop, control_.Picture1()->Top());
+      if (newestLowestTop > -50) return;
+      phase = 5;
+      control_.SetChimei(kShortName);
+    }
+  });
+  control_.SetChimei(kLongName);
+  EXPECT_TRUE(newestShown);
+  EXPECT_LE(newestLowestTop, -50) << "the newest long name scrolled";
+  EXPECT_EQ(Strip(), StripImageOf(kShortName));
+  EXPECT_FALSE(control_.IsScrolling());
+}
+
 TEST_F(ScrollTest, ManyLongNamesInARowDoNotNest) {
   control_.SetSpeed(200);
   control_.SetScrollStartWait(0);
@@ -202,11 +233,18 @@ TEST_F(ScrollTest, EmptyTextClearsButTheRunMovesTheEmptyStripOn) {
 
 TEST_F(ScrollTest, SpeedZeroBecomesOneAtTheStartOfARun) {
   control_.SetSpeed(0);
+  QStringList changed;
+  QObject::connect(&control_, &ChimeiCtl_A::PropertyChanged,
+                   [&](const QString& name) { changed.append(name); });
   handler_ = [&] {
-    if (control_.Picture1()->Top() <= -1) control_.SetChimei(kShortName);
+    // A strip that never moves ends the run as well, so the test fails instead of waiting forever.
+    if (control_.Picture1()->Top() <= -1 || clock_.MonotonicNanoseconds() > 60'000'000'000) {
+      control_.SetChimei(kShortName);
+    }
   };
   control_.SetChimei(kLongName);
   EXPECT_EQ(control_.Speed(), 1);
+  EXPECT_EQ(changed, QStringList{QStringLiteral("Speed")}) << "set through the property";
 }
 
 TEST_F(ScrollTest, StripIsPlacedOncePerFrame) {

@@ -1,0 +1,118 @@
+// faretool strip as its users run it: the real executable, its JSON, its picture and its refusals.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  QByteArray out;
+  QString err;
+};
+
+ToolRun FaretoolStrip(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(FARETOOL_PATH), QStringList{QStringLiteral("strip")} + arguments);
+  process.waitForFinished(60000);
+  return {process.exitCode(), process.readAllStandardOutput(),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+struct JsonCase {
+  const char* name;
+  QStringList arguments;
+  qint32 bytes;
+  QStringList texts;
+  QList<int> rows;
+  int height;
+  bool scrolls;
+};
+
+TEST(FaretoolStrip, JsonDescribesTheLayoutAndTheDotsDrawn) {
+  const JsonCase cases[] = {
+      {"one character", {"港", "--json"}, 2, {"港"}, {80}, 192, false},
+      {"seven characters",
+       {"国際展示場正門", "--json"},
+       14,
+       {"国", "際", "展", "示", "場", "正", "門"},
+       {0, 32, 64, 96, 128, 160, 192},
+       224,
+       true},
+      {"two characters in mode 2, bold",
+       {"大森", "--mode", "2", "--bold", "--json"},
+       4,
+       {"大", "森"},
+       {48, 112},
+       192,
+       false},
+  };
+  for (const JsonCase& c : cases) {
+    const ToolRun run = FaretoolStrip(c.arguments);
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << c.name << ": " << run.out.toStdString();
+    EXPECT_EQ(json.value("bytes").toInt(), c.bytes) << c.name;
+    QStringList texts;
+    QList<int> rows;
+    for (const QJsonValue& piece : json.value("pieces").toArray()) {
+      texts.append(piece.toObject().value("text").toString());
+      EXPECT_EQ(piece.toObject().value("x").toInt(), 2) << c.name;
+      rows.append(piece.toObject().value("y").toInt());
+    }
+    EXPECT_EQ(texts, c.texts) << c.name;
+    EXPECT_EQ(rows, c.rows) << c.name;
+    EXPECT_EQ(json.value("height").toInt(), c.height) << c.name;
+    EXPECT_EQ(json.value("scrolls").toBool(), c.scrolls) << c.name;
+    EXPECT_GT(json.value("dots").toInt(), 30 * c.texts.size()) << c.name;
+  }
+}
+
+TEST(FaretoolStrip, PngHoldsTheWholeStrip) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("strip.png");
+  const ToolRun run = FaretoolStrip({"国際展示場正門", "--png", path});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.isEmpty()) << "no JSON unless asked for";
+  const QImage image(path);
+  ASSERT_EQ(image.size(), QSize(37, 224));
+  int dotsOfTheSeventhCell = 0;
+  for (int y = 192; y < 224; ++y) {
+    for (int x = 0; x < 37; ++x) dotsOfTheSeventhCell += (image.pixel(x, y) & 0xFFFFFF) == 0xFFBE00;
+  }
+  EXPECT_GT(dotsOfTheSeventhCell, 30) << "the cell below the window is in the picture";
+}
+
+TEST(FaretoolStrip, HelpAndRefusals) {
+  const ToolRun help = FaretoolStrip({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option :
+       {"--font-mode", "--bold", "--mode", "--appearance", "--png", "--json"}) {
+    EXPECT_TRUE(help.out.contains(option)) << option;
+  }
+
+  const struct {
+    const char* name;
+    QStringList arguments;
+    const char* message;
+  } refusals[] = {
+      {"unknown option", {"港", "--colour", "red"}, "Unknown option"},
+      {"font mode out of range", {"港", "--font-mode", "5"}, "--font-mode takes 0 to 4"},
+      {"appearance out of range", {"港", "--appearance", "2"}, "--appearance takes 0 or 1"},
+      {"no text", {"--json"}, "no TEXT given"},
+  };
+  for (const auto& refusal : refusals) {
+    const ToolRun run = FaretoolStrip(refusal.arguments);
+    EXPECT_EQ(run.exitCode, 2) << refusal.name;
+    EXPECT_TRUE(run.err.contains(refusal.message)) << refusal.name << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << refusal.name;
+  }
+}
+
+}  // namespace
