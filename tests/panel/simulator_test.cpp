@@ -67,10 +67,32 @@ TEST_F(SimulatorTest, ResetLoadsTheSampleRouteAndStepsThroughIt) {
   simulator->controlPanel().findChild<QCheckBox*>()->setChecked(true);
   Button(QStringLiteral("データ戻し"))->click();
   EXPECT_EQ(Cell(1), 360);  // late night: 180 doubled
+}
 
-  const QImage panel = simulator->panelWindow().grab().toImage();
-  EXPECT_EQ(panel.size(), QSize(938, 284) * panel.devicePixelRatio());
-  if (qEnvironmentVariableIsSet("SRM_SAVE_SCREENSHOTS")) panel.save(QStringLiteral("panel.png"));
+// The whole panel at one stop, against a baseline picture. SRM_REBASELINE=1 writes the baseline
+// anew on purpose; a mismatch saves the picture taken beside the test for a look.
+TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
+  Enter(QStringLiteral("12"), QStringLiteral("5"));
+  Button(QStringLiteral("リセット"))->click();
+  Button(QStringLiteral("データ送り"))->click();  // 県立図書館: five characters, no scroll
+  const QImage taken =
+      simulator->panelWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(taken.size(), QSize(938, 284));
+
+  const QString baseline =
+      QStringLiteral(SRM_SOURCE_DIR "/tests/panel/golden/panel-route12-stop6.png");
+  if (qEnvironmentVariableIsSet("SRM_REBASELINE")) {
+    ASSERT_TRUE(taken.save(baseline));
+    GTEST_SKIP() << "baseline written";
+  }
+  const QImage expected = QImage(baseline).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(expected.isNull()) << "no baseline; run with SRM_REBASELINE=1";
+  int differing = 0;
+  for (int y = 0; y < taken.height(); ++y) {
+    for (int x = 0; x < taken.width(); ++x) differing += taken.pixel(x, y) != expected.pixel(x, y);
+  }
+  if (differing != 0) taken.save(QStringLiteral("panel-route12-stop6.actual.png"));
+  EXPECT_EQ(differing, 0) << "pixels differ from the baseline";
 }
 
 }  // namespace
