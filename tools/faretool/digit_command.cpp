@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "command_line.h"
 #include "commands.h"
 #include "controls/digit/degit_color.h"
 #include "controls/digit/degit_drawing.h"
@@ -21,9 +22,7 @@ namespace faretool {
 
 namespace {
 
-void Fail(const QString& message) {
-  std::fprintf(stderr, "faretool digit: %s\n", message.toUtf8().constData());
-}
+void Fail(const QString& message) { PrintCommandError(QStringLiteral("digit"), message); }
 
 struct CellOptions {
   QVariant value;
@@ -304,17 +303,11 @@ int RunDigit(const QStringList& arguments) {
        QStringLiteral("Magnify the sheet by whole pixels, 1 to 16 (default 1)."),
        QStringLiteral("Z")},
   });
-  QStringList words = arguments;
-  words.prepend(QStringLiteral("faretool digit"));
-  if (!parser.parse(words)) {
-    Fail(parser.errorText());
-    return 2;
-  }
-  if (parser.isSet(QStringLiteral("help"))) {
-    QString help = parser.helpText();
-    help.replace(0, help.indexOf(u'\n'), QStringLiteral("Usage: faretool digit [options]"));
-    std::fputs(help.toUtf8().constData(), stdout);
-    return 0;
+  if (const int code =
+          ParseCommandWords(parser, QStringLiteral("digit"),
+                            QStringLiteral("Usage: faretool digit [options]"), arguments);
+      code >= 0) {
+    return code;
   }
   if (!parser.positionalArguments().isEmpty()) {
     Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));

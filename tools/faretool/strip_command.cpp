@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "command_line.h"
 #include "commands.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "controls/stopname/strip_image.h"
@@ -22,9 +23,7 @@ constexpr int kGroupGap = 12;
 constexpr QRgb kGapColour = qRgb(0x30, 0x30, 0x30);
 constexpr int kMaxScale = 8;
 
-void Fail(const QString& message) {
-  std::fprintf(stderr, "faretool strip: %s\n", message.toUtf8().constData());
-}
+void Fail(const QString& message) { PrintCommandError(QStringLiteral("strip"), message); }
 
 bool ParseInt16(const QString& text, qint16& value) {
   bool ok = false;
@@ -125,19 +124,11 @@ int RunStrip(const QStringList& arguments) {
   parser.addOptions({fontModeOption, boldOption, modeOption, appearanceOption, pngOption,
                      jsonOption, scaleOption});
 
-  QStringList words = arguments;
-  words.prepend(QStringLiteral("faretool strip"));
-  if (!parser.parse(words)) {
-    Fail(parser.errorText());
-    return 2;
-  }
-  if (parser.isSet(QStringLiteral("help"))) {
-    // The generated first line names the executable's path; the tool's own usage reads better.
-    QString help = parser.helpText();
-    help = QStringLiteral("Usage: faretool strip [options] TEXT [TEXT...]") +
-           help.mid(help.indexOf(QLatin1Char('\n')));
-    std::fputs(help.toUtf8().constData(), stdout);
-    return 0;
+  if (const int code = ParseCommandWords(
+          parser, QStringLiteral("strip"),
+          QStringLiteral("Usage: faretool strip [options] TEXT [TEXT...]"), arguments);
+      code >= 0) {
+    return code;
   }
   const QStringList texts = parser.positionalArguments();
   if (texts.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "command_line.h"
 #include "commands.h"
 #include "csv.h"
 #include "fare/fare_failure.h"
@@ -13,8 +14,6 @@
 
 namespace faretool {
 namespace {
-
-void PrintError(const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
 
 // Tabs, line ends and backslashes in a name are written as \t, \n, \r and \\ so a row stays a line.
 QString EscapeTsv(const QString& text) {
@@ -41,22 +40,14 @@ QString EscapeTsv(const QString& text) {
   return out;
 }
 
-// Parses the words of a subcommand; returns -1 to go on, else the exit code.
-int ParseOrExit(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
-                int positionalCount) {
+// Parses the words of a subcommand that takes `positionalCount` file names; -1 to go on, else the
+// exit code.
+int ParseOrExit(QCommandLineParser& parser, const QString& command, const QString& usage,
+                const QStringList& arguments, qsizetype positionalCount) {
   parser.addHelpOption();
-  if (!parser.parse(QStringList{QStringLiteral("faretool ") + command} + arguments)) {
-    PrintError(QStringLiteral("faretool %1: %2").arg(command, parser.errorText()));
-    return 2;
-  }
-  if (parser.isSet(QStringLiteral("help"))) {
-    std::fputs(parser.helpText().toUtf8().constData(), stdout);
-    return 0;
-  }
+  if (const int code = ParseCommandWords(parser, command, usage, arguments); code >= 0) return code;
   if (parser.positionalArguments().size() != positionalCount) {
-    PrintError(QStringLiteral("faretool %1: expected %2 file names; see 'faretool %1 --help'")
-                   .arg(command)
-                   .arg(positionalCount));
+    PrintCommandError(command, QStringLiteral("%1 (see 'faretool %2 --help')").arg(usage, command));
     return 2;
   }
   return -1;
@@ -71,21 +62,25 @@ int RunDump(const QStringList& arguments) {
       "row, stop name, ticket number, then values 1 to 150.\n"
       "Tabs, line ends and backslashes in names are written as \\t, \\n, \\r and \\\\."));
   parser.addPositionalArgument(QStringLiteral("FILE.hy3"), QStringLiteral("The fare table file."));
-  if (const int code = ParseOrExit(parser, QStringLiteral("dump"), arguments, 1); code >= 0)
+  if (const int code = ParseOrExit(parser, QStringLiteral("dump"),
+                                   QStringLiteral("Usage: faretool dump FILE.hy3"), arguments, 1);
+      code >= 0)
     return code;
 
   const QString fileName = parser.positionalArguments().at(0);
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    PrintError(QStringLiteral("faretool dump: %1: %2").arg(fileName, file.errorString()));
+    PrintCommandError(QStringLiteral("dump"),
+                      QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     return 1;
   }
   QList<fare::FareRecord> records;
   try {
     records = fare::ReadFareFile(file);
   } catch (const fare::FareFailure& failure) {
-    PrintError(QStringLiteral("faretool dump: %1: not a valid fare table: %2")
-                   .arg(fileName, failure.description()));
+    PrintCommandError(
+        QStringLiteral("dump"),
+        QStringLiteral("%1: not a valid fare table: %2").arg(fileName, failure.description()));
     return 1;
   }
 
@@ -110,29 +105,33 @@ int RunBuild(const QStringList& arguments) {
       "a header. At most 301 rows; every number must lie in -32768..32767."));
   parser.addPositionalArgument(QStringLiteral("TABLE.csv"), QStringLiteral("The UTF-8 source."));
   parser.addPositionalArgument(QStringLiteral("OUT.hy3"), QStringLiteral("The file to write."));
-  if (const int code = ParseOrExit(parser, QStringLiteral("build"), arguments, 2); code >= 0)
+  if (const int code =
+          ParseOrExit(parser, QStringLiteral("build"),
+                      QStringLiteral("Usage: faretool build TABLE.csv OUT.hy3"), arguments, 2);
+      code >= 0)
     return code;
 
   const QString source = parser.positionalArguments().at(0);
   const QString target = parser.positionalArguments().at(1);
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) {
-    PrintError(QStringLiteral("faretool build: %1: %2").arg(source, in.errorString()));
+    PrintCommandError(QStringLiteral("build"),
+                      QStringLiteral("%1: %2").arg(source, in.errorString()));
     return 1;
   }
   QList<CsvRow> rows;
   QString error;
   if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
-    PrintError(QStringLiteral("faretool build: %1: %2").arg(source, error));
+    PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: %2").arg(source, error));
     return 1;
   }
 
   auto fail = [&](const CsvRow& row, int column, const QString& what) {
-    PrintError(QStringLiteral("faretool build: %1: line %2, column %3: %4")
-                   .arg(source)
-                   .arg(row.line)
-                   .arg(column)
-                   .arg(what));
+    PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: line %2, column %3: %4")
+                                                   .arg(source)
+                                                   .arg(row.line)
+                                                   .arg(column)
+                                                   .arg(what));
     return 1;
   };
   auto readNumber = [](const QString& text, bool& ok) -> int {
@@ -190,25 +189,28 @@ int RunBuild(const QStringList& arguments) {
     records << record;
   }
   if (records.isEmpty()) {
-    PrintError(QStringLiteral("faretool build: %1: no rows (a fare table needs at least one)")
-                   .arg(source));
+    PrintCommandError(QStringLiteral("build"),
+                      QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
     return 1;
   }
 
   // Written through a temporary file, so a failure never leaves half a table behind.
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly)) {
-    PrintError(QStringLiteral("faretool build: %1: %2").arg(target, out.errorString()));
+    PrintCommandError(QStringLiteral("build"),
+                      QStringLiteral("%1: %2").arg(target, out.errorString()));
     return 1;
   }
   try {
     fare::WriteFareFile(out, records);
   } catch (const fare::FareFailure& failure) {
-    PrintError(QStringLiteral("faretool build: %1: %2").arg(target, failure.description()));
+    PrintCommandError(QStringLiteral("build"),
+                      QStringLiteral("%1: %2").arg(target, failure.description()));
     return 1;
   }
   if (!out.commit()) {
-    PrintError(QStringLiteral("faretool build: %1: %2").arg(target, out.errorString()));
+    PrintCommandError(QStringLiteral("build"),
+                      QStringLiteral("%1: %2").arg(target, out.errorString()));
     return 1;
   }
   return 0;

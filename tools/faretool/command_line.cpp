@@ -1,0 +1,31 @@
+// The subcommands' shared parsing: their errors and their help look alike.
+#include "command_line.h"
+
+#include <cstdio>
+
+namespace faretool {
+
+void PrintCommandError(const QString& command, const QString& message) {
+  std::fprintf(stderr, "faretool %s: %s\n", command.toUtf8().constData(),
+               message.toUtf8().constData());
+}
+
+int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
+                      const QStringList& words) {
+  if (!parser.parse(QStringList{QStringLiteral("faretool ") + command} + words)) {
+    PrintCommandError(command, parser.errorText());
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    // The generated first line names the executable's path; the tool's own usage reads better.
+    const QString help = parser.helpText();
+    const qsizetype firstLineEnd = help.indexOf(QLatin1Char('\n'));
+    std::fputs(
+        (usage + help.mid(firstLineEnd < 0 ? help.size() : firstLineEnd)).toUtf8().constData(),
+        stdout);
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace faretool
