@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 
 #include "fare/fake_fare_ports.h"
 
@@ -67,11 +66,3 @@ void BM_DispData(benchmark::State& state) {
 BENCHMARK(BM_DispData)->Arg(0)->Arg(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,7 +1,6 @@
 // Speed of the digit cells: a stop change redraws the panel's 84 four-position fare cells.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 #include <vector>
 
@@ -90,14 +89,3 @@ void BM_ShownText(benchmark::State& state) {
 BENCHMARK(BM_ShownText);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int appArgc = 1;
-  QApplication app(appArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,7 +1,6 @@
 // The cost of showing a name, of one 16-dot character, and the processor share of a scroll.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTimer>
 #include <chrono>
 #include <ctime>
@@ -56,13 +55,3 @@ BENCHMARK(BM_ScrollTenSecondsProcessorShare)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
