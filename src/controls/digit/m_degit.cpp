@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "degit_color.h"
-#include "platform/zod4ori.h"
 
 namespace digit {
 
@@ -32,7 +31,14 @@ qint32 ToColor(const QVariant& value, qint32 fallback) {
   return static_cast<qint32>(static_cast<quint32>(number & 0xFFFFFFFF));
 }
 
+FormatDialog& InstalledFormatDialog() {
+  static FormatDialog dialog;
+  return dialog;
+}
+
 }  // namespace
+
+void SetFormatDialog(FormatDialog dialog) { InstalledFormatDialog() = std::move(dialog); }
 
 M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -135,7 +141,8 @@ qint32 M_Degit::ShowSetDlg() {
   qint16 zeroMode = zeroMode_;
   qint16 shift = shift_;
   qint16 fillZero = fillZero_;
-  const qint32 result = ZoD4Ori::Call_dlg100(hwnd(), keta_, zeroMode, shift, fillZero);
+  const FormatDialog& dialog = InstalledFormatDialog();
+  const qint32 result = dialog ? dialog(hwnd(), keta_, zeroMode, shift, fillZero) : 0;
   // Stored as returned, whatever the result, bypassing the limits of the property sets.
   zeroMode_ = zeroMode;
   shift_ = shift;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "degit_drawing.h"
@@ -23,6 +24,13 @@ inline constexpr DegitRendering kBoldRendering{0, true};
 inline constexpr DegitRendering kSpacedRendering{1, false};
 // This platform draws bold without extra spacing, as the current desktop systems do.
 inline constexpr DegitRendering PlatformRendering() { return kBoldRendering; }
+
+// The digit-format dialog a cell opens: edits zero mode, shift and zero fill for `keta` positions
+// and returns 1 when the user accepts. The program gives the resource library's dialog.
+using FormatDialog = std::function<qint32(QWidget* owner, qint16 keta, qint16& zeroMode,
+                                          qint16& shift, qint16& fillZero)>;
+// The dialog every cell's ShowSetDlg opens; with none, ShowSetDlg returns 0 and keeps the format.
+void SetFormatDialog(FormatDialog dialog);
 
 class M_Degit : public QWidget {
   Q_OBJECT
@@ -77,6 +85,7 @@ class M_Degit : public QWidget {
   void ResetDegit(qint16& nMode);
 
   // Opens the digit-format dialog, stores what it returns as it is, redraws; the dialog's result.
+  // The dialog is the one given to SetFormatDialog.
   qint32 ShowSetDlg();
 
   // Saved properties: reading neither redraws nor resizes; writing leaves out defaults.

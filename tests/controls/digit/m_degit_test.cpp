@@ -1,23 +1,15 @@
 // The digit cell widget: initial state, property limits, what redraws, reset, saved properties,
-// the format dialog and the double-click.
+// the format dialog it is given and the double-click.
 #include "controls/digit/m_degit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTimer>
 #include <functional>
 
 #include "controls/digit/degit_color.h"
 #include "pixel_support.h"
-#include "platform/zod4ori.h"
 
 namespace digit {
 namespace {
@@ -323,70 +315,71 @@ TEST(M_DegitSignals, SetsReportChangesAndDoubleClickIsRaised) {
   EXPECT_EQ(clicked, 1);
 }
 
-// Runs `act` on the modal dialog once it is open.
-void WhenDialogOpens(std::function<void(QDialog&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      WhenDialogOpens(act);
-      return;
-    }
-    act(*dialog);
-  });
-}
+// A format dialog that records what the cell hands it and answers as told.
+struct FakeFormatDialog {
+  qint32 result = 1;
+  qint16 zeroMode = 0, shift = 0, fillZero = 0;
+  QWidget* owner = nullptr;
+  qint16 keta = 0, zeroModeIn = -99, shiftIn = -99, fillZeroIn = -99;
 
-TEST(M_DegitFormatDialog, AcceptStoresTheChosenFormatAndRedraws) {
+  void Install() {
+    SetFormatDialog([this](QWidget* ownerWindow, qint16 positions, qint16& zero, qint16& shiftBy,
+                           qint16& fill) {
+      owner = ownerWindow;
+      keta = positions;
+      zeroModeIn = zero;
+      shiftIn = shiftBy;
+      fillZeroIn = fill;
+      zero = zeroMode;
+      shiftBy = shift;
+      fill = fillZero;
+      return result;
+    });
+  }
+  ~FakeFormatDialog() { SetFormatDialog({}); }
+};
+
+TEST(M_DegitFormatDialog, HandsTheDialogItsFormatAndStoresWhatComesBackUnchecked) {
   M_Degit cell;
-  cell.SetValue(QVariant::fromValue<qint16>(-1));
+  cell.SetKeta(3);
+  cell.SetZeroMode(1);
+  cell.SetShift(2);
+  cell.SetFillZero(3);
+  cell.SetValue(QVariant::fromValue<qint16>(7));
+  FakeFormatDialog dialog;
+  dialog.Install();
+  // Outside what the property sets allow: the dialog's answer is stored as it is.
+  dialog.zeroMode = 9;
+  dialog.shift = 0;
+  dialog.fillZero = 2;
   int changed = 0;
   QObject::connect(&cell, &M_Degit::PropertyChanged, [&] { ++changed; });
-  QString previewShown;
-  WhenDialogOpens([&](QDialog& dialog) {
-    dialog.findChild<QRadioButton*>(QStringLiteral("zeroMode2"))->click();
-    dialog.findChild<QSpinBox*>(QStringLiteral("shift"))->setValue(1);
-    dialog.findChild<QSpinBox*>(QStringLiteral("fillZero"))->setValue(2);
-    dialog.findChild<QComboBox*>(QStringLiteral("sample"))->setCurrentIndex(3);  // -1
-    previewShown = Shown(*dialog.findChild<M_Degit*>(QStringLiteral("preview")));
-    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
   EXPECT_EQ(cell.ShowSetDlg(), 1);
-  EXPECT_EQ(previewShown, QStringLiteral("00 "));  // -1 -> 0, filled to two, shifted by one
-  EXPECT_EQ(cell.ZeroMode(), 2);
-  EXPECT_EQ(cell.Shift(), 1);
+  EXPECT_EQ(dialog.owner, cell.hwnd());
+  EXPECT_EQ(dialog.keta, 3);
+  EXPECT_EQ(dialog.zeroModeIn, 1);
+  EXPECT_EQ(dialog.shiftIn, 2);
+  EXPECT_EQ(dialog.fillZeroIn, 3);
+  EXPECT_EQ(cell.ZeroMode(), 9);
+  EXPECT_EQ(cell.Shift(), 0);
   EXPECT_EQ(cell.FillZero(), 2);
-  EXPECT_EQ(Shown(cell), QStringLiteral("00 "));
-  EXPECT_EQ(changed, 0);  // the dialog's values are not marked as changed
+  EXPECT_EQ(Shown(cell), QStringLiteral("07"));  // redrawn with the new format
+  EXPECT_EQ(changed, 0);                         // the dialog's values are not marked as changed
 }
 
-TEST(M_DegitFormatDialog, CancelLeavesTheFormatAsItWas) {
+TEST(M_DegitFormatDialog, AnyResultIsReturnedAndWithoutADialogNothingChanges) {
   M_Degit cell;
-  cell.SetZeroMode(-1);  // outside the dialog's choices: kept as it is
-  cell.SetShift(2);
-  WhenDialogOpens([&](QDialog& dialog) {
-    dialog.findChild<QRadioButton*>(QStringLiteral("zeroMode3"))->click();
-    dialog.findChild<QSpinBox*>(QStringLiteral("shift"))->setValue(0);
-    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-  });
+  cell.SetShift(1);
+  {
+    FakeFormatDialog dialog;
+    dialog.Install();
+    dialog.result = 0;  // a cancelled dialog hands its values back unchanged
+    dialog.shift = 1;
+    EXPECT_EQ(cell.ShowSetDlg(), 0);
+    EXPECT_EQ(cell.Shift(), 1);
+  }
   EXPECT_EQ(cell.ShowSetDlg(), 0);
-  EXPECT_EQ(cell.ZeroMode(), -1);
-  EXPECT_EQ(cell.Shift(), 2);
-  EXPECT_EQ(cell.FillZero(), 0);
-}
-
-TEST(M_DegitFormatDialog, LimitsTheChoicesToTheCellsPositions) {
-  qint16 zeroMode = 0;
-  qint16 shift = 0;
-  qint16 fillZero = 0;
-  int shiftMaximum = -1;
-  int fillMaximum = -1;
-  WhenDialogOpens([&](QDialog& dialog) {
-    shiftMaximum = dialog.findChild<QSpinBox*>(QStringLiteral("shift"))->maximum();
-    fillMaximum = dialog.findChild<QSpinBox*>(QStringLiteral("fillZero"))->maximum();
-    dialog.reject();
-  });
-  EXPECT_EQ(ZoD4Ori::Call_dlg100(nullptr, 2, zeroMode, shift, fillZero), 0);
-  EXPECT_EQ(shiftMaximum, 1);
-  EXPECT_EQ(fillMaximum, 2);
+  EXPECT_EQ(cell.Shift(), 1);
 }
 
 }  // namespace
