@@ -76,7 +76,7 @@ Simulator::Simulator()
   controlPanel_->onSetRoute = [this](int frame) { fareOperation_->SetRoute(frame); };
   controlPanel_->onStepStop = [this](int direction) { fareOperation_->StepStop(direction); };
   controlPanel_->onQuit = [this] {
-    ChimeiCtl_A& strip = *panelWindow_->ChimeiCtl();
+    stopname::ChimeiCtl_A& strip = *panelWindow_->ChimeiCtl();
     const bool scrolling = strip.IsScrolling();
     strip.SetChimei(QString());
     // The program ends at once: a scroll running inside a handler would hold the event loop.

@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <functional>
 
-#include "controls/digit/degit_color.h"
 #include "pixel_support.h"
+#include "platform/color_ref.h"
 
 namespace digit {
 namespace {
+
+QColor ColorOf(ColorRef colorRef) { return QColor(platform::RgbOfColorRef(colorRef)); }
 
 QString Shown(const M_Degit& cell) {
   return cell.LastDrawing() ? cell.LastDrawing()->shownText : QStringLiteral("<nothing drawn>");
@@ -21,13 +23,11 @@ QString Shown(const M_Degit& cell) {
 // The pixels of the cell's image in the default unlit and lit colours.
 int UnlitPixels(const M_Degit& cell) {
   const QImage& image = cell.Image();
-  return static_cast<int>(
-      testing_support::PixelsOf(image, ColorFromBgr(0x969696), image.rect()).size());
+  return static_cast<int>(testing_support::PixelsOf(image, ColorOf(0x969696), image.rect()).size());
 }
 int LitPixels(const M_Degit& cell) {
   const QImage& image = cell.Image();
-  return static_cast<int>(
-      testing_support::PixelsOf(image, ColorFromBgr(0x72D2F8), image.rect()).size());
+  return static_cast<int>(testing_support::PixelsOf(image, ColorOf(0x72D2F8), image.rect()).size());
 }
 
 TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
@@ -56,9 +56,9 @@ TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
 }
 
 TEST(M_DegitColors, LowByteIsRed) {
-  EXPECT_EQ(ColorFromBgr(0x72D2F8), QColor(0xF8, 0xD2, 0x72));
-  EXPECT_EQ(ColorFromBgr(static_cast<qint32>(0xFF0000FFu)), QColor(0xFF, 0, 0));
-  EXPECT_EQ(BgrFromColor(QColor(0x12, 0x34, 0x56)), 0x563412);
+  EXPECT_EQ(ColorOf(0x72D2F8), QColor(0xF8, 0xD2, 0x72));
+  EXPECT_EQ(ColorOf(0xFF0000FFu), QColor(0xFF, 0, 0));
+  EXPECT_EQ(platform::ColorRefOfRgb(QColor(0x12, 0x34, 0x56).rgb()), 0x563412u);
 }
 
 struct LimitCase {
@@ -244,7 +244,7 @@ TEST(M_DegitSavedProperties, ReadingStoresRawValuesWithoutRedrawOrResize) {
   cell.ReadProperties(bag);
   // Not redrawn: the image shows only the window's new background colour.
   QImage background(cell.Image().size(), QImage::Format_RGB32);
-  background.fill(ColorFromBgr(0x112233));
+  background.fill(ColorOf(0x112233));
   EXPECT_EQ(cell.Image(), background);
   EXPECT_EQ(cell.size(), QSize(52, 20));
   EXPECT_EQ(cell.Keta(), 2);
@@ -286,11 +286,11 @@ TEST(M_DegitSavedProperties, WritingLeavesOutDefaultsAndKeepsTheTableOrder) {
                                 QStringLiteral("Value"), QStringLiteral("UserSet"),
                                 QStringLiteral("BackColor")}));
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("Value"), {}), QVariant(QStringLiteral("0")));
-  // The types of the table: 32-bit colours, 16-bit fields, a boolean.
-  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BaseForeColor"), {}).typeId(), QMetaType::Int);
+  // The types of the table: 32-bit colour references, 16-bit fields, a boolean.
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BaseForeColor"), {}).typeId(), QMetaType::UInt);
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("Keta"), {}).typeId(), QMetaType::Short);
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("UserSet"), {}).typeId(), QMetaType::Bool);
-  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BackColor"), {}).typeId(), QMetaType::Int);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BackColor"), {}).typeId(), QMetaType::UInt);
 
   M_Degit copy;
   copy.ReadProperties(bag);

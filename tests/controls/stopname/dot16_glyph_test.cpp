@@ -9,6 +9,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "controls/stopname/glyph_canvas.h"
 
+namespace stopname {
 namespace {
 
 using DotGrid = std::array<std::array<bool, 16>, 16>;  // [row][column]
@@ -20,7 +21,7 @@ constexpr int kCellY = 80;
 DotGrid DrawnDots(ChimeiCtl_A& control, const QString& text) {
   control.DrawChimei(QString());
   control.DrawDot16(kCellX, kCellY, text);
-  const QRgb fore = stopname::RgbOfColorRef(control.ForeColor()) & 0xFFFFFFu;
+  const QRgb fore = platform::RgbOfColorRef(control.ForeColor()) & 0xFFFFFFu;
   DotGrid grid{};
   for (int gy = 0; gy < 16; ++gy) {
     for (int gx = 0; gx < 16; ++gx) {
@@ -268,3 +269,4 @@ TEST(JisCodeOfCp932, RowAndCellFromTheShiftJisBytes) {
 }
 
 }  // namespace
+}  // namespace stopname
