@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <array>
 
 #include "controls/stopname/bitmap_faces.h"
@@ -244,6 +245,24 @@ TEST(DrawDot16, EmptyTextDrawsNothingAndCellsBelowTheStripAreLost) {
   control.DrawDot16(2, 0, empty);
   control.DrawDot16(2, 208, QStringLiteral("港"));
   EXPECT_EQ(control.DotsDrawn(), before);
+}
+
+TEST(BitmapFaces, ReadsTheFacesFromTheFolderItIsGiven) {
+  BitmapFaces& faces = BitmapFaces::Instance();
+  ASSERT_EQ(faces.FontFolder(), BitmapFaces::DefaultFontFolder());
+  QImage canvas(16, 16, QImage::Format_RGB32);
+  const QByteArray a("\x82\xa0");  // あ
+  EXPECT_EQ(faces.DrawCharacter(canvas, BitmapFace::Gothic, false, a, 0, 0), 16);
+
+  const QTemporaryDir empty;
+  faces.SetFontFolder(empty.path());
+  EXPECT_EQ(faces.DrawCharacter(canvas, BitmapFace::Gothic, false, a, 0, 0), 0);
+  // Without the bitmap faces the strip still draws, from the outline face.
+  ChimeiCtl_A control;
+  EXPECT_GT(Count(DrawnDots(control, QStringLiteral("あ"))), 10);
+
+  faces.SetFontFolder(BitmapFaces::DefaultFontFolder());
+  EXPECT_EQ(faces.DrawCharacter(canvas, BitmapFace::Gothic, false, a, 0, 0), 16);
 }
 
 TEST(JisCodeOfCp932, RowAndCellFromTheShiftJisBytes) {
