@@ -66,15 +66,9 @@ void RequireCp932(const QString& text, const QString& what) {
   }
 }
 
-// A reading the speech can use: kana, the long-vowel mark, blanks and 、。
-bool IsKanaReading(const QString& reading) {
-  if (reading.trimmed().isEmpty()) return false;
-  return std::all_of(reading.cbegin(), reading.cend(), [](QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x3041 && u <= 0x3096) || (u >= 0x309D && u <= 0x309F) ||
-           (u >= 0x30A1 && u <= 0x30FA) || (u >= 0x30FC && u <= 0x30FF) || u == u' ' ||
-           u == 0x3000 || u == 0x3001 || u == 0x3002;
-  });
+// A reading the announcement's reading file can hold, judged by that file's own reader.
+bool IsUsableReading(const QString& written, const QString& reading) {
+  return sound::ReadReadingFile(sound::EncodeReadingFile({{written, reading}})).ok();
 }
 
 // The price of the most specific rule that matches: naming the route beats not naming it, then
@@ -293,7 +287,7 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
   QStringList unread;
   auto addReading = [&](const QString& written, QString reading) {
     if (std::any_of(result.readings.cbegin(), result.readings.cend(),
-                    [&](const auto& r) { return r.first == written; })) {
+                    [&](const sound::ReadingOverride& r) { return r.written == written; })) {
       return;
     }
     if (reading.isEmpty()) reading = feed.textReadings.value(written);
@@ -301,7 +295,7 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
       if (!unread.contains(written)) unread << written;
       return;
     }
-    if (!IsKanaReading(reading)) {
+    if (!IsUsableReading(written, reading)) {
       result.warnings << QStringLiteral("the reading \"%1\" of \"%2\" is not in kana; not used")
                              .arg(reading, written);
       return;

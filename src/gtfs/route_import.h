@@ -8,6 +8,7 @@
 
 #include "fare/fare_table.h"
 #include "feed.h"
+#include "sound/tape_file.h"
 
 namespace gtfs {
 
@@ -60,7 +61,7 @@ struct ImportedRoute {
   int farePairsMissing = 0;
   bool feedHasFares = false;
   // Written form and reading (よみがな) of each stop name and the headsign that the feed reads.
-  QList<std::pair<QString, QString>> readings;
+  QList<sound::ReadingOverride> readings;
   QStringList warnings;
 };
 
