@@ -1,6 +1,8 @@
 // The colour button: its colour as its background.
 #include "settings/color_button.h"
 
+#include <QColor>
+
 namespace settings {
 
 ColorButton::ColorButton(ColorRef color, QWidget* parent) : QPushButton(parent), color_(color) {
@@ -16,14 +18,10 @@ void ColorButton::SetColor(ColorRef color) {
 }
 
 void ColorButton::ShowColor() {
-  const int red = static_cast<int>(color_ & 0xFFu);
-  const int green = static_cast<int>((color_ >> 8) & 0xFFu);
-  const int blue = static_cast<int>((color_ >> 16) & 0xFFu);
-  setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); border: 1px solid "
-                               "#404040; } QPushButton:disabled { border-color: #A0A0A0; }")
-                    .arg(red)
-                    .arg(green)
-                    .arg(blue));
+  const QColor color(platform::RgbOfColorRef(color_));
+  setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; } "
+                               "QPushButton:disabled { border-color: #A0A0A0; }")
+                    .arg(color.name()));
 }
 
 }  // namespace settings

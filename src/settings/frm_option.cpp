@@ -843,9 +843,9 @@ void FrmOption::RunEnablingRules() {
 }
 
 void FrmOption::UpdatePreview() {
-  M_Degit1_->SetBackColor(static_cast<qint32>(options_.DegitBackColor));
-  M_Degit1_->SetBaseForeColor(static_cast<qint32>(options_.DegitUnlitColor));
-  M_Degit1_->SetDegitForeColor(static_cast<qint32>(options_.DegitLitColor));
+  M_Degit1_->SetBackColor(options_.DegitBackColor);
+  M_Degit1_->SetBaseForeColor(options_.DegitUnlitColor);
+  M_Degit1_->SetDegitForeColor(options_.DegitLitColor);
   M_Degit1_->SetValue(QVariant::fromValue<qint16>(123));
 }
 
