@@ -5,7 +5,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Closing the control panel asks first; the quit sequence ends the program itself.
+  QApplication::setQuitOnLastWindowClosed(false);
   panel::Simulator simulator;
-  simulator.Show();
+  simulator.Start();
   return QApplication::exec();
 }
