@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "controls/digit/m_degit.h"
+#include "panel/control_panel.h"
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
@@ -81,11 +82,17 @@ int RunRender(const QStringList& arguments) {
   const QCommandLineOption pngOption(QStringLiteral("png"),
                                      QStringLiteral("write the panel window (938 x 284)"),
                                      QStringLiteral("OUT.png"));
+  const QCommandLineOption controlPanelOption(
+      QStringLiteral("control-panel-png"),
+      QStringLiteral("write the control panel's client area (353 x 173)"), QStringLiteral("OUT.png"));
+  const QCommandLineOption keypadOption(QStringLiteral("keypad"),
+                                        QStringLiteral("show the keypad frame in front"));
   const QCommandLineOption jsonOption(
       QStringLiteral("json"),
       QStringLiteral("print messages, row, stopCount, startSection, stop, cells and labels"));
   parser.addOptions({dataOption, routeOption, sectionOption, forwardOption, backOption,
-                     lateNightOption, backlightOption, settingsOption, pngOption, jsonOption});
+                     lateNightOption, backlightOption, settingsOption, pngOption, controlPanelOption,
+                     keypadOption, jsonOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("render"),
           QStringLiteral("Usage: faretool render --data DIR --route R --section S [options]"),
@@ -156,16 +163,21 @@ int RunRender(const QStringList& arguments) {
     for (int i = 0; i < forward; ++i) logic.StepStop(1);
     for (int i = 0; i < back; ++i) logic.StepStop(0);
 
-    if (parser.isSet(pngOption)) {
-      const QString path = parser.value(pngOption);
-      QImage image = simulator.panelWindow().grab().toImage();
+    if (parser.isSet(keypadOption)) logic.SetCtlEntry(0);
+
+    const auto save = [&status](QWidget& window, const QString& path) {
+      QImage image = window.grab().toImage();
       image.setDevicePixelRatio(1.0);
       if (!image.save(path, "PNG")) {
         Fail(QStringLiteral("cannot write '%1'").arg(path));
         status = 1;
       }
+    };
+    if (parser.isSet(pngOption)) save(simulator.panelWindow(), parser.value(pngOption));
+    if (parser.isSet(controlPanelOption)) {
+      save(simulator.controlPanel(), parser.value(controlPanelOption));
     }
-    if (parser.isSet(jsonOption) || !parser.isSet(pngOption)) {
+    if (parser.isSet(jsonOption) || (!parser.isSet(pngOption) && !parser.isSet(controlPanelOption))) {
       const QByteArray json = QJsonDocument(Describe(simulator)).toJson(QJsonDocument::Compact);
       std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
       std::fputc('\n', stdout);
