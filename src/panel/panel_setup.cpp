@@ -53,7 +53,7 @@ void SetProp(const settings::Options& options, PanelWindow& panel, qint16 backli
     clock.DegitForeColor = lit;
   }
 
-  ChimeiCtl_A& strip = *panel.ChimeiCtl();
+  stopname::ChimeiCtl_A& strip = *panel.ChimeiCtl();
   strip.SetBackColor(options.ChimeiBackColor);
   strip.SetForeColor(options.ChimeiForeColor);
   strip.SetFontMode(options.ChimeiFontMode);

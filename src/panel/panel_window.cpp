@@ -75,7 +75,7 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
   }
   clockCells_[0].geometry = QRect(363, 2, 26, 20);
   clockCells_[1].geometry = QRect(390, 2, 26, 20);
-  chimeiCtl_ = new ChimeiCtl_A(this);
+  chimeiCtl_ = new stopname::ChimeiCtl_A(this);
   chimeiCtl_->move(kChimeiPosition);
   Compose();
 }

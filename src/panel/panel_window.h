@@ -11,9 +11,11 @@
 #include "lighting/seiriken_labels.h"
 #include "settings/options.h"
 
-class ChimeiCtl_A;
 namespace digit {
 class M_Degit;
+}
+namespace stopname {
+class ChimeiCtl_A;
 }
 
 namespace panel {
@@ -56,7 +58,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // Fare cell 1 to 84; 0 is the hidden spare, made on first use.
   digit::M_Degit* Degit(int cell);
   ClockCell& TimeDegit(int index) { return clockCells_[static_cast<size_t>(index & 1)]; }
-  ChimeiCtl_A* ChimeiCtl() const { return chimeiCtl_; }
+  stopname::ChimeiCtl_A* ChimeiCtl() const { return chimeiCtl_; }
 
   // The labels as data; a change redraws the window's image once.
   const lighting::SeiriLabelSet& Labels() const { return labels_; }
@@ -98,7 +100,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
 
   std::array<digit::M_Degit*, kCellCount + 1> cells_{};
   std::array<ClockCell, 2> clockCells_{};
-  ChimeiCtl_A* chimeiCtl_ = nullptr;
+  stopname::ChimeiCtl_A* chimeiCtl_ = nullptr;
   lighting::SeiriLabelSet labels_{};
   QImage picture_;
   QImage composed_;

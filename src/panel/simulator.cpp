@@ -14,7 +14,7 @@
 #include "panel_setup.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
-#include "platform/zod4ori.h"
+#include "zod4ori/zod4ori.h"
 #include "zod4ori/zod4ori_dlg110.h"
 
 namespace panel {
@@ -44,7 +44,7 @@ class Simulator::Ports final : public fare::PanelPort,
   }
   void ResetCell(int cell, bool lit) override { sim_.panelWindow_->Degit(cell)->ResetDegit(lit); }
   void SetChimei(const QString& name) override {
-    ChimeiCtl_A& strip = *sim_.panelWindow_->ChimeiCtl();
+    stopname::ChimeiCtl_A& strip = *sim_.panelWindow_->ChimeiCtl();
     // Without a display a long name is drawn at the top of its scroll and left there.
     if (sim_.mode_.headless) {
       strip.DrawChimei(name);
@@ -54,17 +54,14 @@ class Simulator::Ports final : public fare::PanelPort,
     shownName = name;
   }
   void ClearTicketPreview() override { ticketPreview_.fill(Qt::white); }
-  fare::DeviceContext TicketPreviewSurface() override {
-    return reinterpret_cast<fare::DeviceContext>(&ticketPreview_);
-  }
   void RepaintTicketPreview() override {}
 
-  qint32 Rz4_DrawSeiriken(const QString& pluginPath, fare::DeviceContext surface,
-                          const QString& stopName, const QString& dateText, const QString& timeText,
-                          qint32 route, qint16 seiriNum, qint16 stopRow,
-                          qint16 companyIndex) override {
-    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, reinterpret_cast<QImage*>(surface), stopName,
-                                     dateText, timeText, route, seiriNum, stopRow, companyIndex);
+  // The ticket is drawn into the preview picture this adapter owns.
+  qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
+                          const QString& dateText, const QString& timeText, qint32 route,
+                          qint16 seiriNum, qint16 stopRow, qint16 companyIndex) override {
+    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, ticketPreview_, stopName, dateText, timeText,
+                                     route, seiriNum, stopRow, companyIndex);
   }
 
   void ShowMessage(const QString& text) override {

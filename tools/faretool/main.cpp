@@ -19,6 +19,7 @@ const char kUsage[] =
     "  strip TEXT [...]            render one stop name on the stop-name strip (PNG or JSON)\n"
     "  render --data DIR --route R --section S [...]\n"
     "                              the panel window after a route and steps (PNG or JSON)\n"
+    "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
     "\n"
     "Run 'faretool COMMAND --help' for the options of a command.\n";
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("digit")) return faretool::RunDigit(words);
   if (command == QLatin1String("strip")) return faretool::RunStrip(words);
   if (command == QLatin1String("render")) return faretool::RunRender(words);
+  if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
   std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
   return 2;
 }

@@ -84,15 +84,16 @@ int RunRender(const QStringList& arguments) {
                                      QStringLiteral("OUT.png"));
   const QCommandLineOption controlPanelOption(
       QStringLiteral("control-panel-png"),
-      QStringLiteral("write the control panel's client area (353 x 173)"), QStringLiteral("OUT.png"));
+      QStringLiteral("write the control panel's client area (353 x 173)"),
+      QStringLiteral("OUT.png"));
   const QCommandLineOption keypadOption(QStringLiteral("keypad"),
                                         QStringLiteral("show the keypad frame in front"));
   const QCommandLineOption jsonOption(
       QStringLiteral("json"),
       QStringLiteral("print messages, row, stopCount, startSection, stop, cells and labels"));
   parser.addOptions({dataOption, routeOption, sectionOption, forwardOption, backOption,
-                     lateNightOption, backlightOption, settingsOption, pngOption, controlPanelOption,
-                     keypadOption, jsonOption});
+                     lateNightOption, backlightOption, settingsOption, pngOption,
+                     controlPanelOption, keypadOption, jsonOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("render"),
           QStringLiteral("Usage: faretool render --data DIR --route R --section S [options]"),
@@ -177,7 +178,8 @@ int RunRender(const QStringList& arguments) {
     if (parser.isSet(controlPanelOption)) {
       save(simulator.controlPanel(), parser.value(controlPanelOption));
     }
-    if (parser.isSet(jsonOption) || (!parser.isSet(pngOption) && !parser.isSet(controlPanelOption))) {
+    if (parser.isSet(jsonOption) ||
+        (!parser.isSet(pngOption) && !parser.isSet(controlPanelOption))) {
       const QByteArray json = QJsonDocument(Describe(simulator)).toJson(QJsonDocument::Compact);
       std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
       std::fputc('\n', stdout);
