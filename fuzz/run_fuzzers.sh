@@ -50,10 +50,13 @@ for name in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
-    echo "fuzz_$name: ${runs:-?} executions in ${took:-$seconds} s, no finding"
+    line="fuzz_$name: ${runs:-?} executions in ${took:-$seconds} s, no finding"
   else
     failed=1
-    echo "fuzz_$name: FAILED (status $status) after ${runs:-?} executions; findings in $findings"
+    line="fuzz_$name: FAILED (status $status) after ${runs:-?} executions; findings in $findings"
+  fi
+  echo "$line" | tee "$build/fuzz/summary-$name.txt"
+  if [ "$status" -ne 0 ]; then
     grep -E '^(==[0-9]+==|SUMMARY|fuzz check failed|.*runtime error)' "$log" | head -n 20 || true
   fi
 done
