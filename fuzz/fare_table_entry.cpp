@@ -26,15 +26,14 @@ class QuietPorts final : public fare::PanelPort,
   void ResetCell(int cell, bool) override { FUZZ_CHECK(cell >= 1 && cell <= 84); }
   void SetChimei(const QString&) override {}
   void ClearTicketPreview() override {}
-  fare::DeviceContext TicketPreviewSurface() override { return 1; }
   void RepaintTicketPreview() override {}
   QString RouteEntryText(int) override { return QStringLiteral("12"); }
   QString SectionEntryText(int) override { return section; }
   void EnableStepControls() override { ++enabled; }
   void SndPlay(const QString&, const QString&, qint16, qint16) override {}
   void TapeLoad(const QString&, const QString&) override {}
-  qint32 Rz4_DrawSeiriken(const QString&, fare::DeviceContext, const QString&, const QString&,
-                          const QString&, qint32, qint16, qint16 row, qint16) override {
+  qint32 Rz4_DrawSeiriken(const QString&, const QString&, const QString&, const QString&, qint32,
+                          qint16, qint16 row, qint16) override {
     FUZZ_CHECK(row >= 1 && row <= fare::DataIo::kRowCount);
     return 0;
   }

@@ -19,15 +19,25 @@ int Cp932Entry(const std::uint8_t* data, std::size_t size);
 // decoding.
 int StopNameEntry(const std::uint8_t* data, std::size_t size);
 
+// An announcement file and, read the same way, a reading-override file.
+int TapeFileEntry(const std::uint8_t* data, std::size_t size);
+// A settings file read into the staging records, checked as the load checks them, written again.
+int SettingsFileEntry(const std::uint8_t* data, std::size_t size);
+// One text file of a GTFS feed as a table.
+int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
+// A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
+int GtfsFeedEntry(const std::uint8_t* data, std::size_t size);
+
 struct Target {
   const char* name;  // names the fuzzer fuzz_<name> and its seed folder
   Entry entry;
 };
 
 inline constexpr Target kTargets[] = {
-    {"fare_table", FareTableEntry},
-    {"cp932", Cp932Entry},
-    {"stop_name", StopNameEntry},
+    {"fare_table", FareTableEntry},       {"cp932", Cp932Entry},
+    {"stop_name", StopNameEntry},         {"tape_file", TapeFileEntry},
+    {"settings_file", SettingsFileEntry}, {"gtfs_csv", GtfsCsvEntry},
+    {"gtfs_feed", GtfsFeedEntry},
 };
 
 // A broken promise of a reader: reported and aborted, so the fuzzer keeps the input.

@@ -10,7 +10,13 @@
 #include "fare/fare_failure.h"
 #include "fare/fare_file.h"
 #include "fuzz_entries.h"
+#include "gtfs/feed.h"
+#include "gtfs/import_failure.h"
+#include "gtfs/route_files.h"
+#include "gtfs/route_import.h"
 #include "platform/cp932.h"
+#include "settings/settings_file.h"
+#include "sound/tape_file.h"
 
 namespace {
 
@@ -65,6 +71,48 @@ void WriteSamplesSeeds(const QDir& samples, const QDir& out) {
   }
 }
 
+// The sample feed: its text files for the table reader, and the announcements and readings of
+// its routes for the announcement reader.
+void WriteFeedSeeds(const QDir& samples, const QDir& out) {
+  const QDir feedFolder(samples.filePath(QStringLiteral("gtfs")));
+  QDir csvSeeds(out.filePath(QStringLiteral("gtfs_csv")));
+  for (const QString& name : feedFolder.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+    QFile file(feedFolder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+      throw std::runtime_error("cannot read " + name.toStdString());
+    WriteSeed(csvSeeds, name, file.readAll());
+  }
+  QDir tapeSeeds(out.filePath(QStringLiteral("tape_file")));
+  const std::unique_ptr<gtfs::FeedSource> source = gtfs::OpenFeed(feedFolder.path());
+  const gtfs::Feed feed = gtfs::LoadFeed(*source);
+  for (const gtfs::RouteListing& listing : gtfs::ListRoutes(feed)) {
+    const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, {listing.route.id, 0, QString()});
+    const QString base = QStringLiteral("route-") + listing.route.id;
+    WriteSeed(tapeSeeds, base + QStringLiteral("tp.csv"),
+              sound::EncodeTapeFile(gtfs::Announcements(route)));
+    if (!route.readings.isEmpty()) {
+      WriteSeed(tapeSeeds, base + QStringLiteral("yomi.csv"),
+                sound::EncodeReadingFile(route.readings));
+    }
+  }
+}
+
+// Settings files: the one a first run writes, and one whose options name the samples.
+void WriteSettingsSeeds(const QDir& out) {
+  QDir seeds(out.filePath(QStringLiteral("settings_file")));
+  const QDate today(2026, 4, 1);
+  settings::SettingsFile file = settings::DefaultSettingsFile(today);
+  WriteSeed(seeds, QStringLiteral("first-run.in4"), settings::WriteSettingsFile(file));
+  settings::Options options = settings::DefaultOptions(today);
+  options.FareDataDir = QStringLiteral("samples");
+  options.TapeDataDir = QStringLiteral("samples");
+  options.RouteSetSound = QStringLiteral("samples/sounds/route-chime.wav");
+  options.StepSound = QStringLiteral("samples/sounds/step-chime.wav");
+  options.TapeSound = QStringLiteral("samples/sounds/tape-chime.mp3");
+  settings::StoreOptions(options, file);
+  WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +131,11 @@ int main(int argc, char** argv) {
       if (!out.mkpath(name)) throw std::runtime_error("cannot make " + name.toStdString());
     }
     WriteSamplesSeeds(samples, out);
+    WriteFeedSeeds(samples, out);
+    WriteSettingsSeeds(out);
+  } catch (const gtfs::ImportFailure& failure) {
+    QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
+    return 1;
   } catch (const fare::FareFailure& failure) {
     QTextStream(stderr) << "fuzz_seeds: " << failure.description() << "\n";
     return 1;

@@ -21,7 +21,7 @@ class OddStripName : public ::testing::TestWithParam<OddNameCase> {};
 // is drawn as its "?".
 TEST_P(OddStripName, IsLaidOutByItsBytesAndDrawn) {
   const OddNameCase& c = GetParam();
-  ChimeiCtl_A strip;
+  stopname::ChimeiCtl_A strip;
   const stopname::ChimeiLayout layout = strip.DrawChimei(c.text);
   QStringList pieces;
   for (const stopname::ChimeiPiece& piece : layout.pieces) pieces << piece.text;
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OddStripName, ::testing::ValuesIn(kOddNames),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HugeStripName, GrowsTheStripAndDrawsWithinItsKeptRows) {
-  ChimeiCtl_A strip;
+  stopname::ChimeiCtl_A strip;
   const QString text(20000, QChar(0x7CFB));  // 系
   const stopname::ChimeiLayout layout = strip.DrawChimei(text);
   EXPECT_EQ(layout.pieces.size(), 20000);
