@@ -23,7 +23,6 @@ class ValuePanel final : public PanelPort {
   void ResetCell(int cell, bool lit) override { cells[size_t(cell)] = lit ? -1 : 0; }
   void SetChimei(const QString& text) override { name = text; }
   void ClearTicketPreview() override {}
-  DeviceContext TicketPreviewSurface() override { return 0; }
   void RepaintTicketPreview() override {}
 };
 

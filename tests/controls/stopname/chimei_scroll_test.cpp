@@ -9,6 +9,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "platform/event_clock.h"
 
+namespace stopname {
 namespace {
 
 const QString kLongName = QStringLiteral("国際展示場正門");           // seven cells, 224 rows
@@ -287,3 +288,4 @@ TEST_F(ScrollTest, WakesOnlyWhenTheStripMovesAndAtMostOncePerFrame) {
 }
 
 }  // namespace
+}  // namespace stopname
