@@ -216,7 +216,7 @@ void MdlIniIo::LoadIni() {
     return;
   }
   SetFormInfo(records_.Form);
-  SetProp(dialog_.options(), appearance_);
+  appearance_.SetProp(dialog_.options());
 }
 
 SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today) {

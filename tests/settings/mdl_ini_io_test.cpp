@@ -182,7 +182,8 @@ TEST_F(MdlIniIoTest, SavedStateComesBackInTheNextRunInLoadOrder) {
            << "frame 1"
            << "movePanel";
   EXPECT_EQ(second.windows.calls, expected);
-  EXPECT_TRUE(second.panel.bold);  // SetProp ran last
+  EXPECT_EQ(second.panel.calls.last(), "SetProp");  // SetProp ran last
+  EXPECT_EQ(second.panel.applied->ChimeiFontBold, 1);
 }
 
 // A bad file, and how far the load gets: the last window step it reached, whether SetProp ran,
@@ -221,7 +222,7 @@ TEST_P(MdlIniIoBadFile, EndsAsTheLoadSaysAndNeverCrashes) {
   }
   EXPECT_EQ(run.windows.calls.isEmpty() ? QString() : run.windows.calls.last(),
             QString::fromLatin1(c.lastWindowCall));
-  EXPECT_EQ(!run.panel.calls.filter("chimeiFont").isEmpty(), c.setPropRan);
+  EXPECT_EQ(run.panel.calls.contains("SetProp"), c.setPropRan);
 }
 
 INSTANTIATE_TEST_SUITE_P(
