@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "controls/digit/m_degit.h"
+#include "panel/settings_host.h"
 #include "panel/simulator.h"
 #include "zod4ori/zod4ori.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   // Every digit cell opens the resource library's format dialog.
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
   panel::Simulator simulator;
+  // The options dialog and the settings file beside the program (or in the user's folder).
+  panel::SettingsHost settings(simulator, settings::SettingsLocation::ForThisProgram());
   simulator.Start();
   return QApplication::exec();
 }
