@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
+  # the settings smoke test closes the control panel and answers its question
+  xdotool libx11-dev python3
   # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
   clang-14 libclang-rt-14-dev
 )
