@@ -3,7 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLineEdit>
+#include <QImage>
+#include <QPainter>
 
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
@@ -33,11 +34,10 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QStringLiteral(SRM_SAMPLES_DIR));
     panel::Simulator simulator;
-    simulator.Show();
-    const auto edits = simulator.controlPanel().findChildren<QLineEdit*>();
-    edits[0]->setText(QStringLiteral("12"));
-    edits[1]->setText(QStringLiteral("1"));
-    simulator.fareOperation().SetRoute(1);
+    simulator.Start();
+    panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
+    for (int key : {panel::kKeyRoute, 1, 2, panel::kKeySection, 1}) logic.PressKey(key);
+    logic.Reset(1);
     QCoreApplication::processEvents();
     qint16 row = 5;
     for (auto _ : state) {
@@ -50,5 +50,34 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
   platform::SetDefaultEventClock(nullptr);
 }
 BENCHMARK(BM_StopChangeOnPanelWindow)->Unit(benchmark::kMicrosecond);
+
+// The reference of this program: one copy of a panel-sized picture, what a full repaint of the
+// window's background costs at least.
+void BM_BlitPanelSizedPicture(benchmark::State& state) {
+  QImage source(938, 284, QImage::Format_RGB32);
+  source.fill(Qt::darkGray);
+  QImage target(938, 284, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&target);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_BlitPanelSizedPicture)->Unit(benchmark::kMicrosecond);
+
+// The 84 labels restyled and drawn again in their one pass over the panel picture.
+void BM_RelabelPanel(benchmark::State& state) {
+  panel::Simulator simulator;
+  simulator.Start();
+  qint16 style = 0;
+  for (auto _ : state) {
+    simulator.options().SeiriNumStyle = style;
+    simulator.SetProp();
+    QCoreApplication::processEvents();
+    style = style == 0 ? 3 : 0;
+  }
+}
+BENCHMARK(BM_RelabelPanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,10 @@
 // faretool: the command-line companion for authors of fare data and panel designs.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -17,6 +21,8 @@ const char kUsage[] =
     "  build TABLE.csv OUT.hy3     write a fare table file from a UTF-8 CSV\n"
     "  digit --value V [...]       render one digit cell (PNG or JSON)\n"
     "  strip TEXT [...]            render one stop name on the stop-name strip (PNG or JSON)\n"
+    "  render --data DIR --route R --section S [...]\n"
+    "                              the panel window after a route and steps (PNG or JSON)\n"
     "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
     "\n"
     "Run 'faretool COMMAND --help' for the options of a command.\n";
@@ -25,9 +31,20 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip");
+  const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip") ||
+                       command == QLatin1String("render");
   if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // Without a session's runtime folder Qt warns on stderr, where a command's own error line
+  // should stand alone; the folder Qt would fall back to is named here instead.
+  if (drawing && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = QDir::tempPath() + QStringLiteral("/runtime-") +
+                            QString::number(static_cast<qulonglong>(::getuid()));
+    if (QDir().mkpath(runtime)) {
+      QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
   }
   // The application sees only the program's name, so that Qt's own options (-style, -platform
   // ...) cannot take away a command's options such as "digit --style 1".
@@ -50,6 +67,7 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("build")) return faretool::RunBuild(words);
   if (command == QLatin1String("digit")) return faretool::RunDigit(words);
   if (command == QLatin1String("strip")) return faretool::RunStrip(words);
+  if (command == QLatin1String("render")) return faretool::RunRender(words);
   if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
   std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
   return 2;
