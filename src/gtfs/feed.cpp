@@ -170,6 +170,7 @@ void ReadFares(FeedSource& source, Feed& feed) {
   const int origin = table.Column("origin_id");
   const int destination = table.Column("destination_id");
   const int contains = table.Column("contains_id");
+  feed.fareRules.reserve(table.rowCount());
   for (qsizetype r = 0; r < table.rowCount(); ++r) {
     // A rule that depends on the zones passed through cannot be told from one stop pair.
     if (!table.Field(r, contains).isEmpty()) {

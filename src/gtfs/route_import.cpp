@@ -2,6 +2,7 @@
 #include "route_import.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -72,20 +73,33 @@ bool IsUsableReading(const QString& written, const QString& reading) {
 }
 
 // The price of the most specific rule that matches: naming the route beats not naming it, then
-// naming more of origin and destination; among equals the first in the file.
-struct FareLookup {
-  const Feed& feed;
-  QString routeId;
-  QList<const FareRule*> rules;  // those that can apply to the route
+// naming more of origin and destination; among equals the first in the file. Rules are indexed by
+// their zones, since a large feed has a rule for every pair of zones.
+class FareLookup {
+ public:
+  // Only rules between the given zones (and "any") are kept.
+  FareLookup(const Feed& feed, const QString& routeId, const QSet<QString>& zones) : feed_(feed) {
+    // Per origin and destination (either may be "any") the rule that wins between equals.
+    auto served = [&](const QString& zone) { return zone.isEmpty() || zones.contains(zone); };
+    for (const FareRule& rule : feed.fareRules) {
+      if (!RuleApplies(rule, routeId) || !served(rule.originId) || !served(rule.destinationId)) {
+        continue;
+      }
+      const FareRule*& held = byZones_[Key(rule.originId, rule.destinationId)];
+      if (held == nullptr || (held->routeId.isEmpty() && !rule.routeId.isEmpty())) held = &rule;
+    }
+  }
 
   const FareRule* Find(const QString& origin, const QString& destination) const {
     const FareRule* best = nullptr;
     int bestScore = -1;
-    for (const FareRule* rule : rules) {
-      if (!rule->originId.isEmpty() && rule->originId != origin) continue;
-      if (!rule->destinationId.isEmpty() && rule->destinationId != destination) continue;
-      const int score = (rule->routeId.isEmpty() ? 0 : 4) + (rule->originId.isEmpty() ? 0 : 1) +
-                        (rule->destinationId.isEmpty() ? 0 : 1);
+    for (const auto& [from, to] :
+         {std::pair{origin, destination}, std::pair{origin, QString()},
+          std::pair{QString(), destination}, std::pair{QString(), QString()}}) {
+      const FareRule* rule = byZones_.value(Key(from, to), nullptr);
+      if (rule == nullptr) continue;
+      const int score =
+          (rule->routeId.isEmpty() ? 0 : 4) + (from.isEmpty() ? 0 : 1) + (to.isEmpty() ? 0 : 1);
       if (score > bestScore) {
         best = rule;
         bestScore = score;
@@ -95,8 +109,8 @@ struct FareLookup {
   }
 
   qint16 Price(const FareRule& rule, const QString& pair) const {
-    const auto it = feed.farePrices.constFind(rule.fareId);
-    if (it == feed.farePrices.cend()) {
+    const auto it = feed_.farePrices.constFind(rule.fareId);
+    if (it == feed_.farePrices.cend()) {
       throw ImportFailure(
           QStringLiteral("fare_rules.txt names fare_id %1 (%2), which fare_attributes.txt does "
                          "not list")
@@ -115,6 +129,14 @@ struct FareLookup {
     }
     return static_cast<qint16>(price);
   }
+
+ private:
+  static QString Key(const QString& origin, const QString& destination) {
+    return origin + QChar(0x1F) + destination;
+  }
+
+  const Feed& feed_;
+  QHash<QString, const FareRule*> byZones_;
 };
 
 }  // namespace
@@ -240,10 +262,9 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
   std::map<std::pair<int, int>, qint16> fares;
   result.feedHasFares = feed.hasFareFiles;
   if (feed.hasFareFiles) {
-    FareLookup lookup{feed, route->id, {}};
-    for (const FareRule& rule : feed.fareRules) {
-      if (RuleApplies(rule, route->id)) lookup.rules << &rule;
-    }
+    QSet<QString> zones;
+    for (const ImportedStop& stop : result.stops) zones.insert(stop.zoneId);
+    const FareLookup lookup(feed, route->id, zones);
     for (int t = 1; t <= result.ticketCount; ++t) {
       for (int k = 1; k <= t; ++k) {
         const ImportedStop& from = *ticketStop[k];
