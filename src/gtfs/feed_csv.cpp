@@ -1,6 +1,8 @@
 // Splitting a feed's text file into header and fields without copying unquoted fields.
 #include "feed_csv.h"
 
+#include <QStringDecoder>
+
 #include "import_failure.h"
 
 namespace gtfs {
@@ -16,9 +18,28 @@ QByteArrayView Trimmed(QByteArrayView view) {
   return view.sliced(first, last - first);
 }
 
+bool IsUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  // The decoder knows of a bad sequence only once it has converted the bytes.
+  const QString text = decoder(bytes);
+  return !decoder.hasError();
+}
+
 }  // namespace
 
 FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
+  // A feed saved in another encoding (often Shift_JIS) would turn every name into U+FFFD.
+  if (!IsUtf8(bytes)) {
+    int line = 1;
+    for (const QByteArray& text : bytes.split('\n')) {
+      if (!IsUtf8(text)) break;
+      ++line;
+    }
+    throw ImportFailure(
+        QStringLiteral("%1: line %2: not UTF-8 text (the files of a feed are UTF-8)")
+            .arg(fileName)
+            .arg(line));
+  }
   FeedTable table;
   table.fileName_ = fileName;
   table.source_ = bytes;
