@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,12 +23,16 @@ struct ToolRun {
   QString err;
 };
 
-ToolRun Faretool(const QStringList& arguments) {
+ToolRun RunFaretool(const QStringList& words) {
   QProcess process;
-  process.start(QStringLiteral(FARETOOL_PATH), QStringList{"import-gtfs"} + arguments);
+  process.start(QStringLiteral(FARETOOL_PATH), words);
   process.waitForFinished(120000);
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
+}
+
+ToolRun Faretool(const QStringList& arguments) {
+  return RunFaretool(QStringList{"import-gtfs"} + arguments);
 }
 
 QByteArray ReadBytes(const QString& path) {
@@ -278,6 +285,22 @@ TEST(ImportEndToEnd, RouteSettingShowsTheImportedFaresAtEachStop) {
   EXPECT_TRUE(readings.overrides.contains(sound::ReadingOverride{"灯台下", "とうだいした"}));
   EXPECT_TRUE(readings.overrides.contains(
       sound::ReadingOverride{"港（フェリー乗り場）", "みなと ふぇりーのりば"}));
+}
+
+// The same route on the real panel window, through faretool render.
+TEST(ImportEndToEnd, RenderShowsTheImportedRouteOnThePanel) {
+  QTemporaryDir dir;
+  ASSERT_EQ(Faretool({kSampleFolder, "--route", "R21", "--out", dir.path()}).exitCode, 0);
+  const ToolRun run = RunFaretool({"render", "--data", dir.path(), "--route", "21", "--section",
+                                   "1", "--forward", "8", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonObject shown = QJsonDocument::fromJson(run.out.toUtf8()).object();
+  EXPECT_EQ(shown["messages"].toArray().size(), 0);
+  EXPECT_EQ(shown["stop"].toString(), "灯台下");
+  EXPECT_EQ(shown["stopCount"].toInt(), 10);
+  QStringList cells;
+  for (int k = 0; k < 6; ++k) cells << shown["cells"].toArray().at(k).toString();
+  EXPECT_EQ(cells, (QStringList{"330", "300", "250", "210", "170", ""}));
 }
 
 }  // namespace
