@@ -2,6 +2,7 @@
 #include "feed_csv.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "import_failure.h"
 
@@ -50,7 +51,7 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
 
   // Fields go straight into the table; a blank line or the header takes its own back out.
   std::vector<Span>& spans = table.spans_;
-  const qsizetype lineEstimate = bytes.count('\n') + 1;
+  const qsizetype lineEstimate = std::count(bytes.cbegin(), bytes.cend(), '\n') + 1;
   table.rowFirstSpan_.reserve(static_cast<size_t>(lineEstimate));
   table.rowLine_.reserve(static_cast<size_t>(lineEstimate));
   table.rowFieldCount_.reserve(static_cast<size_t>(lineEstimate));
