@@ -10,7 +10,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
-#include "platform/zod4ori.h"
+#include "zod4ori/ticket_host.h"
 
 namespace panel {
 

@@ -1,5 +1,5 @@
-// The resource library of the product family: dialogs, the OS name, byte-string helpers and the
-// ticket-plugin host.
+// The resource library of the product family: dialogs, the OS name and byte-string helpers (the
+// ticket-plugin host is in zod4ori/ticket_host.h).
 #pragma once
 
 #include <QByteArray>
@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 class QWidget;
-class QPaintDevice;
 
 namespace ZoD4Ori {
 
@@ -22,10 +21,5 @@ QString GetOsInfo();
 
 // The digit-format dialog of a cell: edits zero mode, shift and zero fill; 1 when the user accepts.
 qint32 Call_dlg100(QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift, qint16& fillZero);
-
-// Draws the boarding ticket of `pluginPath` into `surface`; the caller ignores the result.
-qint32 Rz4_DrawSeiriken(const QString& pluginPath, QPaintDevice* surface, const QString& stopName,
-                        const QString& dateText, const QString& timeText, qint32 route,
-                        qint16 seiriNum, qint16 stopRow, qint16 companyIndex);
 
 }  // namespace ZoD4Ori

@@ -1,0 +1,104 @@
+// The control panel's ticket preview: the picture that keeps the drawn ticket, its copy menu, the
+// company list and the toggle that widens the window to show them.
+#include "ticket_preview.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace ticket {
+
+namespace {
+
+// The picture's size before any plugin sets its own.
+constexpr QSize kDefaultPreviewSize(200, 300);
+
+}  // namespace
+
+SeirikenPicture::SeirikenPicture(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picSeirikenPrev"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("MnuHide"));
+  copy_ = menu_->addAction(QString::fromUtf8("コピー(&C)"));
+  copy_->setObjectName(QStringLiteral("MnuHideCopy"));
+  connect(copy_, &QAction::triggered, this, &SeirikenPicture::CopyToClipboard);
+  resize(kDefaultPreviewSize);
+  setFixedSize(kDefaultPreviewSize);
+}
+
+void SeirikenPicture::Clear() {
+  image_.fill(Qt::white);
+  update();
+}
+
+void SeirikenPicture::CopyToClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setImage(image_);
+}
+
+void SeirikenPicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+}
+
+void SeirikenPicture::resizeEvent(QResizeEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  if (image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
+  // A new size starts a blank ticket; the next stop draws into it.
+  image_ = QImage(pixels, QImage::Format_RGB32);
+  image_.setDevicePixelRatio(ratio);
+  image_.fill(Qt::white);
+}
+
+void SeirikenPicture::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    menu_->popup(event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+TicketPreviewPane::TicketPreviewPane(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TicketPreviewPane"));
+  picture_ = new SeirikenPicture(this);
+  label_ = new QLabel(QString::fromUtf8("整理券プレビュー"), this);
+  label_->setObjectName(QStringLiteral("lblSeirikenPrev"));
+  label_->setAlignment(Qt::AlignCenter);
+  companies_ = new QComboBox(this);
+  companies_->setObjectName(QStringLiteral("Combo1"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(picture_, 0, Qt::AlignHCenter);
+  layout->addWidget(label_);
+  layout->addWidget(companies_);
+  layout->addStretch();
+}
+
+void TicketPreviewPane::SetPreviewSize(QSize size) { picture_->setFixedSize(size); }
+
+qint16 TicketPreviewPane::SelectedCompanyIndex() const {
+  return static_cast<qint16>(companies_->currentIndex());
+}
+
+void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open) {
+  const PreviewToggleLook& look = open ? kPreviewOpenLook : kPreviewClosedLook;
+  if (check4.isCheckable() && check4.isChecked() != open) check4.setChecked(open);
+  check4.setText(QString::fromLatin1(look.caption));
+  check4.setToolTip(QString::fromUtf8(look.toolTip));
+  // The outer width counts the window frame; the frame's share is taken off the client width.
+  const int frameExtra = std::max(0, window.frameGeometry().width() - window.width());
+  window.setFixedWidth(look.outerWidthTwips / kTwipsPerPixel - frameExtra);
+}
+
+}  // namespace ticket

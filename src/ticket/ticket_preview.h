@@ -1,0 +1,83 @@
+// The ticket preview of the control panel: the picture picSeirikenPrev with its copy menu, the
+// label and the company list Combo1, the toggle Check4 that opens and closes them, and the draw
+// at every stop.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "plugin_page.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace ticket {
+
+// picSeirikenPrev: a white picture that keeps its image; the right button opens the hidden menu
+// MnuHide with its one item "コピー(&C)".
+class SeirikenPicture : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SeirikenPicture(QWidget* parent = nullptr);
+
+  // The persistent image that the plugin draws into, at the screen's pixel ratio.
+  QImage& image() { return image_; }
+  const QImage& image() const { return image_; }
+  // Fills the image with white.
+  void Clear();
+  // Puts the current image on the clipboard as a bitmap (MnuHideCopy).
+  void CopyToClipboard();
+
+  QMenu* MnuHide() const { return menu_; }
+  QAction* MnuHideCopy() const { return copy_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QImage image_;
+  QMenu* menu_;
+  QAction* copy_;
+};
+
+// The preview area: the picture, the label "整理券プレビュー" and the company list below it.
+class TicketPreviewPane : public QWidget, public PreviewTarget {
+  Q_OBJECT
+ public:
+  explicit TicketPreviewPane(QWidget* parent = nullptr);
+
+  SeirikenPicture* picSeirikenPrev() const { return picture_; }
+  QComboBox* Combo1() const { return companies_; }
+
+  void SetPreviewSize(QSize size) override;
+  QComboBox* CompanyList() override { return companies_; }
+
+  // The company index the draw passes: the selection of Combo1, −1 when nothing is selected.
+  qint16 SelectedCompanyIndex() const;
+
+ private:
+  SeirikenPicture* picture_;
+  QLabel* label_;
+  QComboBox* companies_;
+};
+
+// The outer width of the control panel (in 1/1440 inch), the caption and the tooltip of Check4
+// for the preview closed and open.
+struct PreviewToggleLook {
+  int outerWidthTwips;
+  const char* caption;
+  const char* toolTip;  // UTF-8
+};
+constexpr PreviewToggleLook kPreviewClosedLook{5385, ">>", "整理券プレビューを開きます"};
+constexpr PreviewToggleLook kPreviewOpenLook{9000, "<<", "整理券プレビューを隠します"};
+constexpr int kTwipsPerPixel = 15;
+
+// Check4 shows `open`, and the window's outer width shows or hides the preview area at its right.
+void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open);
+
+}  // namespace ticket
