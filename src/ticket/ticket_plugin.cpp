@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -153,7 +153,7 @@ QList<TemplatePart> ParseTemplate(const QString& source, int line, const QString
     const QString name = inside.section(QLatin1Char(':'), 0, 0);
     const FieldName* found = nullptr;
     for (const FieldName& entry : kFieldNames) {
-      if (name == Latin(entry.name)) found = &entry;
+      if (name == QLatin1String(entry.name)) found = &entry;
     }
     if (!found) Fail(line, field, QStringLiteral("unknown placeholder '{%1}'").arg(inside));
     int width = 0;
@@ -174,49 +174,60 @@ QList<TemplatePart> ParseTemplate(const QString& source, int line, const QString
   return parts;
 }
 
+// One key=value word of a [draw] line; the key points into the line.
+struct Word {
+  QStringView key;
+  QString value;
+};
+
 // key=value words of one [draw] line; values in double quotes may hold spaces, "" is one ".
-QList<std::pair<QString, QString>> SplitWords(const QString& text, int line) {
-  QList<std::pair<QString, QString>> words;
+QList<Word> SplitWords(QStringView text, int line) {
+  QList<Word> words;
+  words.reserve(10);
   qsizetype i = 0;
   const qsizetype n = text.size();
   while (i < n) {
-    while (i < n && text.at(i).isSpace()) ++i;
+    while (i < n && text[i].isSpace()) ++i;
     if (i >= n) break;
     const qsizetype keyStart = i;
-    while (i < n && text.at(i) != QLatin1Char('=') && !text.at(i).isSpace()) ++i;
-    const QString key = text.mid(keyStart, i - keyStart);
-    if (i >= n || text.at(i) != QLatin1Char('=')) {
-      Fail(line, key, QStringLiteral("expected key=value"));
+    while (i < n && text[i] != QLatin1Char('=') && !text[i].isSpace()) ++i;
+    const QStringView key = text.mid(keyStart, i - keyStart);
+    if (i >= n || text[i] != QLatin1Char('=')) {
+      Fail(line, key.toString(), QStringLiteral("expected key=value"));
     }
     ++i;
     QString value;
-    if (i < n && text.at(i) == QLatin1Char('"')) {
+    if (i < n && text[i] == QLatin1Char('"')) {
       ++i;
       bool closed = false;
       while (i < n) {
-        if (text.at(i) == QLatin1Char('"')) {
-          if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-            value += QLatin1Char('"');
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
+        const qsizetype quote = text.indexOf(QLatin1Char('"'), i);
+        if (quote < 0) break;
+        value += text.mid(i, quote - i);
+        if (quote + 1 < n && text[quote + 1] == QLatin1Char('"')) {
+          value += QLatin1Char('"');
+          i = quote + 2;
+          continue;
         }
-        value += text.at(i++);
+        i = quote + 1;
+        closed = true;
+        break;
       }
-      if (!closed) Fail(line, key, QStringLiteral("a quoted value without its closing quote"));
-      if (i < n && !text.at(i).isSpace()) {
-        Fail(line, key, QStringLiteral("a space must follow the closing quote"));
+      if (!closed) {
+        Fail(line, key.toString(), QStringLiteral("a quoted value without its closing quote"));
+      }
+      if (i < n && !text[i].isSpace()) {
+        Fail(line, key.toString(), QStringLiteral("a space must follow the closing quote"));
       }
     } else {
       const qsizetype valueStart = i;
-      while (i < n && !text.at(i).isSpace()) {
-        if (text.at(i) == QLatin1Char('"')) Fail(line, key, QStringLiteral("a stray quote"));
+      while (i < n && !text[i].isSpace()) {
+        if (text[i] == QLatin1Char('"')) {
+          Fail(line, key.toString(), QStringLiteral("a stray quote"));
+        }
         ++i;
       }
-      value = text.mid(valueStart, i - valueStart);
+      value = text.mid(valueStart, i - valueStart).toString();
     }
     words.append({key, value});
   }
@@ -226,24 +237,26 @@ QList<std::pair<QString, QString>> SplitWords(const QString& text, int line) {
 // The fields of one [draw] item: each key at most once, unknown keys refused.
 class ItemFields {
  public:
-  ItemFields(const QList<std::pair<QString, QString>>& words, int line,
-             std::initializer_list<const char*> known)
+  ItemFields(const QList<Word>& words, int line, std::initializer_list<const char*> known)
       : line_(line) {
-    for (const auto& [key, value] : words) {
+    values_.reserve(words.size());
+    for (const Word& word : words) {
       bool isKnown = false;
-      for (const char* name : known) isKnown = isKnown || key == Latin(name);
-      if (!isKnown) Fail(line, key, QStringLiteral("unknown field"));
-      if (values_.contains(key)) Fail(line, key, QStringLiteral("given twice"));
-      values_.insert(key, value);
+      for (const char* name : known) isKnown = isKnown || word.key == QLatin1String(name);
+      if (!isKnown) Fail(line, word.key.toString(), QStringLiteral("unknown field"));
+      if (Find(word.key) != values_.cend()) {
+        Fail(line, word.key.toString(), QStringLiteral("given twice"));
+      }
+      values_.append(word);
     }
   }
 
-  bool Has(const char* key) const { return values_.contains(Latin(key)); }
+  bool Has(const char* key) const { return Find(QLatin1String(key)) != values_.cend(); }
 
   QString Text(const char* key) const {
-    const auto it = values_.constFind(Latin(key));
+    const auto it = Find(QLatin1String(key));
     if (it == values_.cend()) Fail(line_, Latin(key), QStringLiteral("missing"));
-    return *it;
+    return it->value;
   }
 
   int Int(const char* key, int low, int high) const {
@@ -273,7 +286,7 @@ class ItemFields {
     const QString text = Text(key);
     QStringList names;
     for (const Entry& entry : table) {
-      if (text == Latin(entry.name)) return entry.*member;
+      if (text == QLatin1String(entry.name)) return entry.*member;
       names.append(Latin(entry.name));
     }
     Fail(line_, Latin(key),
@@ -284,8 +297,15 @@ class ItemFields {
   int line() const { return line_; }
 
  private:
+  // A handful of fields a line: a list searched in place costs less than a hash.
+  template <typename Key>
+  QList<Word>::const_iterator Find(const Key& key) const {
+    return std::find_if(values_.cbegin(), values_.cend(),
+                        [&key](const Word& entry) { return entry.key == key; });
+  }
+
   int line_;
-  QHash<QString, QString> values_;
+  QList<Word> values_;
 };
 
 struct Rect {
@@ -316,8 +336,7 @@ TextTemplate ReadTemplate(const ItemFields& fields, const char* key) {
   return TextTemplate{source, ParseTemplate(source, fields.line(), Latin(key))};
 }
 
-DrawItem ReadItem(const QString& kind, const QList<std::pair<QString, QString>>& words, int line,
-                  const PlgInfo& info) {
+DrawItem ReadItem(QStringView kind, const QList<Word>& words, int line, const PlgInfo& info) {
   if (kind == QLatin1String("text")) {
     const ItemFields fields(words, line,
                             {"x", "y", "w", "h", "size", "weight", "align", "face", "text"});
@@ -383,7 +402,7 @@ DrawItem ReadItem(const QString& kind, const QList<std::pair<QString, QString>>&
     if (item.data.parts.isEmpty()) Fail(line, QStringLiteral("data"), QStringLiteral("empty"));
     return item;
   }
-  Fail(line, kind, QStringLiteral("unknown item (text, line, box or barcode)"));
+  Fail(line, kind.toString(), QStringLiteral("unknown item (text, line, box or barcode)"));
 }
 
 enum class Section { None, Info, Comment, Companies, Draw };
@@ -493,7 +512,7 @@ class Reader {
   // A line that opens a section; inside [comment] only the four known headers end the remarks.
   static std::optional<Section> SectionOf(const QString& line, Section current, int lineNumber) {
     for (const SectionName& entry : kSections) {
-      if (line == Latin(entry.name)) return entry.section;
+      if (line == QLatin1String(entry.name)) return entry.section;
     }
     if (current != Section::Comment && line.startsWith(QLatin1Char('[')) &&
         line.endsWith(QLatin1Char(']'))) {
@@ -509,7 +528,7 @@ class Reader {
     const QStringList values = line.mid(equals + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     int index = -1;
     for (int k = 0; k < kInfoKeyCount; ++k) {
-      if (key == Latin(kInfoKeys[k].name)) index = k;
+      if (key == QLatin1String(kInfoKeys[k].name)) index = k;
     }
     if (index < 0) Fail(lineNumber, key, QStringLiteral("unknown field"));
     if (infoLines_[size_t(index)] != 0) Fail(lineNumber, key, QStringLiteral("given twice"));
@@ -584,8 +603,9 @@ class Reader {
       Fail(lineNumber, QString(), QStringLiteral("more than %1 items").arg(kMaxDrawItems));
     }
     const qsizetype space = line.indexOf(QLatin1Char(' '));
-    const QString kind = space < 0 ? line : line.left(space);
-    const auto words = SplitWords(space < 0 ? QString() : line.mid(space + 1), lineNumber);
+    const QStringView kind = space < 0 ? QStringView(line) : QStringView(line).left(space);
+    const QList<Word> words =
+        SplitWords(space < 0 ? QStringView() : QStringView(line).mid(space + 1), lineNumber);
     plugin_.items.append(ReadItem(kind, words, lineNumber, plugin_.info));
   }
 
