@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
   libzint-dev
+  libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth

@@ -49,7 +49,7 @@ void BM_Rz4_DrawSeiriken(benchmark::State& state) {
   qint16 number = 1;
   for (auto _ : state) {
     preview.fill(Qt::white);
-    if (ZoD4Ori::Rz4_DrawSeiriken(SamplePlugin(), &preview, QStringLiteral("営業所前"),
+    if (ZoD4Ori::Rz4_DrawSeiriken(SamplePlugin(), preview, QStringLiteral("営業所前"),
                                   QStringLiteral("04-01-2008"), QStringLiteral("14:05:09"), 12,
                                   number, 6, 1) == 0) {
       state.SkipWithError("not drawn");

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintDevice>
+#include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -48,13 +48,13 @@ qint32 Rz4_SetCorpAddList(const QString& pluginPath, QComboBox* list) {
   return 1;
 }
 
-qint32 Rz4_DrawSeiriken(const QString& pluginPath, QPaintDevice* surface, const QString& stopName,
+qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QString& stopName,
                         const QString& dateText, const QString& timeText, qint32 route,
                         qint16 seiriNum, qint16 stopRow, qint16 companyIndex) {
-  if (!surface) return 0;
+  if (surface.isNull()) return 0;
   const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) return 0;
-  QPainter painter(surface);
+  QPainter painter(&surface);
   if (!painter.isActive()) return 0;
   const ticket::TicketFields fields{stopName, dateText, timeText,    route,
                                     seiriNum, stopRow,  companyIndex};

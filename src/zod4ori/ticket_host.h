@@ -7,7 +7,7 @@
 #include "ticket/plg_info.h"
 
 class QComboBox;
-class QPaintDevice;
+class QImage;
 class QWidget;
 
 namespace ZoD4Ori {
@@ -40,7 +40,7 @@ qint32 Rz4_SetCorpAddList(const QString& pluginPath, QComboBox* list);
 
 // Draws the ticket of one stop into `surface`; 1 when every item was drawn. A draw that fails
 // part-way leaves what it drew.
-qint32 Rz4_DrawSeiriken(const QString& pluginPath, QPaintDevice* surface, const QString& stopName,
+qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QString& stopName,
                         const QString& dateText, const QString& timeText, qint32 route,
                         qint16 seiriNum, qint16 stopRow, qint16 companyIndex);
 

@@ -208,7 +208,7 @@ TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
     EXPECT_EQ(companies.count(), 0);
     QImage surface(50, 50, QImage::Format_RGB32);
     surface.fill(Qt::white);
-    EXPECT_EQ(ZoD4Ori::Rz4_DrawSeiriken(path, &surface, QStringLiteral("港"), {}, {}, 1, 1, 1, -1),
+    EXPECT_EQ(ZoD4Ori::Rz4_DrawSeiriken(path, surface, QStringLiteral("港"), {}, {}, 1, 1, 1, -1),
               0);
     EXPECT_EQ(InkPixels(surface, surface.rect()), 0);
   }
@@ -270,7 +270,7 @@ void ExpectModulesDrawn(const QImage& ticketImage, const QRect& box, const QImag
 TEST(TicketPluginHost, SampleTicketPutsInkAndLibzintsBarcodeIntoThePreview) {
   QImage preview(200, 300, QImage::Format_RGB32);
   preview.fill(Qt::white);
-  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), &preview,
+  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), preview,
                                       QStringLiteral("営業所前"), QStringLiteral("04-01-2008"),
                                       QStringLiteral("14:05:09"), 12, 5, 6, 1),
             1);
@@ -285,7 +285,7 @@ TEST(TicketPluginHost, SampleTicketPutsInkAndLibzintsBarcodeIntoThePreview) {
   const QString qrPath = folder.Write("qr.4SP", BarcodePlugin());
   QImage qr(120, 160, QImage::Format_RGB32);
   qr.fill(Qt::white);
-  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(qrPath, &qr, QStringLiteral("港"), {}, {}, 105, 9, 30, -1),
+  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(qrPath, qr, QStringLiteral("港"), {}, {}, 105, 9, 30, -1),
             1);
   ExpectModulesDrawn(qr, QRect(10, 30, 100, 100), ZintModules(BARCODE_QRCODE, "105-030-9", false),
                      false, "qr code");
@@ -298,7 +298,7 @@ TEST(TicketPluginHost, AFailingBarcodeStopsTheDrawAndKeepsWhatWasDrawn) {
   const QString path = folder.Write("codabar.4SP", bytes);
   QImage preview(120, 160, QImage::Format_RGB32);
   preview.fill(Qt::white);
-  EXPECT_EQ(ZoD4Ori::Rz4_DrawSeiriken(path, &preview, {}, {}, {}, 1, 2, 3, 0), 0);
+  EXPECT_EQ(ZoD4Ori::Rz4_DrawSeiriken(path, preview, {}, {}, {}, 1, 2, 3, 0), 0);
   EXPECT_GT(InkPixels(preview, QRect(0, 0, 120, 20)), 20) << "the company line before it";
   EXPECT_EQ(InkPixels(preview, QRect(10, 30, 100, 100)), 0);
 

@@ -52,7 +52,7 @@ TEST(PreviewPicture, KeepsTheDrawnTicketAndCopiesItToTheClipboard) {
   pane.show();
   ticket::SeirikenPicture& picture = *pane.picSeirikenPrev();
   ASSERT_EQ(picture.image().size(), QSize(200, 300) * picture.devicePixelRatioF());
-  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), &picture.image(),
+  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), picture.image(),
                                       QStringLiteral("岬口"), QStringLiteral("04-01-2008"),
                                       QStringLiteral("08:30:00"), 12, 3, 24, -1),
             1);

@@ -1,12 +1,9 @@
-// The resource library of the product family: dialogs, the OS name and byte-string helpers (the
-// ticket-plugin host is in zod4ori/ticket_host.h).
+// The resource library's operations that need no window: byte-string helpers and the OS name.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
-class QWidget;
 
 namespace ZoD4Ori {
 
@@ -18,8 +15,5 @@ QByteArray MidB_ASCII(const QByteArray& cp932Text, qint32 start, qint32 length);
 
 // The operating system's name as shown to the user; exactly "Windows Vista" turns speech off.
 QString GetOsInfo();
-
-// The digit-format dialog of a cell: edits zero mode, shift and zero fill; 1 when the user accepts.
-qint32 Call_dlg100(QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift, qint16& fillZero);
 
 }  // namespace ZoD4Ori

@@ -1,0 +1,67 @@
+// The audio output of every pipeline the sound layer builds: the system's device, or a sink that a
+// test or a tool injects (a fake that keeps real-time pace, a capture that records what arrives).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+typedef struct _GstElement GstElement;
+
+namespace sound {
+
+// Starts GStreamer once for the whole process; false when it cannot start.
+bool EnsureGstreamer();
+
+// Makes the output element of one new pipeline. A factory that cannot make one (no audio device)
+// returns nullptr and the pipeline plays silently into a fake sink at real-time pace.
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  virtual GstElement* CreateElement() = 0;
+};
+
+// The system's audio device through GStreamer's automatic choice of output.
+std::shared_ptr<AudioSink> SystemAudioSink();
+
+// Any sink written as a GStreamer bin description, such as "fakesink sync=true".
+std::shared_ptr<AudioSink> SinkFromDescription(const QString& description);
+
+// Records what each pipeline delivers, as 16-bit mono samples at `kRate`.
+class CaptureSink : public AudioSink {
+ public:
+  static constexpr int kRate = 22050;
+  using Clock = std::chrono::steady_clock;
+
+  struct Capture {
+    std::vector<qint16> samples;
+    qint64 firstTimestampNs = -1;  // stream time of the first buffer
+    Clock::time_point firstArrival{};
+    Clock::time_point lastArrival{};
+    int peak() const;
+    double seconds() const { return double(samples.size()) / kRate; }
+  };
+
+  // `realTime`: the sink keeps the sound's pace, as a device does; otherwise it takes buffers as
+  // fast as they come.
+  explicit CaptureSink(bool realTime = true) : realTime_(realTime) {}
+
+  GstElement* CreateElement() override;
+
+  // A copy of the captures so far, one per element made, in order of creation.
+  QList<Capture> Captures() const;
+  // Blocks until pipeline `index` has delivered a buffer or the time is up.
+  bool WaitForFirstBuffer(int index, std::chrono::milliseconds timeout) const;
+
+ private:
+  struct Shared;
+  bool realTime_;
+  std::shared_ptr<Shared> shared_ = MakeShared();
+  static std::shared_ptr<Shared> MakeShared();
+};
+
+}  // namespace sound

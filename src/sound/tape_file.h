@@ -1,0 +1,88 @@
+// The one reader and the one writer of announcement files ("<route>tp.csv") and of reading-override
+// files ("<route>yomi.csv").
+//
+// Both are text in code page 932. Lines end in CR LF (CR alone and LF alone are read as line ends
+// too). Fields are separated by commas:
+//   - blanks (space, tab) before a field are skipped;
+//   - a field that starts with a double quote runs to the next lone double quote; inside it a
+//     comma is part of the text and a doubled quote "" stands for one "; whatever follows the
+//     closing quote up to the next comma or line end is ignored; a quote left open ends at the
+//     line end;
+//   - an unquoted field runs to the next comma or line end, and blanks at its end are dropped.
+//
+// Announcement file: no header; one record a line with the fields text, step flag, sound flag.
+// The record count is the number of lines (an empty last line after the final CR LF does not
+// count). Fields are taken in threes in file order, a line end separating fields like a comma; a
+// line with nothing but blanks gives no field, so its record and those after it move up and the
+// last records stay empty. A flag is optional blanks, an optional sign and decimal digits, from
+// -32768 to 32767; an empty flag reads as 0. Anything else (1.5, &H1, ０, 40000) is not a flag.
+// The file fails to read when it is empty, when its last record has fewer than three fields,
+// when it holds more records than lines, when a flag is not a flag, or when a byte is not code
+// page 932.
+//
+// Reading-override file: one `written,reading` pair a line, the reading in katakana or hiragana
+// (the long-vowel mark, blanks and 、。 allowed). Lines with nothing but blanks are skipped. The
+// file fails to read when a line has not exactly two fields, a written form is empty, a reading
+// holds other characters, or a byte is not code page 932.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace sound {
+
+// One announcement, one line of the file.
+struct TapeRecord {
+  QString text;
+  qint16 stepFlag = 0;
+  qint16 soundFlag = 0;
+  friend bool operator==(const TapeRecord&, const TapeRecord&) = default;
+};
+
+// A written form and how it is to be pronounced.
+struct ReadingOverride {
+  QString written;
+  QString reading;
+  friend bool operator==(const ReadingOverride&, const ReadingOverride&) = default;
+};
+
+// What a read gives: on success `error` is empty; on failure it says why and `errorLine` (1-based)
+// says where, 0 when the fault is the whole file.
+struct TapeFileContents {
+  qint32 lineCount = 0;
+  // Exactly `lineCount` records on success.
+  QList<TapeRecord> records;
+  QString error;
+  int errorLine = 0;
+  bool ok() const { return error.isEmpty(); }
+};
+
+struct ReadingFileContents {
+  QList<ReadingOverride> overrides;
+  QString error;
+  int errorLine = 0;
+  bool ok() const { return error.isEmpty(); }
+};
+
+TapeFileContents ReadTapeFile(const QByteArray& bytes);
+// Opens and reads the file; a file that cannot be opened is a failure.
+TapeFileContents ReadTapeFileAt(const QString& path);
+
+ReadingFileContents ReadReadingFile(const QByteArray& bytes);
+ReadingFileContents ReadReadingFileAt(const QString& path);
+
+// CP932, CR LF after every record, text always quoted (a " doubled), flags in decimal. A line
+// break inside a text is written as a blank, since a record is one line; a character code page 932
+// cannot hold is written as "?".
+QByteArray EncodeTapeFile(const QList<TapeRecord>& records);
+QByteArray EncodeReadingFile(const QList<ReadingOverride>& overrides);
+
+// The file names beside each other in the announcement folder: the route number as a plain
+// decimal number without leading zeros ("00012" gives "12") followed by "tp.csv" or "yomi.csv".
+// The folder gets a separator appended when it is not empty and does not end in one; an empty
+// folder is the current folder. A route text that is not a number gives an empty name.
+QString TapeFilePath(const QString& folder, const QString& routeNumber);
+QString ReadingFilePath(const QString& folder, const QString& routeNumber);
+
+}  // namespace sound

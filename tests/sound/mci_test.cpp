@@ -1,0 +1,179 @@
+// The command-string layer: parsing, and real decoding over GStreamer into test sinks.
+#include "sound/mci.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "sound/snd_api.h"
+
+namespace sound {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString Sample(const char* name) {
+  return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
+}
+
+TEST(MciCommand, ParsesTheCommandsOfTheSoundPlayer) {
+  const struct {
+    const char* name;
+    const char* command;
+    quint32 rc;
+    MciCommand expected;
+  } cases[] = {
+      {"open_quoted_with_blank",
+       "open \"a b/c.wav\" type waveaudio alias SRM-84S1 wait",
+       0,
+       {MciCommand::Verb::Open, "a b/c.wav", "waveaudio", "SRM-84S1", true, -1}},
+      {"open_upper_case_keywords",
+       "OPEN x.mid TYPE Sequencer ALIAS m",
+       0,
+       {MciCommand::Verb::Open, "x.mid", "sequencer", "m", false, -1}},
+      {"play_from_0_wait",
+       "play SRM-84S2 from 0 wait",
+       0,
+       {MciCommand::Verb::Play, "SRM-84S2", "", "", true, 0}},
+      {"play_plain", "play S1", 0, {MciCommand::Verb::Play, "S1", "", "", false, -1}},
+      {"stop", "stop S1", 0, {MciCommand::Verb::Stop, "S1", "", "", false, -1}},
+      {"close", "close S1", 0, {MciCommand::Verb::Close, "S1", "", "", false, -1}},
+      {"unclosed_quote", "open \"a.wav type waveaudio", mcierr::kNoClosingQuote, {}},
+      {"unknown_verb", "record S1", mcierr::kUnrecognizedCommand, {}},
+      {"empty", "  ", mcierr::kUnrecognizedCommand, {}},
+      {"no_alias", "play", mcierr::kMissingParameter, {}},
+      {"unknown_keyword", "play S1 loudly", mcierr::kUnrecognizedKeyword, {}},
+      {"from_without_number", "play S1 from", mcierr::kMissingParameter, {}},
+      {"type_on_play", "play S1 type waveaudio", mcierr::kUnrecognizedKeyword, {}},
+  };
+  for (const auto& c : cases) {
+    MciCommand parsed;
+    EXPECT_EQ(ParseMciCommand(QString::fromUtf8(c.command), parsed), c.rc) << c.name;
+    if (c.rc == 0) {
+      EXPECT_EQ(parsed, c.expected) << c.name;
+    }
+  }
+}
+
+TEST(GstMci, ErrorCodesForWhatCannotPlay) {
+  QTemporaryDir dir;
+  QFile text(dir.filePath("not-sound.wav"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("This is a text file, not a sound.\r\n");
+  text.close();
+  GstMci mci(std::make_shared<CaptureSink>(false));
+  const QString wav = Sample("key-click.wav");
+  EXPECT_EQ(mci.mciSendString("open \"" + text.fileName() + "\" type waveaudio alias t wait"),
+            mcierr::kInvalidFile);
+  EXPECT_EQ(mci.mciSendString("open \"" + dir.filePath("none.wav") + "\" type waveaudio alias t"),
+            mcierr::kFileNotFound);
+  EXPECT_EQ(mci.mciSendString("open \"" + wav + "\" type cdaudio alias t wait"),
+            mcierr::kInvalidDeviceName);
+  EXPECT_EQ(mci.mciSendString("play nobody from 0"), mcierr::kInvalidDeviceName);
+  EXPECT_EQ(mci.mciSendString("stop nobody"), mcierr::kInvalidDeviceName);
+  EXPECT_EQ(mci.mciSendString("close nobody"), mcierr::kInvalidDeviceName);
+  EXPECT_EQ(mci.mciSendString("open \"" + wav + "\" type waveaudio alias t wait"), 0u);
+  EXPECT_EQ(mci.mciSendString("open \"" + wav + "\" type waveaudio alias T wait"),
+            mcierr::kDuplicateAlias);
+  EXPECT_EQ(mci.mciSendString("play T from 0 wait"), 0u);
+  EXPECT_EQ(mci.mciSendString("close t"), 0u);
+  EXPECT_EQ(mci.mciSendString("close t"), mcierr::kInvalidDeviceName);
+}
+
+TEST(GstMci, SynchronousPlayReturnsWhenTheSoundHasEnded) {
+  auto sink = std::make_shared<CaptureSink>(true);
+  GstMci mci(sink);
+  platform::InstantEventClock clock;
+  SndAPI player(mci, "SRM-84", clock);
+  QElapsedTimer timer;
+  timer.start();
+  player.SndPlay(Sample("tone-half-second.wav"), "S2", -1, 0);
+  EXPECT_GT(timer.elapsed(), 350);  // not at once: about the half second of the sound
+  ASSERT_EQ(sink->Captures().size(), 1);
+  EXPECT_NEAR(sink->Captures()[0].seconds(), 0.5, 0.05);
+  timer.restart();
+  player.SndPlay(Sample("tone-half-second.wav"), "S2", 0, 0);
+  EXPECT_LT(timer.elapsed(), 350);  // an asynchronous play returns while the sound goes on
+}
+
+TEST(GstMci, SecondAsynchronousPlayOnOneChannelRestartsTheSound) {
+  auto sink = std::make_shared<CaptureSink>(true);
+  GstMci mci(sink);
+  platform::InstantEventClock clock;
+  SndAPI player(mci, "SRM-84", clock);
+  player.SndPlay(Sample("tone-half-second.wav"), "S1", 0, 0);
+  ASSERT_TRUE(sink->WaitForFirstBuffer(0, 3s));
+  std::this_thread::sleep_for(150ms);
+  player.SndPlay(Sample("tone-half-second.wav"), "S1", 0, 0);
+  ASSERT_TRUE(sink->WaitForFirstBuffer(1, 3s));
+  std::this_thread::sleep_for(800ms);
+  const auto captures = sink->Captures();
+  ASSERT_EQ(captures.size(), 2);
+  EXPECT_LT(captures[0].seconds(), 0.45);  // the first was cut off by the close
+  EXPECT_EQ(captures[1].firstTimestampNs, 0);
+  EXPECT_NEAR(captures[1].seconds(), 0.5, 0.05);  // the second played from the beginning
+}
+
+TEST(GstMci, ChannelsOneAndTwoOverlap) {
+  auto sink = std::make_shared<CaptureSink>(true);
+  GstMci mci(sink);
+  platform::InstantEventClock clock;
+  SndAPI player(mci, "SRM-84", clock);
+  player.SndPlay(Sample("tone-half-second.wav"), "S1", 0, 0);
+  player.SndPlay(Sample("step-chime.wav"), "S2", 0, 0);
+  ASSERT_TRUE(sink->WaitForFirstBuffer(1, 3s));
+  std::this_thread::sleep_for(900ms);
+  const auto captures = sink->Captures();
+  ASSERT_EQ(captures.size(), 2);
+  EXPECT_LT(captures[1].firstArrival, captures[0].lastArrival);
+  EXPECT_LT(captures[0].firstArrival, captures[1].lastArrival);
+  EXPECT_NEAR(captures[0].seconds(), 0.5, 0.05);
+}
+
+TEST(GstMci, MidAndMp3DecodeToSound) {
+  const struct {
+    const char* file;
+    double minSeconds;
+  } cases[] = {{"terminus.mid", 1.0}, {"tape-chime.mp3", 1.2}, {"route-chime.wav", 0.9}};
+  for (const auto& c : cases) {
+    auto sink = std::make_shared<CaptureSink>(false);
+    GstMci mci(sink);
+    platform::InstantEventClock clock;
+    SndAPI player(mci, "SRM-84", clock);
+    player.SndPlay(Sample(c.file), "S3", -1, 0);
+    ASSERT_EQ(sink->Captures().size(), 1) << c.file;
+    EXPECT_GT(sink->Captures()[0].peak(), 2000) << c.file;
+    EXPECT_GT(sink->Captures()[0].seconds(), c.minSeconds) << c.file;
+  }
+}
+
+// A factory with no device, and one whose device cannot open.
+class NoDevice final : public AudioSink {
+ public:
+  GstElement* CreateElement() override { return nullptr; }
+};
+
+TEST(GstMci, WithoutAnAudioDevicePlaysSilentlyAndReturns) {
+  QTemporaryDir dir;
+  const std::shared_ptr<AudioSink> sinks[] = {
+      std::make_shared<NoDevice>(),
+      SinkFromDescription("filesink location=\"" + dir.filePath("no/such/folder/out") + "\"")};
+  for (const auto& sink : sinks) {
+    GstMci mci(sink);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(mci.mciSendString("open \"" + Sample("tone-half-second.wav") +
+                                "\" type waveaudio alias S wait"),
+              0u);
+    EXPECT_EQ(mci.mciSendString("play S from 0 wait"), 0u);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(mci.mciSendString("play S from 0"), 0u);
+    EXPECT_EQ(mci.mciSendString("close S"), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace sound

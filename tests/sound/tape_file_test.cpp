@@ -1,0 +1,162 @@
+// The announcement and reading-override files against bytes: field rules, failures, writer, names.
+#include "sound/tape_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/cp932.h"
+
+namespace sound {
+namespace {
+
+QByteArray Sjis(const QString& text) { return cp932::Encode(text); }
+
+TEST(TapeFile, ReadsRecordsByTheFieldRules) {
+  const struct {
+    const char* name;
+    QString file;
+    QList<TapeRecord> expected;
+  } cases[] = {
+      {"plain_fields", "次は、駅前です。,1,2\r\n", {{"次は、駅前です。", 1, 2}}},
+      {"quoted_text_keeps_commas",
+       "\"次は、市役所前, です\",0,3\r\n",
+       {{"次は、市役所前, です", 0, 3}}},
+      {"doubled_quote_is_one_quote",
+       "\"「\"\"急行\"\"」です\",0,0\r\n",
+       {{"「\"急行\"」です", 0, 0}}},
+      {"blanks_before_fields_skipped_after_unquoted_dropped",
+       "  駅前です  ,  1 , -1\r\n",
+       {{"駅前です", 1, -1}}},
+      {"text_after_closing_quote_ignored", "\"駅前\"です,1,0\r\n", {{"駅前", 1, 0}}},
+      {"empty_flags_read_as_zero", "駅前,,\r\n", {{"駅前", 0, 0}}},
+      {"quoted_flag", "駅前,\"1\",\"3\"\r\n", {{"駅前", 1, 3}}},
+      {"flag_limits", "a,-32768,32767\r\n", {{"a", -32768, 32767}}},
+      {"plus_sign", "a,+1,+0\r\n", {{"a", 1, 0}}},
+      {"last_line_without_line_end", "a,0,0\r\nb,1,1", {{"a", 0, 0}, {"b", 1, 1}}},
+      {"lf_and_cr_line_ends", "a,0,0\nb,1,1\rc,0,2\r\n", {{"a", 0, 0}, {"b", 1, 1}, {"c", 0, 2}}},
+      {"unclosed_quote_ends_at_line_end", "\"a,0,0\r\n1,1\r\n", {{"a,0,0", 1, 1}, {}}},
+      // Fields flow over line ends; the blank line still counts, so the last record stays empty.
+      {"blank_line_moves_records_up", "a,1,0\r\n\r\nb,0,2\r\n", {{"a", 1, 0}, {"b", 0, 2}, {}}},
+      {"fields_flow_over_a_line_end", "a,1\r\n2\r\nb,0,0\r\n", {{"a", 1, 2}, {"b", 0, 0}, {}}},
+  };
+  for (const auto& c : cases) {
+    const TapeFileContents read = ReadTapeFile(Sjis(c.file));
+    EXPECT_TRUE(read.ok()) << c.name << ": " << read.error.toStdString();
+    EXPECT_EQ(read.records, c.expected) << c.name;
+    EXPECT_EQ(read.lineCount, c.expected.size()) << c.name;
+  }
+}
+
+TEST(TapeFile, FailsWithTheLineOfTheFault) {
+  const struct {
+    const char* name;
+    QByteArray file;
+    int line;
+    const char* error;
+  } cases[] = {
+      {"empty_file", "", 0, "the file is empty"},
+      {"only_blank_lines", "\r\n  \r\n", 0, "the file holds no record"},
+      {"last_record_short", "a,0,0\r\nb,1\r\n", 2, "the last record has fewer than three fields"},
+      {"more_records_than_lines", "a,0,0,b,0,0\r\n", 1, "more records than lines"},
+      {"decimal_point", "a,0,0\r\nb,1.5,0\r\n", 2, "step flag '1.5' is not a whole number"},
+      {"hexadecimal", "a,&H1,0\r\n", 1, "step flag '&H1' is not a whole number"},
+      {"too_large", "a,0,32768\r\n", 1, "sound flag '32768' is not a whole number"},
+      {"too_small", "a,-32769,0\r\n", 1, "step flag '-32769' is not a whole number"},
+      {"sign_alone", "a,-,0\r\n", 1, "step flag '-' is not a whole number"},
+      {"full_width_digit", Sjis("a,１,0\r\n"), 1, "step flag '１' is not a whole number"},
+      {"lone_lead_byte", "a,0,0\r\n\x82\r\n", 2, "a byte that is not code page 932"},
+      {"undefined_byte", "a,0,0\r\nb,0,0\r\n\xff,0,0\r\n", 3, "a byte that is not code page 932"},
+  };
+  for (const auto& c : cases) {
+    const TapeFileContents read = ReadTapeFile(c.file);
+    EXPECT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.errorLine, c.line) << c.name;
+    EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(c.error)))
+        << c.name << ": " << read.error.toStdString();
+  }
+}
+
+TEST(TapeFile, ReadsAHundredThousandLines) {
+  QByteArray file;
+  for (int i = 0; i < 100000; ++i)
+    file += "\x8e\x9f\x82\xcd," + QByteArray::number(i % 2) + ",3\r\n";
+  const TapeFileContents read = ReadTapeFile(file);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.lineCount, 100000);
+  EXPECT_EQ(read.records.last(), (TapeRecord{"次は", 1, 3}));
+}
+
+TEST(TapeFile, WritesTheDocumentedBytes) {
+  const QList<TapeRecord> records = {{"次は、\"駅前\"です。", 1, 2}, {"a\r\nb", -1, 0}, {"", 0, 3}};
+  const QByteArray expected =
+      "\"\x8e\x9f\x82\xcd\x81\x41\"\"\x89\x77\x91\x4f\"\"\x82\xc5\x82\xb7\x81\x42\",1,2\r\n"
+      "\"a b\",-1,0\r\n"
+      "\"\",0,3\r\n";
+  EXPECT_EQ(EncodeTapeFile(records), expected);
+  EXPECT_EQ(EncodeTapeFile({}), QByteArray());
+}
+
+TEST(TapeFile, WhatIsWrittenReadsBack) {
+  const QList<TapeRecord> records = {{"次は、市役所前です。運賃は230円です。", 1, 1},
+                                     {"\"", 0, -32768},
+                                     {"  前後の空白  ,カンマ", 32767, 3}};
+  const TapeFileContents read = ReadTapeFile(EncodeTapeFile(records));
+  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  EXPECT_EQ(read.records, records);
+}
+
+TEST(ReadingFile, ReadsPairsAndSkipsBlankLines) {
+  const ReadingFileContents read = ReadReadingFile(
+      Sjis("市役所前,シヤクショマエ\r\n\r\n\"東町,一丁目\",ひがしまち いっちょうめ\r\n"));
+  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  const QList<ReadingOverride> expected = {{"市役所前", "シヤクショマエ"},
+                                           {"東町,一丁目", "ひがしまち いっちょうめ"}};
+  EXPECT_EQ(read.overrides, expected);
+  EXPECT_EQ(ReadReadingFile(EncodeReadingFile(expected)).overrides, expected);
+}
+
+TEST(ReadingFile, RefusesMalformedLinesNamingTheLine) {
+  const struct {
+    const char* name;
+    QByteArray file;
+    int line;
+    const char* error;
+  } cases[] = {
+      {"one_field", Sjis("駅前,エキマエ\r\n駅前\r\n"), 2, "a line needs two fields"},
+      {"three_fields", Sjis("駅前,エキ,マエ\r\n"), 1, "a line needs two fields"},
+      {"empty_written", Sjis(",エキマエ\r\n"), 1, "the written form is empty"},
+      {"empty_reading", Sjis("駅前,\r\n"), 1, "the reading is empty"},
+      {"kanji_in_reading", Sjis("駅前,駅マエ\r\n"), 1, "the reading '駅マエ' is not katakana"},
+      {"bad_byte", "\x82\r\n", 1, "a byte that is not code page 932"},
+  };
+  for (const auto& c : cases) {
+    const ReadingFileContents read = ReadReadingFile(c.file);
+    EXPECT_FALSE(read.ok()) << c.name;
+    EXPECT_TRUE(read.overrides.isEmpty()) << c.name;
+    EXPECT_EQ(read.errorLine, c.line) << c.name;
+    EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(c.error)))
+        << c.name << ": " << read.error.toStdString();
+  }
+}
+
+TEST(TapeFile, NamesFromFolderAndRoute) {
+  EXPECT_EQ(TapeFilePath("tape", "007"), "tape/7tp.csv");
+  EXPECT_EQ(TapeFilePath("tape/", "12"), "tape/12tp.csv");
+  EXPECT_EQ(TapeFilePath("C:\\tape\\", "105"), "C:\\tape\\105tp.csv");
+  EXPECT_EQ(TapeFilePath("", "000"), "0tp.csv");
+  EXPECT_EQ(ReadingFilePath("tape", "0012"), "tape/12yomi.csv");
+  EXPECT_EQ(TapeFilePath("tape", "../x"), QString());
+  EXPECT_EQ(TapeFilePath("tape", ""), QString());
+}
+
+TEST(TapeFile, MissingFileIsAFailure) {
+  QTemporaryDir dir;
+  const TapeFileContents read = ReadTapeFileAt(dir.filePath("12tp.csv"));
+  EXPECT_FALSE(read.ok());
+  EXPECT_TRUE(read.error.startsWith("cannot open"));
+  EXPECT_FALSE(ReadReadingFileAt(dir.filePath("12yomi.csv")).ok());
+}
+
+}  // namespace
+}  // namespace sound
