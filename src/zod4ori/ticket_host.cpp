@@ -2,9 +2,9 @@
 #include "ticket_host.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>

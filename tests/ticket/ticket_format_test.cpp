@@ -285,8 +285,7 @@ TEST(TicketPluginHost, SampleTicketPutsInkAndLibzintsBarcodeIntoThePreview) {
   const QString qrPath = folder.Write("qr.4SP", BarcodePlugin());
   QImage qr(120, 160, QImage::Format_RGB32);
   qr.fill(Qt::white);
-  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(qrPath, qr, QStringLiteral("港"), {}, {}, 105, 9, 30, -1),
-            1);
+  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(qrPath, qr, QStringLiteral("港"), {}, {}, 105, 9, 30, -1), 1);
   ExpectModulesDrawn(qr, QRect(10, 30, 100, 100), ZintModules(BARCODE_QRCODE, "105-030-9", false),
                      false, "qr code");
 }

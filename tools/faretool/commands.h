@@ -7,8 +7,8 @@ namespace faretool {
 
 int RunDump(const QStringList& arguments);
 int RunBuild(const QStringList& arguments);
-int RunDigit(const QStringList& arguments);   // needs a QApplication (offscreen)
-int RunStrip(const QStringList& arguments);   // needs a QApplication (offscreen)
+int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
 int RunTicket(const QStringList& arguments);  // needs a QApplication (offscreen)
 

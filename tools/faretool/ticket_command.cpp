@@ -138,8 +138,8 @@ int RunTicket(const QStringList& arguments) {
   if (png) {
     QImage image(info.PreviewWidth, info.PreviewHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    drawn = ZoD4Ori::Rz4_DrawSeiriken(pluginPath, image, parser.value(QStringLiteral("stop")),
-                                      date, time, qint32(route), qint16(number), qint16(row),
+    drawn = ZoD4Ori::Rz4_DrawSeiriken(pluginPath, image, parser.value(QStringLiteral("stop")), date,
+                                      time, qint32(route), qint16(number), qint16(row),
                                       qint16(company)) != 0;
     const QString out = parser.value(QStringLiteral("png"));
     if (!image.save(out, "PNG")) {
