@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ticket {
@@ -18,7 +19,7 @@ namespace ticket {
 namespace {
 
 // The picture's size before any plugin sets its own.
-constexpr QSize kDefaultPreviewSize(200, 300);
+constexpr QSize kDefaultPreviewSize(224, 128);
 
 }  // namespace
 
@@ -30,8 +31,12 @@ SeirikenPicture::SeirikenPicture(QWidget* parent) : QWidget(parent) {
   copy_ = menu_->addAction(QString::fromUtf8("コピー(&C)"));
   copy_->setObjectName(QStringLiteral("MnuHideCopy"));
   connect(copy_, &QAction::triggered, this, &SeirikenPicture::CopyToClipboard);
-  resize(kDefaultPreviewSize);
-  setFixedSize(kDefaultPreviewSize);
+  SetPictureSize(kDefaultPreviewSize);
+}
+
+void SeirikenPicture::SetPictureSize(QSize size) {
+  setFixedSize(size);
+  MatchImageToSize();
 }
 
 void SeirikenPicture::Clear() {
@@ -50,7 +55,9 @@ void SeirikenPicture::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, image_);
 }
 
-void SeirikenPicture::resizeEvent(QResizeEvent*) {
+void SeirikenPicture::resizeEvent(QResizeEvent*) { MatchImageToSize(); }
+
+void SeirikenPicture::MatchImageToSize() {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = size() * ratio;
   if (image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
@@ -78,14 +85,16 @@ TicketPreviewPane::TicketPreviewPane(QWidget* parent) : QWidget(parent) {
   companies_ = new QComboBox(this);
   companies_->setObjectName(QStringLiteral("Combo1"));
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
+  // The pane fills the strip right of the controls, which is as tall as the control panel.
+  layout->setContentsMargins(4, 3, 4, 3);
+  layout->setSpacing(2);
   layout->addWidget(picture_, 0, Qt::AlignHCenter);
   layout->addWidget(label_);
   layout->addWidget(companies_);
   layout->addStretch();
 }
 
-void TicketPreviewPane::SetPreviewSize(QSize size) { picture_->setFixedSize(size); }
+void TicketPreviewPane::SetPreviewSize(QSize size) { picture_->SetPictureSize(size); }
 
 qint16 TicketPreviewPane::SelectedCompanyIndex() const {
   return static_cast<qint16>(companies_->currentIndex());
@@ -100,5 +109,38 @@ void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open) {
   const int frameExtra = std::max(0, window.frameGeometry().width() - window.width());
   window.setFixedWidth(look.outerWidthTwips / kTwipsPerPixel - frameExtra);
 }
+
+TicketPreview::TicketPreview(QWidget& window)
+    : QObject(&window),
+      window_(window),
+      check4_(new QPushButton(&window)),
+      pane_(new TicketPreviewPane(&window)) {
+  check4_->setObjectName(QStringLiteral("Check4"));
+  check4_->setCheckable(true);
+  check4_->setFixedSize(24, 20);
+  connect(check4_, &QPushButton::toggled, this,
+          [this](bool open) { ApplyPreviewToggle(*check4_, window_, open); });
+  check4_->setText(QString::fromLatin1(kPreviewClosedLook.caption));
+  check4_->setToolTip(QString::fromUtf8(kPreviewClosedLook.toolTip));
+}
+
+// The window owns the toggle and the pane and deletes them with itself.
+TicketPreview::~TicketPreview() = default;
+
+bool TicketPreview::PreviewOpen() const { return check4_->isChecked(); }
+
+void TicketPreview::SetPreviewOpen(bool open) {
+  if (check4_->isChecked() == open) {
+    ApplyPreviewToggle(*check4_, window_, open);
+  } else {
+    check4_->setChecked(open);
+  }
+}
+
+void TicketPreview::ClearTicketPreview() { pane_->picSeirikenPrev()->Clear(); }
+
+QImage& TicketPreview::Surface() { return pane_->picSeirikenPrev()->image(); }
+
+void TicketPreview::RepaintTicketPreview() { pane_->picSeirikenPrev()->update(); }
 
 }  // namespace ticket

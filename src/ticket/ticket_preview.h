@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QAction;
+class QPushButton;
 
 namespace ticket {
 
@@ -26,6 +27,8 @@ class SeirikenPicture : public QWidget {
   // The persistent image that the plugin draws into, at the screen's pixel ratio.
   QImage& image() { return image_; }
   const QImage& image() const { return image_; }
+  // The picture and its image take the plugin's preview size.
+  void SetPictureSize(QSize size);
   // Fills the image with white.
   void Clear();
   // Puts the current image on the clipboard as a bitmap (MnuHideCopy).
@@ -40,6 +43,9 @@ class SeirikenPicture : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // A new size or pixel ratio starts a blank image of that size.
+  void MatchImageToSize();
+
   QImage image_;
   QMenu* menu_;
   QAction* copy_;
@@ -79,5 +85,33 @@ constexpr int kTwipsPerPixel = 15;
 
 // Check4 shows `open`, and the window's outer width shows or hides the preview area at its right.
 void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open);
+
+// Everything of the preview that the control panel carries: the toggle Check4 and the pane, ready
+// to be placed in the window, the state saved as PreviewOpen, and the draw at every stop.
+class TicketPreview : public QObject {
+  Q_OBJECT
+ public:
+  // `window` is the control panel, whose width opens and closes the preview area.
+  explicit TicketPreview(QWidget& window);
+  ~TicketPreview() override;
+
+  QPushButton* Check4() const { return check4_; }
+  TicketPreviewPane* Pane() const { return pane_; }
+
+  // The toggle's state, saved and restored with the control panel's state.
+  bool PreviewOpen() const;
+  void SetPreviewOpen(bool open);
+
+  // The stop display: clear the picture (also when the preview is off), draw into it, show it.
+  void ClearTicketPreview();
+  QImage& Surface();
+  void RepaintTicketPreview();
+  qint16 SelectedCompanyIndex() const { return pane_->SelectedCompanyIndex(); }
+
+ private:
+  QWidget& window_;
+  QPushButton* check4_;
+  TicketPreviewPane* pane_;
+};
 
 }  // namespace ticket

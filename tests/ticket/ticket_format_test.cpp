@@ -42,8 +42,8 @@ TEST(TicketPluginFile, SamplesDeclareWhatTheyPrint) {
   ticket::PlgInfo info{};
   ASSERT_EQ(ZoD4Ori::Rz4_GetPlgInfo(SamplePath("seiriken.4SP"), info), 1);
   ticket::PlgInfo expected{};
-  expected.PreviewWidth = 200;
-  expected.PreviewHeight = 300;
+  expected.PreviewWidth = 224;
+  expected.PreviewHeight = 128;
   expected.DatePrint = expected.TimePrint = expected.RoutePrint = expected.StopNamePrint = 1;
   expected.BarcodePrint = 1;
   expected.BarcodeCount = 1;
@@ -268,17 +268,17 @@ void ExpectModulesDrawn(const QImage& ticketImage, const QRect& box, const QImag
 }
 
 TEST(TicketPluginHost, SampleTicketPutsInkAndLibzintsBarcodeIntoThePreview) {
-  QImage preview(200, 300, QImage::Format_RGB32);
+  QImage preview(224, 128, QImage::Format_RGB32);
   preview.fill(Qt::white);
   ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), preview,
                                       QStringLiteral("営業所前"), QStringLiteral("04-01-2008"),
                                       QStringLiteral("14:05:09"), 12, 5, 6, 1),
             1);
   // The big ticket number, the stop name and the company each leave ink in their boxes.
-  EXPECT_GT(InkPixels(preview, QRect(8, 56, 184, 112)), 300);
-  EXPECT_GT(InkPixels(preview, QRect(8, 174, 184, 30)), 100);
-  EXPECT_GT(InkPixels(preview, QRect(8, 6, 184, 24)), 50);
-  ExpectModulesDrawn(preview, QRect(16, 246, 168, 38),
+  EXPECT_GT(InkPixels(preview, QRect(4, 18, 80, 70)), 200);
+  EXPECT_GT(InkPixels(preview, QRect(89, 25, 131, 22)), 100);
+  EXPECT_GT(InkPixels(preview, QRect(89, 3, 131, 18)), 50);
+  ExpectModulesDrawn(preview, QRect(8, 91, 208, 24),
                      ZintModules(BARCODE_CODE128, "012006005", true), true, "sample code128");
 
   PluginFolder folder;

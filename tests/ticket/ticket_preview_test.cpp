@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWidget>
 
 #include "zod4ori/ticket_host.h"
 
@@ -48,10 +49,10 @@ TEST(PreviewToggle, OpensAndClosesThePreviewAreaWithItsCaptionAndTooltip) {
 
 TEST(PreviewPicture, KeepsTheDrawnTicketAndCopiesItToTheClipboard) {
   ticket::TicketPreviewPane pane;
-  pane.SetPreviewSize(QSize(200, 300));
+  pane.SetPreviewSize(QSize(224, 128));
   pane.show();
   ticket::SeirikenPicture& picture = *pane.picSeirikenPrev();
-  ASSERT_EQ(picture.image().size(), QSize(200, 300) * picture.devicePixelRatioF());
+  ASSERT_EQ(picture.image().size(), QSize(224, 128) * picture.devicePixelRatioF());
   ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), picture.image(),
                                       QStringLiteral("岬口"), QStringLiteral("04-01-2008"),
                                       QStringLiteral("08:30:00"), 12, 3, 24, -1),
@@ -92,6 +93,36 @@ TEST(PreviewPane, HoldsTheLabelAndAnEmptyCompanyList) {
     labelled = labelled || label->text() == QString::fromUtf8("整理券プレビュー");
   }
   EXPECT_TRUE(labelled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TicketPreview, Check4OpensTheWindowAndPreviewOpenRestoresIt) {
+  QWidget window;
+  window.resize(353, 173);
+  ticket::TicketPreview preview(window);
+  EXPECT_FALSE(preview.PreviewOpen());
+  EXPECT_EQ(preview.Check4()->text(), QStringLiteral(">>"));
+
+  preview.Check4()->click();
+  EXPECT_TRUE(preview.PreviewOpen());
+  EXPECT_EQ(window.frameGeometry().width(), 600);
+  EXPECT_EQ(preview.Check4()->text(), QStringLiteral("<<"));
+
+  // Restoring the saved state puts the window and the caption back as well.
+  preview.SetPreviewOpen(false);
+  EXPECT_EQ(window.frameGeometry().width(), 359);
+  EXPECT_EQ(preview.Check4()->toolTip(), QString::fromUtf8("整理券プレビューを開きます"));
+  preview.SetPreviewOpen(true);
+  EXPECT_EQ(window.frameGeometry().width(), 600);
+
+  // Each stop starts from a white picture, whether or not a ticket is drawn on it.
+  preview.Surface().fill(Qt::black);
+  preview.ClearTicketPreview();
+  EXPECT_EQ(preview.Surface().pixel(5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(preview.SelectedCompanyIndex(), -1);
 }
 
 }  // namespace

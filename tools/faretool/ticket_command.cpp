@@ -85,6 +85,10 @@ int RunTicket(const QStringList& arguments) {
        QStringLiteral("TEXT")},
       {QStringLiteral("png"), QStringLiteral("write the preview to OUT.png"),
        QStringLiteral("OUT.png")},
+      {QStringLiteral("scale"),
+       QStringLiteral("image pixels per preview pixel in the PNG, 1 to 4 (default 1), as a "
+                      "high-density screen draws it"),
+       QStringLiteral("N")},
       {QStringLiteral("json"),
        QStringLiteral("print the record, the property lines, the remarks and the companies")},
   });
@@ -111,11 +115,12 @@ int RunTicket(const QStringList& arguments) {
     Fail(QStringLiteral("drawing a ticket needs --stop NAME and --number N"));
     return 2;
   }
-  qint64 number = 0, route = 0, row = 1, company = -1;
+  qint64 number = 0, route = 0, row = 1, company = -1, scale = 1;
   if (!ParseNumber(parser, QStringLiteral("number"), -32768, 32767, number) ||
       !ParseNumber(parser, QStringLiteral("route"), -2147483648LL, 2147483647LL, route) ||
       !ParseNumber(parser, QStringLiteral("row"), -32768, 32767, row) ||
-      !ParseNumber(parser, QStringLiteral("company"), -1, 32767, company)) {
+      !ParseNumber(parser, QStringLiteral("company"), -1, 32767, company) ||
+      !ParseNumber(parser, QStringLiteral("scale"), 1, 4, scale)) {
     return 2;
   }
 
@@ -136,12 +141,15 @@ int RunTicket(const QStringList& arguments) {
                            : now.toString(QStringLiteral("HH:mm:ss"));
   bool drawn = false;
   if (png) {
-    QImage image(info.PreviewWidth, info.PreviewHeight, QImage::Format_RGB32);
+    QImage image(info.PreviewWidth * int(scale), info.PreviewHeight * int(scale),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(double(scale));
     image.fill(Qt::white);
     drawn = ZoD4Ori::Rz4_DrawSeiriken(pluginPath, image, parser.value(QStringLiteral("stop")), date,
                                       time, qint32(route), qint16(number), qint16(row),
                                       qint16(company)) != 0;
     const QString out = parser.value(QStringLiteral("png"));
+    image.setDevicePixelRatio(1.0);
     if (!image.save(out, "PNG")) {
       Fail(QStringLiteral("cannot write '%1'").arg(out));
       return 1;
