@@ -8,11 +8,15 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "fare/fare_rules.h"
 #include "plugin_fixtures.h"
+#include "ticket/plugin_page_binding.h"
 #include "ticket/ticket_preview.h"
 
 namespace {
@@ -225,6 +229,54 @@ TEST(TicketDate, PickedInTheDialogAndWrittenForEachDateMode) {
   rig.plugin.dateDialog = [](QWidget*, ZoD4Ori::DateRecord&) { return 0; };
   rig.plugin.ChooseFixedDate();
   EXPECT_EQ(rig.page.fixedDate, QStringLiteral("2008/04/01")) << "a cancelled dialog keeps it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PluginPageBinding, TheOptionsWidgetsLoadAPluginAndPickTheDate) {
+  PluginFolder folder;
+  const QString path = folder.Write(QStringLiteral("barcode.4SP"), BarcodePlugin());
+  QWidget options;
+  QLineEdit pathBox;
+  QListWidget list;
+  QPlainTextEdit comment;
+  QPushButton command1, command7;
+  QString fixedDate;
+  QString filterSeen;
+  ticket::TicketPreviewPane preview;
+  ticket::PluginPageBinding binding({&options, &pathBox, &list, &comment, &command1, &command7,
+                                     [&fixedDate](const QString& date) { fixedDate = date; },
+                                     [&](QWidget* owner, qint32 mode, const QString& filter,
+                                         const QString& initialName, const QString&) {
+                                       EXPECT_EQ(owner, &options);
+                                       EXPECT_EQ(mode, 0);
+                                       EXPECT_TRUE(initialName.isEmpty());
+                                       filterSeen = filter;
+                                       return path;
+                                     }},
+                                    preview);
+  command1.click();
+  EXPECT_EQ(pathBox.text(), path);
+  EXPECT_EQ(list.count(), 10);
+  EXPECT_EQ(list.item(9)->text(), QString::fromUtf8("社名切り替え:---> 可能"));
+  EXPECT_EQ(comment.toPlainText(), QStringLiteral("line one\nline two"));
+  EXPECT_EQ(preview.Combo1()->count(), 2);
+  EXPECT_EQ(filterSeen, ticket::PluginFileFilter());
+
+  binding.page().dateDialog = [](QWidget*, ZoD4Ori::DateRecord& date) {
+    date.Year = 2026;
+    date.Month = 12;
+    date.Day = 9;
+    return 1;
+  };
+  command7.click();
+  EXPECT_EQ(fixedDate, QStringLiteral("2026/12/09"));
+
+  // Loading the saved plugin at start-up goes through the same SetPlgin.
+  EXPECT_EQ(binding.SetPlgin(path), 2);
+  EXPECT_EQ(preview.Combo1()->count(), 4);
 }
 
 }  // namespace
