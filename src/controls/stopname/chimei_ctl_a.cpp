@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dot16_glyph.h"
+#include "platform/cp932.h"
 #include "platform/event_clock.h"
 
 namespace stopname {
@@ -139,19 +140,23 @@ void ChimeiCtl_A::WriteProperties(controls::PropertyBag& bag) const {
 }
 
 void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, const QString& text) {
-  QString piece = text;
-  DrawDot16(x, y, piece);
+  DrawPiece(x, y, cp932::Encode(text));
 }
 
 void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, QString& text) {
+  const QByteArray piece = cp932::Encode(text);
+  const QByteArray drawn = DrawPiece(x, y, piece);
+  if (drawn != piece) text = cp932::Decode(drawn);
+}
+
+QByteArray ChimeiCtl_A::DrawPiece(qint32 x, qint32 y, const QByteArray& piece) {
   picture3_.Clear();
-  if (text.isEmpty()) return;
-  const GlyphPlacement placement = PlaceGlyph(text, fontMode_);
-  text = placement.text;
-  picture3_.SetFontName(ChooseChimeiFace(fontMode_, ChimeiCharCode(text)));
+  if (piece.isEmpty()) return piece;
+  const GlyphPlacement placement = PlaceGlyph(piece, fontMode_);
+  picture3_.SetFace(ChooseChimeiFace(fontMode_, ChimeiCharCode(placement.bytes)));
   picture3_.SetFontBold(fontBold_);
   picture3_.SetCurrentPosition(placement.offsetX, placement.offsetY);
-  picture3_.Print(text);
+  picture3_.PrintCp932(placement.bytes);
 
   constexpr QRgb kBlack = 0x000000;
   for (int gx = 0; gx < GlyphCanvas::kSize; ++gx) {
@@ -163,6 +168,7 @@ void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, QString& text) {
     }
   }
   picture1_->update();
+  return placement.bytes;
 }
 
 void ChimeiCtl_A::ClearStrip() {
@@ -178,7 +184,7 @@ ChimeiLayout ChimeiCtl_A::DrawChimei(const QString& text) {
   const ChimeiLayout layout = LayoutChimei(text, mode_);
   picture1_->SetStripHeight(layout.height);
   picture1_->Present();
-  for (const ChimeiPiece& piece : layout.pieces) DrawDot16(piece.x, piece.y, piece.text);
+  for (const ChimeiPiece& piece : layout.pieces) DrawPiece(piece.x, piece.y, piece.bytes);
   return layout;
 }
 
