@@ -203,6 +203,9 @@ FrmCtl& Simulator::controlPanel() {
     controlPanel_ = std::make_unique<FrmCtl>(*logic_);
     ticketPreview_ = std::make_unique<ticket::TicketPreview>(*controlPanel_);
     controlPanel_->MountTicketPreview(ticketPreview_->Check4(), ticketPreview_->Pane());
+    // The pane's label reads like the control panel's other labels on its black ground.
+    ticketPreview_->Pane()->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: transparent; }"));
     controlPanel_->Open(ModelName());
   }
   return *controlPanel_;

@@ -19,7 +19,7 @@ namespace ticket {
 namespace {
 
 // The picture's size before any plugin sets its own.
-constexpr QSize kDefaultPreviewSize(224, 128);
+constexpr QSize kDefaultPreviewSize(224, 120);
 
 }  // namespace
 
@@ -86,7 +86,7 @@ TicketPreviewPane::TicketPreviewPane(QWidget* parent) : QWidget(parent) {
   companies_->setObjectName(QStringLiteral("Combo1"));
   auto* layout = new QVBoxLayout(this);
   // The pane fills the strip right of the controls, which is as tall as the control panel.
-  layout->setContentsMargins(4, 3, 4, 3);
+  layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(2);
   layout->addWidget(picture_, 0, Qt::AlignHCenter);
   layout->addWidget(label_);
@@ -94,7 +94,11 @@ TicketPreviewPane::TicketPreviewPane(QWidget* parent) : QWidget(parent) {
   layout->addStretch();
 }
 
-void TicketPreviewPane::SetPreviewSize(QSize size) { picture_->SetPictureSize(size); }
+void TicketPreviewPane::SetPreviewSize(QSize size) {
+  picture_->SetPictureSize(size);
+  // Placed by hand in the control panel, the pane follows its picture's size itself.
+  adjustSize();
+}
 
 qint16 TicketPreviewPane::SelectedCompanyIndex() const {
   return static_cast<qint16>(companies_->currentIndex());

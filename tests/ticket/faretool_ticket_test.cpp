@@ -39,7 +39,7 @@ TEST(FaretoolTicket, JsonGivesTheRecordTheLinesTheRemarksAndTheCompanies) {
   const QJsonObject json = QJsonDocument::fromJson(run.out).object();
   const QJsonObject info = json.value("info").toObject();
   EXPECT_EQ(info.value("previewWidth").toInt(), 224);
-  EXPECT_EQ(info.value("previewHeight").toInt(), 128);
+  EXPECT_EQ(info.value("previewHeight").toInt(), 120);
   EXPECT_EQ(info.value("barcodeCount").toInt(), 1);
   EXPECT_EQ(info.value("companySwitching").toInt(), 1);
   const QJsonArray lines = json.value("lines").toArray();
@@ -57,7 +57,7 @@ TEST(FaretoolTicket, PngIsThePreviewOfOneTicket) {
                       "--date", "04-01-2008", "--png", png, "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n').toStdString();
   const QImage image(png);
-  ASSERT_EQ(image.size(), QSize(120, 128));
+  ASSERT_EQ(image.size(), QSize(120, 120));
   int ink = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128;

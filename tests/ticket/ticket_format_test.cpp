@@ -43,7 +43,7 @@ TEST(TicketPluginFile, SamplesDeclareWhatTheyPrint) {
   ASSERT_EQ(ZoD4Ori::Rz4_GetPlgInfo(SamplePath("seiriken.4SP"), info), 1);
   ticket::PlgInfo expected{};
   expected.PreviewWidth = 224;
-  expected.PreviewHeight = 128;
+  expected.PreviewHeight = 120;
   expected.DatePrint = expected.TimePrint = expected.RoutePrint = expected.StopNamePrint = 1;
   expected.BarcodePrint = 1;
   expected.BarcodeCount = 1;
@@ -268,17 +268,17 @@ void ExpectModulesDrawn(const QImage& ticketImage, const QRect& box, const QImag
 }
 
 TEST(TicketPluginHost, SampleTicketPutsInkAndLibzintsBarcodeIntoThePreview) {
-  QImage preview(224, 128, QImage::Format_RGB32);
+  QImage preview(224, 120, QImage::Format_RGB32);
   preview.fill(Qt::white);
   ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), preview,
                                       QStringLiteral("営業所前"), QStringLiteral("04-01-2008"),
                                       QStringLiteral("14:05:09"), 12, 5, 6, 1),
             1);
   // The big ticket number, the stop name and the company each leave ink in their boxes.
-  EXPECT_GT(InkPixels(preview, QRect(4, 18, 80, 70)), 200);
-  EXPECT_GT(InkPixels(preview, QRect(89, 25, 131, 22)), 100);
-  EXPECT_GT(InkPixels(preview, QRect(89, 3, 131, 18)), 50);
-  ExpectModulesDrawn(preview, QRect(8, 91, 208, 24),
+  EXPECT_GT(InkPixels(preview, QRect(4, 18, 80, 64)), 200);
+  EXPECT_GT(InkPixels(preview, QRect(89, 23, 131, 21)), 100);
+  EXPECT_GT(InkPixels(preview, QRect(89, 3, 131, 17)), 50);
+  ExpectModulesDrawn(preview, QRect(8, 85, 208, 22),
                      ZintModules(BARCODE_CODE128, "012006005", true), true, "sample code128");
 
   PluginFolder folder;

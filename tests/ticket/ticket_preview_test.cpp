@@ -49,10 +49,10 @@ TEST(PreviewToggle, OpensAndClosesThePreviewAreaWithItsCaptionAndTooltip) {
 
 TEST(PreviewPicture, KeepsTheDrawnTicketAndCopiesItToTheClipboard) {
   ticket::TicketPreviewPane pane;
-  pane.SetPreviewSize(QSize(224, 128));
+  pane.SetPreviewSize(QSize(224, 120));
   pane.show();
   ticket::SeirikenPicture& picture = *pane.picSeirikenPrev();
-  ASSERT_EQ(picture.image().size(), QSize(224, 128) * picture.devicePixelRatioF());
+  ASSERT_EQ(picture.image().size(), QSize(224, 120) * picture.devicePixelRatioF());
   ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), picture.image(),
                                       QStringLiteral("岬口"), QStringLiteral("04-01-2008"),
                                       QStringLiteral("08:30:00"), 12, 3, 24, -1),
