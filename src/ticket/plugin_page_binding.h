@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "plugin_page.h"
+#include "zod4ori/rz3_dialogs.h"
 
 class QAbstractButton;
 class QLineEdit;
@@ -29,7 +30,7 @@ struct PluginPageWidgets {
   // The resource library's file dialog: owner, mode, filter, initial name, title.
   std::function<QString(QWidget* owner, qint32 mode, const QString& filter,
                         const QString& initialName, const QString& title)>
-      fileDialog;
+      fileDialog = ZoD4Ori::Rz3FileDlg;
 };
 
 class PluginPageBinding : public QObject, private PluginPageView {
