@@ -488,6 +488,7 @@ class Reader {
     while (!comment.isEmpty() && comment.first().trimmed().isEmpty()) comment.removeFirst();
     while (!comment.isEmpty() && comment.last().trimmed().isEmpty()) comment.removeLast();
     plugin_.comment = comment.join(u'\n');
+    CheckInfoComplete();
     CheckConsistency();
     return plugin_;
   }
@@ -593,12 +594,17 @@ class Reader {
     }
   }
 
-  void ReadDrawLine(const QString& line, int lineNumber) {
+  // Every [info] key, checked before the first item (which needs the preview size) and at the end.
+  void CheckInfoComplete() const {
     for (int k = 0; k < kInfoKeyCount; ++k) {
       if (infoLines_[size_t(k)] == 0) {
         Fail(0, Latin(kInfoKeys[k].name), QStringLiteral("missing from [info]"));
       }
     }
+  }
+
+  void ReadDrawLine(const QString& line, int lineNumber) {
+    CheckInfoComplete();
     if (plugin_.items.size() >= kMaxDrawItems) {
       Fail(lineNumber, QString(), QStringLiteral("more than %1 items").arg(kMaxDrawItems));
     }
