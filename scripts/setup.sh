@@ -9,8 +9,8 @@ packages=(
   libzint-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  xvfb xauth
+  xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig
+  xvfb xauth xdotool x11-utils x11-apps python3
 )
 
 missing=()

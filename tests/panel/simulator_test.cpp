@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "controls/digit/m_degit.h"
@@ -144,6 +145,30 @@ TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
   simulator->options().UseSeiriPrev = settings::kCheckOff;
   ctl.StepButton(1)->click();
   EXPECT_EQ(ink(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
+  settings::CtrlDataInfo info;
+  info.CtlLeft = 150 * 15;
+  info.CtlTop = 40 * 15;
+  info.ScrollSpeed = 70;
+  info.ScrollWait = 900;
+  info.CtlEntryMode = 0;
+  info.LateNightFare = settings::kCheckOn;
+  info.PreviewOpen = settings::kCheckOn;
+  simulator->SetCtrlDataInfo(info);
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600) << "the ticket preview opened";
+  EXPECT_EQ(simulator->ticketPreview().Check4()->text(), QStringLiteral("<<"));
+  EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
+  EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
+  EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->ScrollStartWait(), 900);
+  EXPECT_TRUE(ctl.LateNightBox()->isChecked());
+  EXPECT_EQ(simulator->GetCtrlDataInfo(), info);
 }
 
 }  // namespace
