@@ -44,7 +44,10 @@ qint32 Rz4_SetCorpAddList(const QString& pluginPath, QComboBox* list) {
   if (!list) return 0;
   const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) return 0;
+  // Adding names selects none: an empty list would otherwise select its first new entry.
+  const int selected = list->currentIndex();
   list->addItems(read.plugin->companies);
+  list->setCurrentIndex(selected);
   return 1;
 }
 

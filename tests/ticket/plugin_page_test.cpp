@@ -148,6 +148,7 @@ TEST(SetPlgin, TheButtonEmptiesTheCompaniesBeforeEachLoadAndStartUpDoesNot) {
   EXPECT_EQ(rig.page.dialogFilter, QString::fromUtf8("整理券プラグイン(*.4SP)") + QChar(0) +
                                        QStringLiteral("*.4SP") + QChar(0) + QChar(0));
   EXPECT_EQ(rig.page.dialogTitle, QString::fromUtf8("プラグインの選択"));
+  EXPECT_EQ(rig.preview.SelectedCompanyIndex(), -1) << "names are added, none is selected";
   EXPECT_TRUE(rig.messages.isEmpty());
 
   // Loading the saved plugin at start-up adds to what the list already holds.
