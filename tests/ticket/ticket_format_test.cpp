@@ -4,6 +4,7 @@
 #include <zint.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -187,6 +188,46 @@ TEST(TicketPluginFile, BadPluginsAreRefusedWithTheirLineAndField) {
         << c.name << ": " << read.error.ToText().toStdString();
     EXPECT_FALSE(read.error.message.isEmpty()) << c.name;
   }
+}
+
+TEST(TicketPluginFile, MutatedSamplesAreReadOrRefusedAndDrawnWithoutCrashing) {
+  QFile sample(SamplePath("seiriken.4SP"));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  const QByteArray original = sample.readAll();
+  // A fixed sequence, so that a failure comes back on every run.
+  quint32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  int accepted = 0;
+  for (int round = 0; round < 400; ++round) {
+    QByteArray bytes = original;
+    const int edits = 1 + int(next() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const qsizetype at = qsizetype(next() % quint32(bytes.size()));
+      switch (next() % 3) {
+        case 0:
+          bytes[at] = char(next() & 0xFF);
+          break;
+        case 1:
+          bytes.remove(at, 1 + qsizetype(next() % 8));
+          break;
+        default:
+          bytes.insert(at, QByteArray::number(next() % 100000));
+          break;
+      }
+    }
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    if (!read.plugin) {
+      EXPECT_FALSE(read.error.message.isEmpty()) << "round " << round;
+      continue;
+    }
+    ++accepted;
+    QImage image(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    ticket::DrawTicket(*read.plugin, {QStringLiteral("港"), {}, {}, 1, 2, 3, 0}, painter);
+  }
+  // Edits inside remarks, company names and texts keep a plugin valid.
+  EXPECT_GT(accepted, 10);
 }
 
 TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
