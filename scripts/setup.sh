@@ -6,12 +6,13 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
+  libzint-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  xvfb xauth
-  # the settings smoke test closes the control panel and answers its question
-  xdotool libx11-dev python3
+  xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig
+  xvfb xauth xdotool x11-utils x11-apps python3
+  # the settings smoke test's window closer is built against Xlib
+  libx11-dev
   # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
   clang-14 libclang-rt-14-dev
 )

@@ -2,11 +2,14 @@
 // windows' state read and set for the settings file.
 #include "settings_host.h"
 
+#include <QPushButton>
+
 #include "control_panel.h"
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel_window.h"
 #include "simulator.h"
+#include "ticket/ticket_preview.h"
 
 namespace panel {
 
@@ -21,6 +24,7 @@ SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation loca
     sim_.options() = options;
   };
   dialog_->SetPanel(this);
+  dialog_->SetPluginLoader([this](const QString& path) { PluginPage().SetPlgin(path); });
   file_ = std::make_unique<settings::MdlIniIo>(std::move(location), *dialog_, *this, *this,
                                                std::move(showMessage));
   sim_.SetOptionsDialog(this);
@@ -32,7 +36,24 @@ SettingsHost::~SettingsHost() {
   sim_.SetSettingsFile(nullptr);
 }
 
-void SettingsHost::ShowOptionsDialog() { dialog_->ShowModal(); }
+ticket::PluginPageBinding& SettingsHost::PluginPage() {
+  // Made on first use: it needs the control panel's preview, which start-up creates.
+  if (!pluginPage_) {
+    const settings::TicketPageWidgets page = dialog_->TicketPage();
+    settings::FrmOption* dialog = dialog_.get();
+    pluginPage_ = std::make_unique<ticket::PluginPageBinding>(
+        ticket::PluginPageWidgets{
+            dialog, page.txtSeiriPlgDir, page.List1, page.txtPlginComment, page.Command1,
+            page.Command7, [dialog](const QString& date) { dialog->SetSeiriFixedDate(date); }},
+        *sim_.ticketPreview().Pane());
+  }
+  return *pluginPage_;
+}
+
+void SettingsHost::ShowOptionsDialog() {
+  PluginPage();
+  dialog_->ShowModal();
+}
 
 void SettingsHost::LoadIni() {
   if (fileToLoad_.isEmpty()) {
@@ -111,8 +132,12 @@ void SettingsHost::EntryFrameDoubleClick(qint16 frame) {
   sim_.controlPanelLogic().SetCtlEntry(frame);
 }
 
-qint16 SettingsHost::PreviewOpen() const { return previewOpen_; }
-void SettingsHost::SetPreviewOpen(qint16 state) { previewOpen_ = state; }
+qint16 SettingsHost::PreviewOpen() const {
+  return sim_.ticketPreview().PreviewOpen() ? settings::kCheckOn : settings::kCheckOff;
+}
+void SettingsHost::SetPreviewOpen(qint16 state) {
+  sim_.ticketPreview().SetPreviewOpen(state == settings::kCheckOn);
+}
 
 qint16 SettingsHost::LateNightFare() const {
   return sim_.controlPanelLogic().state().lateNightFare ? settings::kCheckOn : settings::kCheckOff;

@@ -8,6 +8,7 @@
 #include "panel_ports.h"
 #include "settings/frm_option.h"
 #include "settings/mdl_ini_io.h"
+#include "ticket/plugin_page_binding.h"
 
 namespace panel {
 
@@ -63,12 +64,14 @@ class SettingsHost final : public OptionsDialogPort,
   void MovePanel(const QPoint& topLeft) override;
 
  private:
+  // Page 5's plugin, date and clear handlers, on the dialog's own controls.
+  ticket::PluginPageBinding& PluginPage();
+
   Simulator& sim_;
   std::unique_ptr<settings::FrmOption> dialog_;
   std::unique_ptr<settings::MdlIniIo> file_;
+  std::unique_ptr<ticket::PluginPageBinding> pluginPage_;
   QString fileToLoad_;
-  // The ">>" toggle belongs to the ticket preview; until it is there its state is kept here.
-  qint16 previewOpen_ = 0;
 };
 
 }  // namespace panel

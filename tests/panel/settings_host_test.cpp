@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,6 +104,21 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
   EXPECT_EQ(simulator->options().ChimeiFontMode, 1);
   EXPECT_EQ(simulator->panelWindow().Degit(10)->ZeroMode(), 2);
+}
+
+TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
+  settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
+  file.SeiriPrev.UseSeiriPrev = 1;
+  file.SeiriPrev.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  QFile out(FilePath());
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(settings::WriteSettingsFile(file));
+  out.close();
+
+  StartProgram();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_GT(host->dialog().TicketPage().List1->count(), 0);
+  EXPECT_EQ(simulator->options().SeiriPlgFile, file.SeiriPrev.SeiriPlgFile);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // without a display, pauses or sound; the panel as PNG and what it shows as JSON.
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -139,6 +140,10 @@ int RunRender(const QStringList& arguments) {
     return 2;
   }
   const QString settingsFile = parser.value(settingsOption);
+  if (parser.isSet(settingsOption) && !QFileInfo(settingsFile).isFile()) {
+    Fail(QStringLiteral("--settings '%1' is not a file").arg(settingsFile));
+    return 2;
+  }
   if (parser.isSet(settingsOption)) {
     // A file the program's load would stop on is refused with the load's own message.
     const settings::SettingsFileLoad load =
@@ -186,8 +191,17 @@ int RunRender(const QStringList& arguments) {
     if (parser.isSet(keypadOption)) logic.SetCtlEntry(0);
 
     const auto save = [&status](QWidget& window, const QString& path) {
-      QImage image = window.grab().toImage();
+      QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
       image.setDevicePixelRatio(1.0);
+      // Outside the window's shape the user sees what lies behind: transparent here.
+      if (!window.mask().isEmpty()) {
+        const QRegion shape = window.mask();
+        for (int y = 0; y < image.height(); ++y) {
+          for (int x = 0; x < image.width(); ++x) {
+            if (!shape.contains(QPoint(x, y))) image.setPixel(x, y, qRgba(0, 0, 0, 0));
+          }
+        }
+      }
       if (!image.save(path, "PNG")) {
         Fail(QStringLiteral("cannot write '%1'").arg(path));
         status = 1;
