@@ -3,7 +3,8 @@
 # writes the 752-byte default when quit through its question; a second run with a changed file
 # puts both windows where the file says.
 set -u
-exe=$1 samples=$2 closer=$3
+exe=$1 samples=$2
+closer=$(cd "$(dirname "$0")" && pwd)/close_window.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The file is written beside the program, so the program runs from a folder of its own.
@@ -11,7 +12,7 @@ cp "$exe" "$work/SRM-84"
 cd "$samples" || exit 1
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   program=$0 closer=$1 work=$2
   # The first visible window whose title matches, waiting up to five seconds for it.
@@ -24,7 +25,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   }
   # Closes the control panel and answers Yes to the quit question.
   quit() {
-    "$closer" "$(window "集中操作盤")"
+    python3 "$closer" "$(window "集中操作盤")"
     question=$(window "ソラミネの終了確認")
     [ -n "$question" ] || { echo "no quit question"; return 1; }
     xdotool windowfocus --sync "$question" key Return
