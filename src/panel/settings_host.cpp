@@ -3,6 +3,7 @@
 #include "settings_host.h"
 
 #include <QPushButton>
+#include <QWindow>
 
 #include "control_panel.h"
 #include "controls/digit/m_degit.h"
@@ -52,6 +53,11 @@ ticket::PluginPageBinding& SettingsHost::PluginPage() {
 
 void SettingsHost::ShowOptionsDialog() {
   PluginPage();
+  // Kept above the control panel that opens it, and so without a taskbar entry of its own.
+  dialog_->winId();
+  if (QWindow* owner = sim_.controlPanel().windowHandle(); owner && dialog_->windowHandle()) {
+    dialog_->windowHandle()->setTransientParent(owner);
+  }
   dialog_->ShowModal();
 }
 

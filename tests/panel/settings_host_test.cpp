@@ -63,6 +63,24 @@ TEST_F(SettingsHostTest, WithoutAFileNoFontIsSelectedAndQuitWritesTheDefaultFile
   EXPECT_EQ(QFileInfo(FilePath()).size(), 752);
 }
 
+TEST_F(SettingsHostTest, AFailedSaveAtQuitShowsItsMessageAndTheProgramStillEnds) {
+  // The program's folder and the configuration folder both lie under a plain file.
+  QFile blocker(dir.filePath(QStringLiteral("blocker")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, true, &clock});
+  host = std::make_unique<panel::SettingsHost>(
+      *simulator,
+      settings::SettingsLocation{blocker.fileName() + "/program", blocker.fileName() + "/config",
+                                 QStringLiteral("SRM-84")},
+      [this](const QString& text) { messages << text; });
+  simulator->Start();
+  ASSERT_TRUE(simulator->controlPanelLogic().RequestQuit());
+  EXPECT_TRUE(simulator->ended());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("エラー Code:")) << messages[0].toStdString();
+}
+
 TEST_F(SettingsHostTest, TicketNumbersOffAndOkHidesAllLabels) {
   StartProgram();
   ASSERT_TRUE(simulator->panelWindow().Labels()[1].visible);
