@@ -74,7 +74,9 @@ TEST_F(TableCommands, BuildRefusesBadRowsNamingLineAndColumn) {
       {"value too large", "a,1,10\nb,2,10,32768\n", "line 2, column 4:"},
       {"value too small", "a,1,-32769\n", "line 1, column 3:"},
       {"not a number", "a,1,10\nb,x\n", "line 2, column 2:"},
-      {"name outside code page 932", "a,1\n\xF0\x9F\x9A\x8C,2\n", "line 2, column 1:"},
+      {"name outside code page 932", "a,1\n\xF0\x9F\x9A\x8C,2\n",
+       "line 2, column 1: the stop name \"\xF0\x9F\x9A\x8C\" has a character that code page 932 "
+       "cannot hold: \"\xF0\x9F\x9A\x8C\""},
       {"more than 301 rows", tooMany, "line 302, column 1: more than 301 rows"},
       {"more than 150 values", "a,1" + QByteArray(",1").repeated(151) + "\n",
        "line 1, column 153:"},

@@ -25,14 +25,6 @@ constexpr int kMaxScale = 8;
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("strip"), message); }
 
-bool ParseInt16(const QString& text, qint16& value) {
-  bool ok = false;
-  const int parsed = text.toInt(&ok);
-  if (!ok || parsed < -32768 || parsed > 32767) return false;
-  value = qint16(parsed);
-  return true;
-}
-
 struct DrawnStrip {
   QImage image;  // one pixel per strip pixel
   QJsonObject json;
@@ -136,33 +128,25 @@ int RunStrip(const QStringList& arguments) {
     return 2;
   }
 
+  const QString command = QStringLiteral("strip");
   QList<qint16> fontModes;
   for (const QString& word : parser.value(fontModeOption).split(QLatin1Char(','))) {
-    qint16 fontMode = 0;
-    if (!ParseInt16(word.trimmed(), fontMode) || fontMode < 0 || fontMode > 4) {
-      Fail(QStringLiteral("--font-mode takes 0 to 4 (or a list such as 0,1), not '%1'").arg(word));
-      return 2;
-    }
-    fontModes.append(fontMode);
+    const auto fontMode = ParseBoundedIntOption(command, QStringLiteral("font-mode"), word, 0, 4,
+                                                QStringLiteral("(or a list such as 0,1)"));
+    if (!fontMode) return 2;
+    fontModes.append(qint16(*fontMode));
   }
-  qint16 mode = 0;
-  if (!ParseInt16(parser.value(modeOption), mode)) {
-    Fail(QStringLiteral("--mode takes a number, not '%1'").arg(parser.value(modeOption)));
-    return 2;
-  }
+  const auto mode = ParseBoundedIntOption(command, QStringLiteral("mode"), parser.value(modeOption),
+                                          kInt16Min, kInt16Max);
+  if (!mode) return 2;
   const QString appearanceText = parser.value(appearanceOption);
   if (appearanceText != QLatin1String("0") && appearanceText != QLatin1String("1")) {
     Fail(QStringLiteral("--appearance takes 0 or 1, not '%1'").arg(appearanceText));
     return 2;
   }
-  bool scaleOk = false;
-  const int scale = parser.value(scaleOption).toInt(&scaleOk);
-  if (!scaleOk || scale < 1 || scale > kMaxScale) {
-    Fail(QStringLiteral("--scale takes 1 to %1, not '%2'")
-             .arg(kMaxScale)
-             .arg(parser.value(scaleOption)));
-    return 2;
-  }
+  const auto scale = ParseBoundedIntOption(command, QStringLiteral("scale"),
+                                           parser.value(scaleOption), 1, kMaxScale);
+  if (!scale) return 2;
   for (const QString& text : texts) {
     const qsizetype bad = cp932::FirstUnencodable(text);
     if (bad >= 0) {
@@ -173,7 +157,7 @@ int RunStrip(const QStringList& arguments) {
 
   stopname::ChimeiCtl_A control;
   control.SetAppearance(qint16(appearanceText.toInt()));
-  control.SetMode(mode);
+  control.SetMode(qint16(*mode));
   control.SetFontBold(parser.isSet(boldOption));
 
   QList<QList<QImage>> groups;
@@ -191,7 +175,7 @@ int RunStrip(const QStringList& arguments) {
 
   if (parser.isSet(pngOption)) {
     const QString path = parser.value(pngOption);
-    if (!Compose(groups, scale).save(path, "PNG")) {
+    if (!Compose(groups, *scale).save(path, "PNG")) {
       Fail(QStringLiteral("cannot write '%1'").arg(path));
       return 1;
     }
