@@ -55,6 +55,7 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
       while (i < size && IsBlank(data[i])) ++i;
       if (i < size && data[i] == '"') {
         ++i;
+        const int quoteLine = line;
         const qsizetype contentStart = i;
         bool doubled = false;
         QByteArray value;
@@ -62,7 +63,7 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
           if (i >= size) {
             throw ImportFailure(QStringLiteral("%1: line %2: a quoted field is not closed")
                                     .arg(fileName)
-                                    .arg(line));
+                                    .arg(quoteLine));
           }
           if (data[i] == '"') {
             if (i + 1 < size && data[i + 1] == '"') {

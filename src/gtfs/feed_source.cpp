@@ -99,8 +99,7 @@ std::unique_ptr<FeedSource> OpenFeed(const QString& path) {
   }
   if (info.isDir()) return std::make_unique<FolderFeed>(path);
   int errorCode = 0;
-  zip_t* archive =
-      zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &errorCode);
   if (archive == nullptr) {
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
