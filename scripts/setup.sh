@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
+  # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

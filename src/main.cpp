@@ -7,9 +7,11 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Closing the control panel asks first; the quit sequence ends the program itself.
+  QApplication::setQuitOnLastWindowClosed(false);
   // Every digit cell opens the resource library's format dialog.
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
   panel::Simulator simulator;
-  simulator.Show();
+  simulator.Start();
   return QApplication::exec();
 }

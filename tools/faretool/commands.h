@@ -12,5 +12,6 @@ int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunDigitSheet(const QString& sheetPath, const QString& pngPath, int gap, int zoom);
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
+int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
 
 }  // namespace faretool

@@ -26,6 +26,8 @@ constexpr Command kCommands[] = {
      true},
     {"strip", "strip TEXT [...]", "render one stop name on the stop-name strip (PNG or JSON)",
      faretool::RunStrip, true},
+    {"render", "render --data DIR --route R --section S [...]",
+     "the panel window after a route and steps (PNG or JSON)", faretool::RunRender, true},
     {"import-gtfs", "import-gtfs FEED [...]",
      "build a route's fare table and announcements from GTFS-JP", faretool::RunImportGtfs, false},
 };
@@ -35,7 +37,12 @@ std::string Usage() {
   std::string usage = "Usage: faretool COMMAND [OPTIONS]\n\nCommands:\n";
   for (const Command& command : kCommands) {
     std::string line = std::string("  ") + command.synopsis;
-    line.resize(std::max(kWhatColumn, line.size() + 1), ' ');
+    // A long synopsis has the description on a line of its own.
+    if (line.size() >= kWhatColumn) {
+      usage += line + "\n";
+      line.clear();
+    }
+    line.resize(kWhatColumn, ' ');
     usage += line + command.what + "\n";
   }
   usage += "\nRun 'faretool COMMAND --help' for the options of a command.\n";
