@@ -6,10 +6,11 @@ packages=(
   g++ cmake make pkg-config clang-format
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
+  libzint-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  xvfb xauth
+  xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig
+  xvfb xauth xdotool x11-utils x11-apps python3
   # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
   clang-14 libclang-rt-14-dev
 )

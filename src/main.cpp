@@ -2,11 +2,14 @@
 #include <QApplication>
 
 #include "controls/digit/m_degit.h"
+#include "panel/app_icon.h"
 #include "panel/simulator.h"
 #include "zod4ori/zod4ori.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(panel::ApplicationIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("srm-84"));
   // Closing the control panel asks first; the quit sequence ends the program itself.
   QApplication::setQuitOnLastWindowClosed(false);
   // Every digit cell opens the resource library's format dialog.

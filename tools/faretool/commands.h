@@ -13,5 +13,6 @@ int RunDigitSheet(const QString& sheetPath, const QString& pngPath, int gap, int
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
 int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunTicket(const QStringList& arguments);  // needs a QApplication (offscreen)
 
 }  // namespace faretool

@@ -6,6 +6,7 @@
 #include "dot16_glyph.h"
 #include "platform/cp932.h"
 #include "platform/event_clock.h"
+#include "scroll_pacer.h"
 
 namespace stopname {
 
@@ -14,13 +15,6 @@ namespace {
 constexpr int kWindowHeight = 196;
 constexpr QSize kSunkenWindow(37, 195);
 constexpr QSize kFlatWindow(35, 185);
-
-// A fixed step rate, applied per displayed frame, makes the scroll equally fast everywhere and
-// leaves the processor idle between frames.
-constexpr qint64 kStepNanoseconds = 1'000'000'000 / 5'000;
-constexpr qint64 kFrameNanoseconds = 1'000'000'000 / 60;
-// After a stall (a nested handler, a busy machine) the scroll goes on rather than jumping.
-constexpr qint64 kMaxCatchUpNanoseconds = 100'000'000;
 
 constexpr double kSpeedDivisor = 200.0;
 
@@ -222,14 +216,13 @@ void ChimeiCtl_A::ScrollChimei() {
   scrolling_ = true;
   double scrollPos = 0.0;
   qint64 passSteps = 0;
-  qint64 lastFrame = 0;
-  qint64 nextFrame = 0;
-  qint64 dueNanoseconds = 0;
+  stopname::ScrollPacer pacer;
   bool startPass = true;
   Interruption interruption = Interruption::None;
 
-  // The frame's steps run back to back; the strip is placed once per frame, then the loop waits
-  // for events until the next frame. Every step keeps both of its event passes.
+  // Each wake runs the steps that are due back to back, places the strip once, and sleeps until
+  // the strip's whole-pixel top next changes or an event arrives; every wake's event pass is
+  // followed by the check of StopScroll and of a newer name.
   while (interruption != Interruption::Stop) {
     if (interruption == Interruption::TakeOver || startPass) {
       takeOverPending_ = false;
@@ -241,23 +234,14 @@ void ChimeiCtl_A::ScrollChimei() {
       if (speed_ == 0) SetSpeed(1);
       scrollPos = 0.0;
       passSteps = 0;
-      lastFrame = clock().MonotonicNanoseconds();
-      nextFrame = lastFrame + kFrameNanoseconds;
-      dueNanoseconds = 0;
+      pacer.Restart(clock().MonotonicNanoseconds());
       interruption = PendingInterruption();
       continue;
     }
 
-    const qint64 now = clock().MonotonicNanoseconds();
-    dueNanoseconds += std::clamp(now - lastFrame, qint64(0), kMaxCatchUpNanoseconds);
-    lastFrame = now;
+    const qint64 due = pacer.TakeDueSteps(clock().MonotonicNanoseconds());
     bool passComplete = false;
-    while (dueNanoseconds >= kStepNanoseconds) {
-      dueNanoseconds -= kStepNanoseconds;
-      clock().ProcessPendingEvents();
-      if ((interruption = PendingInterruption()) != Interruption::None) break;
-      clock().ProcessPendingEvents();
-      if ((interruption = PendingInterruption()) != Interruption::None) break;
+    for (qint64 step = 0; step < due; ++step) {
       scrollPos -= speed_ / kSpeedDivisor;
       picture1_->SetTop(scrollPos);
       ++passSteps;
@@ -269,28 +253,23 @@ void ChimeiCtl_A::ScrollChimei() {
         scrollPos = 0.0;
         lastPassSteps_ = passSteps;
         passSteps = 0;
-        clock().ProcessPendingEvents();
-        if ((interruption = PendingInterruption()) != Interruption::None) break;
-        clock().Sleep(scrollStartWait_);
         passComplete = true;
         break;
       }
     }
-    if (interruption != Interruption::None) continue;
     if (passComplete) {
-      lastFrame = clock().MonotonicNanoseconds();
-      nextFrame = lastFrame + kFrameNanoseconds;
-      dueNanoseconds = 0;
+      clock().ProcessPendingEvents();
+      if ((interruption = PendingInterruption()) != Interruption::None) continue;
+      clock().Sleep(scrollStartWait_);
+      pacer.Restart(clock().MonotonicNanoseconds());
       interruption = PendingInterruption();
       continue;
     }
 
     picture1_->Present();
-    const qint64 beforeWait = clock().MonotonicNanoseconds();
-    if (nextFrame < beforeWait) nextFrame = beforeWait;
-    const qint64 waitNanoseconds = nextFrame - beforeWait;
-    nextFrame += kFrameNanoseconds;
-    clock().WaitForEvents(int(std::max<qint64>(1, (waitNanoseconds + 999'999) / 1'000'000)));
+    const qint64 now = clock().MonotonicNanoseconds();
+    clock().WaitForEvents(
+        pacer.MillisecondsUntil(now, stopname::StepsUntilTopChanges(scrollPos, speed_)));
     interruption = PendingInterruption();
   }
 
