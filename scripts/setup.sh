@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
+  libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
+  sox lame python3
 )
 
 missing=()
