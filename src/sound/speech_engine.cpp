@@ -134,8 +134,9 @@ void EspeakSpeechEngine::Speak(const QString& text, const QList<ReadingOverride>
   Post(Job{text, readings, settings(), nullptr});
 }
 
-void EspeakSpeechEngine::SpeakWith(const QString& text, const VoiceSettings& settings) {
-  Post(Job{text, {}, settings, nullptr});
+void EspeakSpeechEngine::SpeakWith(const QString& text, const VoiceSettings& settings,
+                                   const QList<ReadingOverride>& readings) {
+  Post(Job{text, readings, settings, nullptr});
 }
 
 void EspeakSpeechEngine::Post(Job job) {

@@ -70,7 +70,8 @@ class EspeakSpeechEngine final : public SpeechEngine {
   void ShowAdjustDialog(QWidget* owner, const QString& title) override;
 
   // Speaks with other settings than the saved ones (the dialog's "試聴").
-  void SpeakWith(const QString& text, const VoiceSettings& settings);
+  void SpeakWith(const QString& text, const VoiceSettings& settings,
+                 const QList<ReadingOverride>& readings = {});
   // Blocks until the speech in progress has been played out (or `timeoutMs` has passed).
   bool WaitUntilSilent(int timeoutMs);
   // The katakana the voice is given for a text.

@@ -9,5 +9,6 @@ int RunDump(const QStringList& arguments);
 int RunBuild(const QStringList& arguments);
 int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunSpeak(const QStringList& arguments);
 
 }  // namespace faretool
