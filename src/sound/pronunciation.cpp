@@ -186,8 +186,14 @@ QString Pronouncer::DictionaryReading(const QString& text) {
 }
 
 QString Pronouncer::Katakana(const QString& text, const QList<ReadingOverride>& overrides) {
+  // Half-width katakana and full-width letters and digits read as their usual forms.
+  QList<ReadingOverride> normalised = overrides;
+  for (ReadingOverride& entry : normalised) {
+    entry.written = entry.written.normalized(QString::NormalizationForm_KC);
+  }
   QString out;
-  for (const TextPiece& piece : SplitForReading(text, overrides)) {
+  for (const TextPiece& piece :
+       SplitForReading(text.normalized(QString::NormalizationForm_KC), normalised)) {
     if (piece.kind != TextPiece::Kind::Dictionary) {
       out += piece.reading;
     } else if (tagger_) {
