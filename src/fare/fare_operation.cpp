@@ -204,9 +204,9 @@ void FareOperation::DispData(qint16 row) {
 
   ports_.panel.ClearTicketPreview();
   if (settings.UseSeiriPrev()) {
-    ports_.ticket.Rz4_DrawSeiriken(settings.SeiriPlgFile(), ports_.panel.TicketPreviewSurface(),
-                                   record.StopName, dateText, TicketTimeText(now),
-                                   RouteNumberValue(route_.RouteText), record.SeiriNum, row,
+    ports_.ticket.Rz4_DrawSeiriken(settings.SeiriPlgFile(), record.StopName, dateText,
+                                   TicketTimeText(now), RouteNumberValue(route_.RouteText),
+                                   record.SeiriNum, row,
                                    static_cast<qint16>(settings.SelectedCompanyIndex()));
     ports_.panel.RepaintTicketPreview();
   }

@@ -6,9 +6,6 @@
 
 namespace fare {
 
-// The device context of the ticket preview picture, as the ticket draw receives it.
-using DeviceContext = quintptr;
-
 // The fare panel: 84 fare cells, the stop-name strip and the ticket preview.
 class PanelPort {
  public:
@@ -20,7 +17,6 @@ class PanelPort {
   // Shows a stop name; returns when the scroll of a long name has ended.
   virtual void SetChimei(const QString& name) = 0;
   virtual void ClearTicketPreview() = 0;
-  virtual DeviceContext TicketPreviewSurface() = 0;
   virtual void RepaintTicketPreview() = 0;
 };
 
@@ -48,14 +44,14 @@ class TapePort {
   virtual void TapeLoad(const QString& folderText, const QString& routeNumber) = 0;
 };
 
-// The ticket draw of the resource library; its result is not used.
+// The ticket draw of the resource library into the ticket preview, whose picture the adapter
+// owns; its result is not used.
 class TicketPort {
  public:
   virtual ~TicketPort() = default;
-  virtual qint32 Rz4_DrawSeiriken(const QString& pluginPath, DeviceContext surface,
-                                  const QString& stopName, const QString& dateText,
-                                  const QString& timeText, qint32 route, qint16 seiriNum,
-                                  qint16 stopRow, qint16 companyIndex) = 0;
+  virtual qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
+                                  const QString& dateText, const QString& timeText, qint32 route,
+                                  qint16 seiriNum, qint16 stopRow, qint16 companyIndex) = 0;
 };
 
 // A message box with one OK button and the application title; returns when it is closed.

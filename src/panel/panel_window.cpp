@@ -53,7 +53,7 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     degit->move(kColumnLeft[size_t(column)], kRowTop[size_t(row)]);
     cells_[size_t(cell)] = degit;
   }
-  chimeiCtl_ = new ChimeiCtl_A(this);
+  chimeiCtl_ = new stopname::ChimeiCtl_A(this);
   chimeiCtl_->move(kChimeiPosition);
 }
 

@@ -5,9 +5,11 @@
 #include <array>
 
 class QLabel;
-class ChimeiCtl_A;
 namespace digit {
 class M_Degit;
+}
+namespace stopname {
+class ChimeiCtl_A;
 }
 
 namespace panel {
@@ -24,7 +26,7 @@ class PanelWindow : public QWidget {
 
   // Fare cell 1 to 84.
   digit::M_Degit* Degit(int cell) const { return cells_[static_cast<size_t>(cell)]; }
-  ChimeiCtl_A* ChimeiCtl() const { return chimeiCtl_; }
+  stopname::ChimeiCtl_A* ChimeiCtl() const { return chimeiCtl_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,7 +38,7 @@ class PanelWindow : public QWidget {
  private:
   std::array<digit::M_Degit*, kCellCount + 1> cells_{};
   std::array<QLabel*, kCellCount + 1> labels_{};
-  ChimeiCtl_A* chimeiCtl_ = nullptr;
+  stopname::ChimeiCtl_A* chimeiCtl_ = nullptr;
   QPoint dragOffset_;
   bool manualDrag_ = false;
 };

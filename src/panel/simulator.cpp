@@ -10,7 +10,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
-#include "platform/zod4ori.h"
+#include "zod4ori/zod4ori.h"
 
 namespace panel {
 
@@ -40,9 +40,6 @@ class Simulator::Ports final : public fare::PanelPort,
   void ResetCell(int cell, bool lit) override { panel_.Degit(cell)->ResetDegit(lit); }
   void SetChimei(const QString& name) override { panel_.ChimeiCtl()->SetChimei(name); }
   void ClearTicketPreview() override { ticketPreview_.fill(Qt::white); }
-  fare::DeviceContext TicketPreviewSurface() override {
-    return reinterpret_cast<fare::DeviceContext>(&ticketPreview_);
-  }
   void RepaintTicketPreview() override {}
 
   // The sound player and the announcement tape join here when they exist; until then a route
@@ -50,12 +47,12 @@ class Simulator::Ports final : public fare::PanelPort,
   void SndPlay(const QString&, const QString&, qint16, qint16) override {}
   void TapeLoad(const QString&, const QString&) override {}
 
-  qint32 Rz4_DrawSeiriken(const QString& pluginPath, fare::DeviceContext surface,
-                          const QString& stopName, const QString& dateText, const QString& timeText,
-                          qint32 route, qint16 seiriNum, qint16 stopRow,
-                          qint16 companyIndex) override {
-    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, reinterpret_cast<QImage*>(surface), stopName,
-                                     dateText, timeText, route, seiriNum, stopRow, companyIndex);
+  // The ticket is drawn into the preview picture this adapter owns.
+  qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
+                          const QString& dateText, const QString& timeText, qint32 route,
+                          qint16 seiriNum, qint16 stopRow, qint16 companyIndex) override {
+    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, ticketPreview_, stopName, dateText, timeText,
+                                     route, seiriNum, stopRow, companyIndex);
   }
 
   void ShowMessage(const QString& text) override { platform::ShowMessage(&controlPanel_, text); }
@@ -79,7 +76,7 @@ Simulator::Simulator()
   controlPanel_->onSetRoute = [this](int frame) { fareOperation_->SetRoute(frame); };
   controlPanel_->onStepStop = [this](int direction) { fareOperation_->StepStop(direction); };
   controlPanel_->onQuit = [this] {
-    ChimeiCtl_A& strip = *panelWindow_->ChimeiCtl();
+    stopname::ChimeiCtl_A& strip = *panelWindow_->ChimeiCtl();
     const bool scrolling = strip.IsScrolling();
     strip.SetChimei(QString());
     // The program ends at once: a scroll running inside a handler would hold the event loop.

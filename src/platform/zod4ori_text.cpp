@@ -1,7 +1,7 @@
 // The byte-string helpers and the OS name of the resource library (QtCore only).
-#include <QSysInfo>
+#include "zod4ori_text.h"
 
-#include "zod4ori.h"
+#include <QSysInfo>
 
 namespace ZoD4Ori {
 

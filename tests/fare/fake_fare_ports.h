@@ -36,7 +36,6 @@ class RecordingPanel final : public PanelPort {
     if (onChimei) onChimei(name);
   }
   void ClearTicketPreview() override { log << QStringLiteral("clear-preview"); }
-  DeviceContext TicketPreviewSurface() override { return 0x5EC0; }
   void RepaintTicketPreview() override { log << QStringLiteral("repaint-preview"); }
 
   std::function<void(const QString&)> onChimei;
@@ -69,13 +68,11 @@ class RecordingServices final : public SoundPort,
   void TapeLoad(const QString& folder, const QString& route) override {
     log << QStringLiteral("tape %1|%2").arg(folder, route);
   }
-  qint32 Rz4_DrawSeiriken(const QString& plugin, DeviceContext dc, const QString& stop,
-                          const QString& date, const QString& time, qint32 route, qint16 seiri,
-                          qint16 row, qint16 company) override {
-    ticketCalls << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                       .arg(plugin)
-                       .arg(dc, 0, 16)
-                       .arg(stop, date, time)
+  qint32 Rz4_DrawSeiriken(const QString& plugin, const QString& stop, const QString& date,
+                          const QString& time, qint32 route, qint16 seiri, qint16 row,
+                          qint16 company) override {
+    ticketCalls << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                       .arg(plugin, stop, date, time)
                        .arg(route)
                        .arg(seiri)
                        .arg(row)

@@ -123,7 +123,7 @@ TEST_F(StopDisplay, TicketDrawGetsItsNineArgumentsInOrder) {
         m.mode == 0 ? now.toString(QStringLiteral("MM-dd-yyyy")) : QString::fromLatin1(m.date);
     ASSERT_EQ(rig.services.ticketCalls.size(), 1);
     EXPECT_EQ(rig.services.ticketCalls[0],
-              QStringLiteral("plugins/basic.4SP|5ec0|停留所3|%1|%2|12|3|3|2")
+              QStringLiteral("plugins/basic.4SP|停留所3|%1|%2|12|3|3|2")
                   .arg(date, now.toString(QStringLiteral("HH:mm:ss"))))
         << "date mode " << m.mode;
   }

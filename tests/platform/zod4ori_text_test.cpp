@@ -1,7 +1,7 @@
 // The byte-string helpers of the resource library.
-#include <gtest/gtest.h>
+#include "platform/zod4ori_text.h"
 
-#include "platform/zod4ori.h"
+#include <gtest/gtest.h>
 
 namespace {
 

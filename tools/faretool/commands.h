@@ -9,6 +9,7 @@ int RunDump(const QStringList& arguments);
 int RunBuild(const QStringList& arguments);
 int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunImportGtfs(const QStringList& arguments);
 int RunSpeak(const QStringList& arguments);
 
 }  // namespace faretool

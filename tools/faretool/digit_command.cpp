@@ -14,9 +14,9 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "controls/digit/degit_color.h"
 #include "controls/digit/degit_drawing.h"
 #include "controls/digit/m_degit.h"
+#include "platform/color_ref.h"
 
 namespace faretool {
 
@@ -27,7 +27,7 @@ void Fail(const QString& message) { PrintCommandError(QStringLiteral("digit"), m
 struct CellOptions {
   QVariant value;
   std::optional<qint16> keta, size, style, zeroMode, fill, shift;
-  std::optional<qint32> back, unlit, lit;
+  std::optional<platform::ColorRef> back, unlit, lit;
   bool regular = false;
   double ratio = 1.0;
 };
@@ -73,15 +73,15 @@ std::optional<qint16> ParseInt16(const QString& name, const QString& text, bool*
   return static_cast<qint16>(number);
 }
 
-std::optional<qint32> ParseColor(const QString& name, const QString& text, bool* ok) {
+std::optional<platform::ColorRef> ParseColor(const QString& name, const QString& text, bool* ok) {
   const QString t = text.trimmed();
   bool parsed = false;
   if (t.startsWith(u'#') && t.size() == 7) {
     const uint rgb = t.mid(1).toUInt(&parsed, 16);
-    if (parsed) return digit::BgrFromColor(QColor::fromRgb(rgb));
+    if (parsed) return platform::ColorRefOfRgb(rgb);
   } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
     const uint bgr = t.mid(2).toUInt(&parsed, 16);
-    if (parsed && bgr <= 0xFFFFFF) return static_cast<qint32>(bgr);
+    if (parsed && bgr <= 0xFFFFFF) return platform::ColorRef{bgr};
   }
   Fail(QStringLiteral("--%1 needs a colour as #RRGGBB or 0xBBGGRR, got '%2'").arg(name, text));
   *ok = false;
@@ -125,7 +125,7 @@ std::optional<CellOptions> ReadCellOptions(const QCommandLineParser& parser) {
     if (!parser.isSet(option)) return std::nullopt;
     return ParseInt16(option, parser.value(option), &ok);
   };
-  auto colorOption = [&](const char* name) -> std::optional<qint32> {
+  auto colorOption = [&](const char* name) -> std::optional<platform::ColorRef> {
     const QString option = QLatin1String(name);
     if (!parser.isSet(option)) return std::nullopt;
     return ParseColor(option, parser.value(option), &ok);

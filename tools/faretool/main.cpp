@@ -17,6 +17,7 @@ const char kUsage[] =
     "  build TABLE.csv OUT.hy3     write a fare table file from a UTF-8 CSV\n"
     "  digit --value V [...]       render one digit cell (PNG or JSON)\n"
     "  strip TEXT [...]            render one stop name on the stop-name strip (PNG or JSON)\n"
+    "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
     "  speak TEXT... [...]         print the pronunciation of announcements, or speak them to a "
     "wav\n"
     "\n"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("build")) return faretool::RunBuild(words);
   if (command == QLatin1String("digit")) return faretool::RunDigit(words);
   if (command == QLatin1String("strip")) return faretool::RunStrip(words);
+  if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
   if (command == QLatin1String("speak")) return faretool::RunSpeak(words);
   std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
   return 2;

@@ -38,7 +38,7 @@ struct DrawnStrip {
   QJsonObject json;
 };
 
-DrawnStrip DrawStrip(ChimeiCtl_A& control, const QString& text) {
+DrawnStrip DrawStrip(stopname::ChimeiCtl_A& control, const QString& text) {
   const stopname::ChimeiLayout layout = control.DrawChimei(text);
   QJsonArray pieces;
   for (const stopname::ChimeiPiece& piece : layout.pieces) {
@@ -171,7 +171,7 @@ int RunStrip(const QStringList& arguments) {
     }
   }
 
-  ChimeiCtl_A control;
+  stopname::ChimeiCtl_A control;
   control.SetAppearance(qint16(appearanceText.toInt()));
   control.SetMode(mode);
   control.SetFontBold(parser.isSet(boldOption));

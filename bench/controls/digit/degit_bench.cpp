@@ -1,6 +1,7 @@
 // Speed of the digit cells: a stop change redraws the panel's 84 four-position fare cells.
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,27 @@
 namespace {
 
 constexpr int kFareCells = 84;
+constexpr QSize kPanelSize{938, 284};
+
+// The reference of the cell figures: one copy of a whole panel-sized picture onto a window-like
+// surface. The premultiplied picture copies as it is; the plain ARGB32 one is converted per pixel.
+void BM_BlitFullPanel(benchmark::State& state) {
+  const auto format = static_cast<QImage::Format>(state.range(0));
+  QImage picture(kPanelSize, format);
+  picture.fill(QColor(0x20, 0x20, 0x24));
+  QImage surface(kPanelSize, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&surface);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+BENCHMARK(BM_BlitFullPanel)
+    ->Arg(QImage::Format_ARGB32_Premultiplied)
+    ->Arg(QImage::Format_RGB32)
+    ->Arg(QImage::Format_ARGB32)
+    ->ArgName("format");
 
 std::vector<std::unique_ptr<digit::M_Degit>> MakeCells(qint16 style) {
   std::vector<std::unique_ptr<digit::M_Degit>> cells;

@@ -7,6 +7,8 @@
 
 #include "controls/stopname/chimei_ctl_a.h"
 
+using stopname::ChimeiCtl_A;
+
 namespace {
 
 void BM_SetChimeiSixCharacters(benchmark::State& state) {

@@ -6,16 +6,13 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "degit_color.h"
-#include "platform/zod4ori.h"
-
 namespace digit {
 
 namespace {
 
-constexpr qint32 kDefaultBaseForeColor = 0x969696;
-constexpr qint32 kDefaultDegitForeColor = 0x72D2F8;
-constexpr qint32 kDefaultBackColor = 0x808080;
+constexpr ColorRef kDefaultBaseForeColor = 0x969696;
+constexpr ColorRef kDefaultDegitForeColor = 0x72D2F8;
+constexpr ColorRef kDefaultBackColor = 0x808080;
 constexpr qint16 kDefaultKeta = 4;
 
 qint16 ToInt16(const QVariant& value, qint16 fallback) {
@@ -25,14 +22,23 @@ qint16 ToInt16(const QVariant& value, qint16 fallback) {
   return static_cast<qint16>(std::clamp<qlonglong>(number, -32768, 32767));
 }
 
-qint32 ToColor(const QVariant& value, qint32 fallback) {
+ColorRef ToColor(const QVariant& value, ColorRef fallback) {
   bool ok = false;
   const qlonglong number = value.toLongLong(&ok);
   if (!ok) return fallback;
-  return static_cast<qint32>(static_cast<quint32>(number & 0xFFFFFFFF));
+  return static_cast<ColorRef>(number & 0xFFFFFFFF);
+}
+
+QColor QColorOf(ColorRef colorRef) { return QColor(platform::RgbOfColorRef(colorRef)); }
+
+FormatDialog& InstalledFormatDialog() {
+  static FormatDialog dialog;
+  return dialog;
 }
 
 }  // namespace
+
+void SetFormatDialog(FormatDialog dialog) { InstalledFormatDialog() = std::move(dialog); }
 
 M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,13 +58,13 @@ M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
   FitImage();
 }
 
-void M_Degit::SetBaseForeColor(qint32 color) {
+void M_Degit::SetBaseForeColor(ColorRef color) {
   baseForeColor_ = color;
   emit PropertyChanged(QStringLiteral("BaseForeColor"));
   DrawDegit(value_, baseForeColor_, degitForeColor_);
 }
 
-void M_Degit::SetDegitForeColor(qint32 color) {
+void M_Degit::SetDegitForeColor(ColorRef color) {
   degitForeColor_ = color;
   emit PropertyChanged(QStringLiteral("DegitForeColor"));
   DrawDegit(value_, baseForeColor_, degitForeColor_);
@@ -110,7 +116,7 @@ void M_Degit::SetUserSet(bool userSet) {
   emit PropertyChanged(QStringLiteral("UserSet"));
 }
 
-void M_Degit::SetBackColor(qint32 color) {
+void M_Degit::SetBackColor(ColorRef color) {
   backColor_ = color;
   emit PropertyChanged(QStringLiteral("BackColor"));
   DrawDegit(value_, baseForeColor_, degitForeColor_);
@@ -135,7 +141,8 @@ qint32 M_Degit::ShowSetDlg() {
   qint16 zeroMode = zeroMode_;
   qint16 shift = shift_;
   qint16 fillZero = fillZero_;
-  const qint32 result = ZoD4Ori::Call_dlg100(hwnd(), keta_, zeroMode, shift, fillZero);
+  const FormatDialog& dialog = InstalledFormatDialog();
+  const qint32 result = dialog ? dialog(hwnd(), keta_, zeroMode, shift, fillZero) : 0;
   // Stored as returned, whatever the result, bypassing the limits of the property sets.
   zeroMode_ = zeroMode;
   shift_ = shift;
@@ -159,14 +166,14 @@ void M_Degit::ReadProperties(const PropertyBag& bag) {
   value_ =
       NormalizeValue(bag.ReadProperty(QStringLiteral("Value"), QVariant::fromValue<qint16>(0)));
   userSet_ = bag.ReadProperty(QStringLiteral("UserSet"), true).toBool();
-  const qint32 previousBackColor = backColor_;
+  const ColorRef previousBackColor = backColor_;
   backColor_ =
       ToColor(bag.ReadProperty(QStringLiteral("BackColor"), kDefaultBackColor), kDefaultBackColor);
   // A new window colour clears the image to it, so a loaded cell shows its own background;
   // nothing is drawn on it until a redrawing property is set.
   if (backColor_ != previousBackColor) {
     DegitDrawing background;
-    background.backColor = ColorFromBgr(backColor_);
+    background.backColor = QColorOf(backColor_);
     Render(background);
   }
 }
@@ -187,7 +194,7 @@ void M_Degit::WriteProperties(PropertyBag& bag) const {
   bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kDefaultBackColor);
 }
 
-void M_Degit::DrawDegit(const QVariant& value, qint32 unlitColor, qint32 litColor) {
+void M_Degit::DrawDegit(const QVariant& value, ColorRef unlitColor, ColorRef litColor) {
   DegitDrawing drawing;
   drawing.shownText = ShownText(value, {keta_, zeroMode_, fillZero_, shift_});
   drawing.keta = keta_;
@@ -196,9 +203,9 @@ void M_Degit::DrawDegit(const QVariant& value, qint32 unlitColor, qint32 litColo
   drawing.charExtra = charExtra_;
   drawing.boldFace = boldFace_;
   drawing.cellWidth = width();
-  drawing.backColor = ColorFromBgr(backColor_);
-  drawing.unlitColor = ColorFromBgr(unlitColor);
-  drawing.litColor = ColorFromBgr(litColor);
+  drawing.backColor = QColorOf(backColor_);
+  drawing.unlitColor = QColorOf(unlitColor);
+  drawing.litColor = QColorOf(litColor);
   Render(drawing);
 }
 
@@ -238,7 +245,7 @@ void M_Degit::FitImage() {
   // A resize from outside keeps what was drawn and shows the background in any new area.
   QImage resized(pixels, QImage::Format_RGB32);
   resized.setDevicePixelRatio(ratio);
-  resized.fill(ColorFromBgr(backColor_));
+  resized.fill(QColorOf(backColor_));
   if (!image_.isNull() && image_.devicePixelRatio() == ratio) {
     QPainter painter(&resized);
     painter.drawImage(QPointF(0, 0), image_);

@@ -5,13 +5,18 @@
 #include <QImage>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
+#include "controls/property_bag.h"
 #include "degit_drawing.h"
 #include "degit_format.h"
-#include "property_bag.h"
+#include "platform/color_ref.h"
 
 namespace digit {
+
+using controls::PropertyBag;
+using platform::ColorRef;
 
 // How the faces are drawn, fixed when a cell is created.
 struct DegitRendering {
@@ -24,10 +29,17 @@ inline constexpr DegitRendering kSpacedRendering{1, false};
 // This platform draws bold without extra spacing, as the current desktop systems do.
 inline constexpr DegitRendering PlatformRendering() { return kBoldRendering; }
 
+// The digit-format dialog a cell opens: edits zero mode, shift and zero fill for `keta` positions
+// and returns 1 when the user accepts. The program gives the resource library's dialog.
+using FormatDialog = std::function<qint32(QWidget* owner, qint16 keta, qint16& zeroMode,
+                                          qint16& shift, qint16& fillZero)>;
+// The dialog every cell's ShowSetDlg opens; with none, ShowSetDlg returns 0 and keeps the format.
+void SetFormatDialog(FormatDialog dialog);
+
 class M_Degit : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(qint32 BaseForeColor READ BaseForeColor WRITE SetBaseForeColor)
-  Q_PROPERTY(qint32 DegitForeColor READ DegitForeColor WRITE SetDegitForeColor)
+  Q_PROPERTY(ColorRef BaseForeColor READ BaseForeColor WRITE SetBaseForeColor)
+  Q_PROPERTY(ColorRef DegitForeColor READ DegitForeColor WRITE SetDegitForeColor)
   Q_PROPERTY(qint16 FillZero READ FillZero WRITE SetFillZero)
   Q_PROPERTY(qint16 ZeroMode READ ZeroMode WRITE SetZeroMode)
   Q_PROPERTY(qint16 Shift READ Shift WRITE SetShift)
@@ -37,16 +49,16 @@ class M_Degit : public QWidget {
   Q_PROPERTY(QVariant Value READ Value WRITE SetValue)
   Q_PROPERTY(bool UserSet READ UserSet WRITE SetUserSet)
   Q_PROPERTY(QWidget* hwnd READ hwnd)
-  Q_PROPERTY(qint32 BackColor READ BackColor WRITE SetBackColor)
+  Q_PROPERTY(ColorRef BackColor READ BackColor WRITE SetBackColor)
 
  public:
   // A new cell: the initial values, sized for four positions of size 0, showing its background.
   explicit M_Degit(QWidget* parent = nullptr, DegitRendering rendering = PlatformRendering());
 
-  qint32 BaseForeColor() const { return baseForeColor_; }
-  void SetBaseForeColor(qint32 color);
-  qint32 DegitForeColor() const { return degitForeColor_; }
-  void SetDegitForeColor(qint32 color);
+  ColorRef BaseForeColor() const { return baseForeColor_; }
+  void SetBaseForeColor(ColorRef color);
+  ColorRef DegitForeColor() const { return degitForeColor_; }
+  void SetDegitForeColor(ColorRef color);
   qint16 FillZero() const { return fillZero_; }
   void SetFillZero(qint16 fillZero);  // at most Keta; does not redraw
   qint16 ZeroMode() const { return zeroMode_; }
@@ -65,8 +77,8 @@ class M_Degit : public QWidget {
   void SetUserSet(bool userSet);
   // The cell's window, the owner of the dialogs it opens.
   QWidget* hwnd() { return this; }
-  qint32 BackColor() const { return backColor_; }
-  void SetBackColor(qint32 color);
+  ColorRef BackColor() const { return backColor_; }
+  void SetBackColor(ColorRef color);
 
   qint32 CharExtra() const { return charExtra_; }
   bool BoldFace() const { return boldFace_; }
@@ -77,6 +89,7 @@ class M_Degit : public QWidget {
   void ResetDegit(qint16& nMode);
 
   // Opens the digit-format dialog, stores what it returns as it is, redraws; the dialog's result.
+  // The dialog is the one given to SetFormatDialog.
   qint32 ShowSetDlg();
 
   // Saved properties: reading neither redraws nor resizes; writing leaves out defaults.
@@ -100,14 +113,14 @@ class M_Degit : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void DrawDegit(const QVariant& value, qint32 unlitColor, qint32 litColor);
+  void DrawDegit(const QVariant& value, ColorRef unlitColor, ColorRef litColor);
   void Render(const DegitDrawing& drawing);
   void ResizeToTable();
   void FitImage();
 
   bool userSet_ = false;
-  qint32 baseForeColor_ = 0;
-  qint32 degitForeColor_ = 0;
+  ColorRef baseForeColor_ = 0;
+  ColorRef degitForeColor_ = 0;
   qint16 fillZero_ = 0;
   qint16 zeroMode_ = 0;
   qint16 shift_ = 0;
@@ -117,7 +130,7 @@ class M_Degit : public QWidget {
   QVariant value_;
   qint32 charExtra_ = 0;
   bool boldFace_ = false;
-  qint32 backColor_ = 0x808080;  // the window's colour, there before the cell's fields
+  ColorRef backColor_ = 0x808080;  // the window's colour, there before the cell's fields
 
   QImage image_;
   std::optional<DegitDrawing> lastDrawing_;

@@ -5,14 +5,12 @@
 #include FT_FREETYPE_H
 #include <zlib.h>
 
+#include <QFile>
 #include <array>
 
 namespace stopname {
 
 namespace {
-
-// Fontconfig hides bitmap faces on Debian, so they are opened by file.
-constexpr const char* kFontFolder = "/usr/share/fonts/X11/misc/";
 
 enum FaceIndex { kGothic, kGothicBold, kMincho, kMinchoBold, kHalf, kHalfBold, kFaceCount };
 
@@ -74,14 +72,27 @@ BitmapFaces& BitmapFaces::Instance() {
   return instance;
 }
 
-BitmapFaces::BitmapFaces() : faces_(new Faces) {
+// Fontconfig hides bitmap faces on Debian, so they are opened by file.
+QString BitmapFaces::DefaultFontFolder() { return QStringLiteral("/usr/share/fonts/X11/misc"); }
+
+BitmapFaces::BitmapFaces() : faces_(new Faces), fontFolder_(DefaultFontFolder()) { Open(); }
+
+void BitmapFaces::SetFontFolder(const QString& folder) {
+  if (folder == fontFolder_) return;
+  Close();
+  fontFolder_ = folder;
+  Open();
+}
+
+void BitmapFaces::Open() {
   if (FT_Init_FreeType(&faces_->library) != 0) {
     faces_->library = nullptr;
     return;
   }
+  const QByteArray folder = QFile::encodeName(fontFolder_) + '/';
   for (int i = 0; i < kFaceCount; ++i) {
     QByteArray& file = faces_->files[std::size_t(i)];
-    file = ReadCompressedFile(QByteArray(kFontFolder) + kFaceFiles[std::size_t(i)]);
+    file = ReadCompressedFile(folder + kFaceFiles[std::size_t(i)]);
     FT_Face face = nullptr;
     if (file.isEmpty() ||
         FT_New_Memory_Face(faces_->library, reinterpret_cast<const FT_Byte*>(file.constData()),
@@ -98,11 +109,18 @@ BitmapFaces::BitmapFaces() : faces_(new Faces) {
   }
 }
 
-BitmapFaces::~BitmapFaces() {
-  for (FT_Face face : faces_->faces) {
+void BitmapFaces::Close() {
+  for (FT_Face& face : faces_->faces) {
     if (face != nullptr) FT_Done_Face(face);
+    face = nullptr;
   }
   if (faces_->library != nullptr) FT_Done_FreeType(faces_->library);
+  faces_->library = nullptr;
+  for (QByteArray& file : faces_->files) file.clear();
+}
+
+BitmapFaces::~BitmapFaces() {
+  Close();
   delete faces_;
 }
 

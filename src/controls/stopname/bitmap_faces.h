@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <QtGlobal>
 
 namespace stopname {
@@ -18,6 +19,13 @@ class BitmapFaces {
   // The faces are opened once, at first use; missing files leave their face empty.
   static BitmapFaces& Instance();
 
+  // Where Debian's xfonts-shinonome puts the faces.
+  static QString DefaultFontFolder();
+  // The folder the faces are read from; setting another one reopens them from there, so that
+  // another distribution or a test can point elsewhere.
+  QString FontFolder() const { return fontFolder_; }
+  void SetFontFolder(const QString& folder);
+
   // Draws the character `cp932Char` (one or two bytes) in black with its character cell's
   // top-left at (x, top) of `canvas`, clipped to the canvas; the pen advance, or 0 when the
   // face lacks the character (nothing drawn). Single bytes use the 8 × 16 half-width face.
@@ -30,8 +38,12 @@ class BitmapFaces {
 
  private:
   BitmapFaces();
+  void Open();
+  void Close();
+
   struct Faces;
   Faces* faces_;
+  QString fontFolder_;
 };
 
 }  // namespace stopname

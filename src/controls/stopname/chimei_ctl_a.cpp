@@ -6,8 +6,7 @@
 #include "dot16_glyph.h"
 #include "platform/event_clock.h"
 
-using stopname::kStripHeight;
-using stopname::kStripWidth;
+namespace stopname {
 
 namespace {
 
@@ -37,8 +36,8 @@ const QString kFontBoldName = QStringLiteral("FontBold");
 
 ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
     : QWidget(parent),
-      picture2_(new stopname::StripWindow(this)),
-      picture1_(new stopname::StripPicture(picture2_->ClientArea())) {
+      picture2_(new StripWindow(this)),
+      picture1_(new StripPicture(picture2_->ClientArea())) {
   resize(kStripWidth, kWindowHeight);
   picture2_->setGeometry(0, 0, kStripWidth, kWindowHeight);
   picture1_->SetBackColor(kDefaultBackColor);
@@ -53,18 +52,18 @@ platform::EventClock& ChimeiCtl_A::clock() const {
   return clock_ != nullptr ? *clock_ : platform::DefaultEventClock();
 }
 
-quint32 ChimeiCtl_A::BackColor() const { return picture1_->BackColor(); }
+ColorRef ChimeiCtl_A::BackColor() const { return picture1_->BackColor(); }
 
-void ChimeiCtl_A::SetBackColor(quint32 colorRef) {
+void ChimeiCtl_A::SetBackColor(ColorRef colorRef) {
   picture1_->SetBackColor(colorRef);
   picture2_->SetBackColor(colorRef);
   dotsDrawn_ = 0;
   emit PropertyChanged(kBackColorName);
 }
 
-quint32 ChimeiCtl_A::ForeColor() const { return picture1_->ForeColor(); }
+ColorRef ChimeiCtl_A::ForeColor() const { return picture1_->ForeColor(); }
 
-void ChimeiCtl_A::SetForeColor(quint32 colorRef) {
+void ChimeiCtl_A::SetForeColor(ColorRef colorRef) {
   picture1_->SetForeColor(colorRef);
   emit PropertyChanged(kForeColorName);
 }
@@ -107,9 +106,9 @@ void ChimeiCtl_A::SetFontBold(bool bold) {
   emit PropertyChanged(kFontBoldName);
 }
 
-void ChimeiCtl_A::ReadProperties(const QVariantMap& properties) {
+void ChimeiCtl_A::ReadProperties(const controls::PropertyBag& bag) {
   const auto read = [&](const QString& name, auto fallback) {
-    const QVariant value = properties.value(name);
+    const QVariant value = bag.ReadProperty(name, QVariant());
     return value.isValid() ? value.value<decltype(fallback)>() : fallback;
   };
   picture1_->SetBackColor(read(kBackColorName, kDefaultBackColor));
@@ -125,10 +124,9 @@ void ChimeiCtl_A::ReadProperties(const QVariantMap& properties) {
   picture3_.SetFontBold(fontBold_);
 }
 
-QList<std::pair<QString, QVariant>> ChimeiCtl_A::WriteProperties() const {
-  QList<std::pair<QString, QVariant>> written;
+void ChimeiCtl_A::WriteProperties(controls::PropertyBag& bag) const {
   const auto write = [&](const QString& name, auto value, decltype(value) fallback) {
-    if (value != fallback) written.append({name, QVariant::fromValue(value)});
+    bag.WriteProperty(name, QVariant::fromValue(value), QVariant::fromValue(fallback));
   };
   write(kBackColorName, BackColor(), kDefaultBackColor);
   write(kForeColorName, ForeColor(), kDefaultForeColor);
@@ -138,7 +136,6 @@ QList<std::pair<QString, QVariant>> ChimeiCtl_A::WriteProperties() const {
   write(kAppearanceName, Appearance(), kDefaultAppearance);
   write(kFontModeName, fontMode_, qint16(0));
   write(kFontBoldName, fontBold_, false);
-  return written;
 }
 
 void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, const QString& text) {
@@ -149,16 +146,16 @@ void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, const QString& text) {
 void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, QString& text) {
   picture3_.Clear();
   if (text.isEmpty()) return;
-  const stopname::GlyphPlacement placement = stopname::PlaceGlyph(text, fontMode_);
+  const GlyphPlacement placement = PlaceGlyph(text, fontMode_);
   text = placement.text;
-  picture3_.SetFontName(stopname::ChooseChimeiFace(fontMode_, stopname::ChimeiCharCode(text)));
+  picture3_.SetFontName(ChooseChimeiFace(fontMode_, ChimeiCharCode(text)));
   picture3_.SetFontBold(fontBold_);
   picture3_.SetCurrentPosition(placement.offsetX, placement.offsetY);
   picture3_.Print(text);
 
   constexpr QRgb kBlack = 0x000000;
-  for (int gx = 0; gx < stopname::GlyphCanvas::kSize; ++gx) {
-    for (int gy = 0; gy < stopname::GlyphCanvas::kSize; ++gy) {
+  for (int gx = 0; gx < GlyphCanvas::kSize; ++gx) {
+    for (int gy = 0; gy < GlyphCanvas::kSize; ++gy) {
       if (picture3_.Point(gx, gy) != kBlack) continue;
       const bool drawn = placement.transposed ? picture1_->PSet(x + 2 * gy, y + 2 * gx)
                                               : picture1_->PSet(x + 2 * gx, y + 2 * gy);
@@ -174,14 +171,14 @@ void ChimeiCtl_A::ClearStrip() {
   dotsDrawn_ = 0;
 }
 
-stopname::ChimeiLayout ChimeiCtl_A::DrawChimei(const QString& text) {
+ChimeiLayout ChimeiCtl_A::DrawChimei(const QString& text) {
   ClearStrip();
   if (text.isEmpty()) return {};
   picture1_->SetTop(0);
-  const stopname::ChimeiLayout layout = stopname::LayoutChimei(text, mode_);
+  const ChimeiLayout layout = LayoutChimei(text, mode_);
   picture1_->SetStripHeight(layout.height);
   picture1_->Present();
-  for (const stopname::ChimeiPiece& piece : layout.pieces) DrawDot16(piece.x, piece.y, piece.text);
+  for (const ChimeiPiece& piece : layout.pieces) DrawDot16(piece.x, piece.y, piece.text);
   return layout;
 }
 
@@ -192,7 +189,7 @@ void ChimeiCtl_A::SetChimei(const QString& strText) {
     ClearStrip();
     return;
   }
-  const stopname::ChimeiLayout layout = DrawChimei(strText);
+  const ChimeiLayout layout = DrawChimei(strText);
   const quint64 shown = ++namesShown_;
   clock().ProcessPendingEvents();
   // A name shown by a handler during the event pass above has replaced this one and has already
@@ -296,3 +293,5 @@ void ChimeiCtl_A::ScrollChimei() {
   takeOverPending_ = false;
   scrolling_ = false;
 }
+
+}  // namespace stopname

@@ -1,14 +1,11 @@
 // The stop-name strip control: properties, the layout of a name, its 16-dot characters, its scroll.
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QVariant>
-#include <QVariantMap>
 #include <QWidget>
-#include <utility>
 
 #include "chimei_layout.h"
+#include "controls/property_bag.h"
 #include "glyph_canvas.h"
 #include "strip_surfaces.h"
 
@@ -16,11 +13,13 @@ namespace platform {
 class EventClock;
 }
 
+namespace stopname {
+
 class ChimeiCtl_A : public QWidget {
   Q_OBJECT
  public:
-  static constexpr quint32 kDefaultBackColor = 0x808080;
-  static constexpr quint32 kDefaultForeColor = 0x00BEFF;
+  static constexpr ColorRef kDefaultBackColor = kDefaultStripBackColor;
+  static constexpr ColorRef kDefaultForeColor = kDefaultStripForeColor;
   static constexpr qint16 kDefaultSpeed = 5;
   static constexpr qint32 kDefaultScrollStartWait = 1500;
   static constexpr qint16 kDefaultAppearance = 1;
@@ -30,10 +29,10 @@ class ChimeiCtl_A : public QWidget {
 
   // Colours are 0x00BBGGRR. Setting the background erases the strip; dots already drawn keep
   // their colour when the foreground changes.
-  quint32 BackColor() const;
-  void SetBackColor(quint32 colorRef);
-  quint32 ForeColor() const;
-  void SetForeColor(quint32 colorRef);
+  ColorRef BackColor() const;
+  void SetBackColor(ColorRef colorRef);
+  ColorRef ForeColor() const;
+  void SetForeColor(ColorRef colorRef);
 
   // Repaints the strip from its image.
   void Refresh();
@@ -69,11 +68,11 @@ class ChimeiCtl_A : public QWidget {
   void SetFontBold(bool bold);
 
   // The saved properties, written in their order and only when they differ from the default.
-  void ReadProperties(const QVariantMap& properties);
-  QList<std::pair<QString, QVariant>> WriteProperties() const;
+  void ReadProperties(const controls::PropertyBag& bag);
+  void WriteProperties(controls::PropertyBag& bag) const;
 
   // Clears the strip and draws a name without processing events or scrolling (for tools).
-  stopname::ChimeiLayout DrawChimei(const QString& text);
+  ChimeiLayout DrawChimei(const QString& text);
   // Dots that landed on the strip since it was last cleared.
   int DotsDrawn() const { return dotsDrawn_; }
 
@@ -85,9 +84,12 @@ class ChimeiCtl_A : public QWidget {
   // Steps of the last completed pass of a scroll.
   qint64 LastPassSteps() const { return lastPassSteps_; }
 
-  stopname::StripPicture* Picture1() const { return picture1_; }
-  stopname::StripWindow* Picture2() const { return picture2_; }
-  const stopname::GlyphCanvas& Picture3() const { return picture3_; }
+  // The strip: the picture the dots are drawn on, moved up and down inside Picture2 to scroll.
+  StripPicture* Picture1() const { return picture1_; }
+  // The bordered window through which the strip is seen.
+  StripWindow* Picture2() const { return picture2_; }
+  // The hidden 16 x 16 canvas on which each character is drawn before it becomes dots.
+  const GlyphCanvas& Picture3() const { return picture3_; }
 
  signals:
   // A saved property was set; the holder writes the properties again.
@@ -101,9 +103,9 @@ class ChimeiCtl_A : public QWidget {
   void ScrollChimei();
   Interruption PendingInterruption() const;
 
-  stopname::StripWindow* picture2_;
-  stopname::StripPicture* picture1_;
-  stopname::GlyphCanvas picture3_;
+  StripWindow* picture2_;
+  StripPicture* picture1_;
+  GlyphCanvas picture3_;
 
   bool fontBold_ = false;
   qint16 fontMode_ = 0;
@@ -119,3 +121,5 @@ class ChimeiCtl_A : public QWidget {
   int dotsDrawn_ = 0;
   platform::EventClock* clock_ = nullptr;
 };
+
+}  // namespace stopname

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/cp932.h"
-#include "platform/zod4ori.h"
+#include "platform/zod4ori_text.h"
 
 namespace stopname {
 

@@ -11,12 +11,11 @@
 
 namespace stopname {
 
+using platform::RgbOfColorRef;
+
 namespace {
 
-constexpr quint32 kDefaultBack = 0x808080;
-constexpr quint32 kDefaultFore = 0x00BEFF;
-
-void SetBackground(QWidget* widget, quint32 colorRef) {
+void SetBackground(QWidget* widget, ColorRef colorRef) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, QColor(RgbOfColorRef(colorRef)));
   widget->setPalette(palette);
@@ -25,21 +24,14 @@ void SetBackground(QWidget* widget, quint32 colorRef) {
 
 }  // namespace
 
-QRgb RgbOfColorRef(quint32 colorRef) {
-  return qRgb(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
-}
-
 StripPicture::StripPicture(QWidget* parent)
-    : QWidget(parent),
-      backColor_(kDefaultBack),
-      foreColor_(kDefaultFore),
-      image_(kStripWidth, kStripHeight, 1.0, RgbOfColorRef(kDefaultBack)) {
+    : QWidget(parent), image_(kStripWidth, kStripHeight, 1.0, RgbOfColorRef(backColor_)) {
   // The image covers the widget: Qt need not clear behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setGeometry(0, 0, kStripWidth, kStripHeight);
 }
 
-void StripPicture::SetBackColor(quint32 colorRef) {
+void StripPicture::SetBackColor(ColorRef colorRef) {
   backColor_ = colorRef;
   Cls();
 }
@@ -92,8 +84,8 @@ void StripPicture::paintEvent(QPaintEvent* event) {
 
 StripWindow::StripWindow(QWidget* parent) : QFrame(parent), client_(new QWidget(this)) {
   SetAppearance(1);
-  SetBackground(this, kDefaultBack);
-  SetBackground(client_, kDefaultBack);
+  SetBackground(this, kDefaultStripBackColor);
+  SetBackground(client_, kDefaultStripBackColor);
 }
 
 void StripWindow::SetAppearance(qint16 appearance) {
@@ -108,7 +100,7 @@ void StripWindow::SetAppearance(qint16 appearance) {
   client_->setGeometry(contentsRect());
 }
 
-void StripWindow::SetBackColor(quint32 colorRef) {
+void StripWindow::SetBackColor(ColorRef colorRef) {
   SetBackground(this, colorRef);
   SetBackground(client_, colorRef);
 }

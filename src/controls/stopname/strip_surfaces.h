@@ -4,12 +4,16 @@
 #include <QFrame>
 #include <QWidget>
 
+#include "platform/color_ref.h"
 #include "strip_image.h"
 
 namespace stopname {
 
-// Colours are 0x00BBGGRR, red in the low byte.
-QRgb RgbOfColorRef(quint32 colorRef);
+using platform::ColorRef;
+
+// The strip's colours until they are set.
+inline constexpr ColorRef kDefaultStripBackColor = 0x808080;
+inline constexpr ColorRef kDefaultStripForeColor = 0x00BEFF;
 
 // The strip: its dots are drawn once into its image; scrolling only moves it.
 class StripPicture final : public QWidget {
@@ -17,11 +21,11 @@ class StripPicture final : public QWidget {
  public:
   explicit StripPicture(QWidget* parent);
 
-  quint32 BackColor() const { return backColor_; }
+  ColorRef BackColor() const { return backColor_; }
   // Also erases the strip.
-  void SetBackColor(quint32 colorRef);
-  quint32 ForeColor() const { return foreColor_; }
-  void SetForeColor(quint32 colorRef) { foreColor_ = colorRef; }
+  void SetBackColor(ColorRef colorRef);
+  ColorRef ForeColor() const { return foreColor_; }
+  void SetForeColor(ColorRef colorRef) { foreColor_ = colorRef; }
 
   // Clears the image to the background colour.
   void Cls();
@@ -49,8 +53,8 @@ class StripPicture final : public QWidget {
  private:
   void AdoptDevicePixelRatio();
 
-  quint32 backColor_;
-  quint32 foreColor_;
+  ColorRef backColor_ = kDefaultStripBackColor;
+  ColorRef foreColor_ = kDefaultStripForeColor;
   StripImage image_;
   int top_ = 0;
 };
@@ -64,7 +68,7 @@ class StripWindow final : public QFrame {
   // 1 a sunken three-dimensional border, 0 a flat one.
   qint16 Appearance() const { return appearance_; }
   void SetAppearance(qint16 appearance);
-  void SetBackColor(quint32 colorRef);
+  void SetBackColor(ColorRef colorRef);
 
   // The area inside the border; the strip is its child and is clipped by it.
   QWidget* ClientArea() const { return client_; }

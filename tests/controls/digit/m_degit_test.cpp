@@ -1,26 +1,20 @@
 // The digit cell widget: initial state, property limits, what redraws, reset, saved properties,
-// the format dialog and the double-click.
+// the format dialog it is given and the double-click.
 #include "controls/digit/m_degit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTimer>
 #include <functional>
 
-#include "controls/digit/degit_color.h"
 #include "pixel_support.h"
-#include "platform/zod4ori.h"
+#include "platform/color_ref.h"
 
 namespace digit {
 namespace {
+
+QColor ColorOf(ColorRef colorRef) { return QColor(platform::RgbOfColorRef(colorRef)); }
 
 QString Shown(const M_Degit& cell) {
   return cell.LastDrawing() ? cell.LastDrawing()->shownText : QStringLiteral("<nothing drawn>");
@@ -29,13 +23,11 @@ QString Shown(const M_Degit& cell) {
 // The pixels of the cell's image in the default unlit and lit colours.
 int UnlitPixels(const M_Degit& cell) {
   const QImage& image = cell.Image();
-  return static_cast<int>(
-      testing_support::PixelsOf(image, ColorFromBgr(0x969696), image.rect()).size());
+  return static_cast<int>(testing_support::PixelsOf(image, ColorOf(0x969696), image.rect()).size());
 }
 int LitPixels(const M_Degit& cell) {
   const QImage& image = cell.Image();
-  return static_cast<int>(
-      testing_support::PixelsOf(image, ColorFromBgr(0x72D2F8), image.rect()).size());
+  return static_cast<int>(testing_support::PixelsOf(image, ColorOf(0x72D2F8), image.rect()).size());
 }
 
 TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
@@ -64,9 +56,9 @@ TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
 }
 
 TEST(M_DegitColors, LowByteIsRed) {
-  EXPECT_EQ(ColorFromBgr(0x72D2F8), QColor(0xF8, 0xD2, 0x72));
-  EXPECT_EQ(ColorFromBgr(static_cast<qint32>(0xFF0000FFu)), QColor(0xFF, 0, 0));
-  EXPECT_EQ(BgrFromColor(QColor(0x12, 0x34, 0x56)), 0x563412);
+  EXPECT_EQ(ColorOf(0x72D2F8), QColor(0xF8, 0xD2, 0x72));
+  EXPECT_EQ(ColorOf(0xFF0000FFu), QColor(0xFF, 0, 0));
+  EXPECT_EQ(platform::ColorRefOfRgb(QColor(0x12, 0x34, 0x56).rgb()), 0x563412u);
 }
 
 struct LimitCase {
@@ -252,7 +244,7 @@ TEST(M_DegitSavedProperties, ReadingStoresRawValuesWithoutRedrawOrResize) {
   cell.ReadProperties(bag);
   // Not redrawn: the image shows only the window's new background colour.
   QImage background(cell.Image().size(), QImage::Format_RGB32);
-  background.fill(ColorFromBgr(0x112233));
+  background.fill(ColorOf(0x112233));
   EXPECT_EQ(cell.Image(), background);
   EXPECT_EQ(cell.size(), QSize(52, 20));
   EXPECT_EQ(cell.Keta(), 2);
@@ -294,11 +286,11 @@ TEST(M_DegitSavedProperties, WritingLeavesOutDefaultsAndKeepsTheTableOrder) {
                                 QStringLiteral("Value"), QStringLiteral("UserSet"),
                                 QStringLiteral("BackColor")}));
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("Value"), {}), QVariant(QStringLiteral("0")));
-  // The types of the table: 32-bit colours, 16-bit fields, a boolean.
-  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BaseForeColor"), {}).typeId(), QMetaType::Int);
+  // The types of the table: 32-bit colour references, 16-bit fields, a boolean.
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BaseForeColor"), {}).typeId(), QMetaType::UInt);
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("Keta"), {}).typeId(), QMetaType::Short);
   EXPECT_EQ(bag.ReadProperty(QStringLiteral("UserSet"), {}).typeId(), QMetaType::Bool);
-  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BackColor"), {}).typeId(), QMetaType::Int);
+  EXPECT_EQ(bag.ReadProperty(QStringLiteral("BackColor"), {}).typeId(), QMetaType::UInt);
 
   M_Degit copy;
   copy.ReadProperties(bag);
@@ -323,70 +315,71 @@ TEST(M_DegitSignals, SetsReportChangesAndDoubleClickIsRaised) {
   EXPECT_EQ(clicked, 1);
 }
 
-// Runs `act` on the modal dialog once it is open.
-void WhenDialogOpens(std::function<void(QDialog&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      WhenDialogOpens(act);
-      return;
-    }
-    act(*dialog);
-  });
-}
+// A format dialog that records what the cell hands it and answers as told.
+struct FakeFormatDialog {
+  qint32 result = 1;
+  qint16 zeroMode = 0, shift = 0, fillZero = 0;
+  QWidget* owner = nullptr;
+  qint16 keta = 0, zeroModeIn = -99, shiftIn = -99, fillZeroIn = -99;
 
-TEST(M_DegitFormatDialog, AcceptStoresTheChosenFormatAndRedraws) {
+  void Install() {
+    SetFormatDialog([this](QWidget* ownerWindow, qint16 positions, qint16& zero, qint16& shiftBy,
+                           qint16& fill) {
+      owner = ownerWindow;
+      keta = positions;
+      zeroModeIn = zero;
+      shiftIn = shiftBy;
+      fillZeroIn = fill;
+      zero = zeroMode;
+      shiftBy = shift;
+      fill = fillZero;
+      return result;
+    });
+  }
+  ~FakeFormatDialog() { SetFormatDialog({}); }
+};
+
+TEST(M_DegitFormatDialog, HandsTheDialogItsFormatAndStoresWhatComesBackUnchecked) {
   M_Degit cell;
-  cell.SetValue(QVariant::fromValue<qint16>(-1));
+  cell.SetKeta(3);
+  cell.SetZeroMode(1);
+  cell.SetShift(2);
+  cell.SetFillZero(3);
+  cell.SetValue(QVariant::fromValue<qint16>(7));
+  FakeFormatDialog dialog;
+  dialog.Install();
+  // Outside what the property sets allow: the dialog's answer is stored as it is.
+  dialog.zeroMode = 9;
+  dialog.shift = 0;
+  dialog.fillZero = 2;
   int changed = 0;
   QObject::connect(&cell, &M_Degit::PropertyChanged, [&] { ++changed; });
-  QString previewShown;
-  WhenDialogOpens([&](QDialog& dialog) {
-    dialog.findChild<QRadioButton*>(QStringLiteral("zeroMode2"))->click();
-    dialog.findChild<QSpinBox*>(QStringLiteral("shift"))->setValue(1);
-    dialog.findChild<QSpinBox*>(QStringLiteral("fillZero"))->setValue(2);
-    dialog.findChild<QComboBox*>(QStringLiteral("sample"))->setCurrentIndex(3);  // -1
-    previewShown = Shown(*dialog.findChild<M_Degit*>(QStringLiteral("preview")));
-    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
   EXPECT_EQ(cell.ShowSetDlg(), 1);
-  EXPECT_EQ(previewShown, QStringLiteral("00 "));  // -1 -> 0, filled to two, shifted by one
-  EXPECT_EQ(cell.ZeroMode(), 2);
-  EXPECT_EQ(cell.Shift(), 1);
+  EXPECT_EQ(dialog.owner, cell.hwnd());
+  EXPECT_EQ(dialog.keta, 3);
+  EXPECT_EQ(dialog.zeroModeIn, 1);
+  EXPECT_EQ(dialog.shiftIn, 2);
+  EXPECT_EQ(dialog.fillZeroIn, 3);
+  EXPECT_EQ(cell.ZeroMode(), 9);
+  EXPECT_EQ(cell.Shift(), 0);
   EXPECT_EQ(cell.FillZero(), 2);
-  EXPECT_EQ(Shown(cell), QStringLiteral("00 "));
-  EXPECT_EQ(changed, 0);  // the dialog's values are not marked as changed
+  EXPECT_EQ(Shown(cell), QStringLiteral("07"));  // redrawn with the new format
+  EXPECT_EQ(changed, 0);                         // the dialog's values are not marked as changed
 }
 
-TEST(M_DegitFormatDialog, CancelLeavesTheFormatAsItWas) {
+TEST(M_DegitFormatDialog, AnyResultIsReturnedAndWithoutADialogNothingChanges) {
   M_Degit cell;
-  cell.SetZeroMode(-1);  // outside the dialog's choices: kept as it is
-  cell.SetShift(2);
-  WhenDialogOpens([&](QDialog& dialog) {
-    dialog.findChild<QRadioButton*>(QStringLiteral("zeroMode3"))->click();
-    dialog.findChild<QSpinBox*>(QStringLiteral("shift"))->setValue(0);
-    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-  });
+  cell.SetShift(1);
+  {
+    FakeFormatDialog dialog;
+    dialog.Install();
+    dialog.result = 0;  // a cancelled dialog hands its values back unchanged
+    dialog.shift = 1;
+    EXPECT_EQ(cell.ShowSetDlg(), 0);
+    EXPECT_EQ(cell.Shift(), 1);
+  }
   EXPECT_EQ(cell.ShowSetDlg(), 0);
-  EXPECT_EQ(cell.ZeroMode(), -1);
-  EXPECT_EQ(cell.Shift(), 2);
-  EXPECT_EQ(cell.FillZero(), 0);
-}
-
-TEST(M_DegitFormatDialog, LimitsTheChoicesToTheCellsPositions) {
-  qint16 zeroMode = 0;
-  qint16 shift = 0;
-  qint16 fillZero = 0;
-  int shiftMaximum = -1;
-  int fillMaximum = -1;
-  WhenDialogOpens([&](QDialog& dialog) {
-    shiftMaximum = dialog.findChild<QSpinBox*>(QStringLiteral("shift"))->maximum();
-    fillMaximum = dialog.findChild<QSpinBox*>(QStringLiteral("fillZero"))->maximum();
-    dialog.reject();
-  });
-  EXPECT_EQ(ZoD4Ori::Call_dlg100(nullptr, 2, zeroMode, shift, fillZero), 0);
-  EXPECT_EQ(shiftMaximum, 1);
-  EXPECT_EQ(fillMaximum, 2);
+  EXPECT_EQ(cell.Shift(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "controls/stopname/strip_image.h"
 #include "platform/event_clock.h"
 
+namespace stopname {
 namespace {
 
 QStringList Names(std::initializer_list<const char*> names) {
@@ -38,12 +39,14 @@ TEST(ChimeiCtl_A, StartsWithItsDefaultsAndSurfaces) {
   EXPECT_EQ(control.Picture1()->parentWidget()->geometry(), QRect(2, 2, 33, 192))
       << "the strip sits inside the sunken border";
   EXPECT_EQ(control.Picture1()->Point(10, 10), 0x808080u);
-  EXPECT_TRUE(control.WriteProperties().isEmpty());
+  controls::PropertyBag written;
+  control.WriteProperties(written);
+  EXPECT_TRUE(written.Entries().isEmpty());
 }
 
 TEST(ChimeiCtl_A, AppearanceErasesTheStripAndResizesTheWindow) {
   ChimeiCtl_A control;
-  const QRgb fore = stopname::RgbOfColorRef(control.ForeColor()) & 0xFFFFFFu;
+  const QRgb fore = platform::RgbOfColorRef(control.ForeColor()) & 0xFFFFFFu;
   for (const auto& [appearance, size] :
        {std::pair{qint16(0), QSize(35, 185)}, std::pair{qint16(1), QSize(37, 195)}}) {
     control.DrawChimei(QStringLiteral("港"));
@@ -101,14 +104,13 @@ TEST(ChimeiCtl_A, SavedPropertiesSkipDefaultsKeepTheirOrderAndReadBack) {
   EXPECT_EQ(changed, Names({"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode",
                             "Appearance", "FontMode", "FontBold"}));
 
-  const auto written = control.WriteProperties();
+  controls::PropertyBag bag;
+  control.WriteProperties(bag);
   QStringList names;
-  for (const auto& [name, value] : written) names.append(name);
+  for (const auto& [name, value] : bag.Entries()) names.append(name);
   EXPECT_EQ(names, Names({"BackColor", "Speed", "ScrollStartWait", "Mode", "Appearance", "FontMode",
                           "FontBold"}));
 
-  QVariantMap bag;
-  for (const auto& [name, value] : written) bag.insert(name, value);
   ChimeiCtl_A loaded;
   loaded.ReadProperties(bag);
   EXPECT_EQ(loaded.BackColor(), 0u);
@@ -120,7 +122,9 @@ TEST(ChimeiCtl_A, SavedPropertiesSkipDefaultsKeepTheirOrderAndReadBack) {
   EXPECT_EQ(loaded.Picture2()->size(), QSize(37, 196)) << "loading does not resize";
   EXPECT_EQ(loaded.FontMode(), 3);
   EXPECT_TRUE(loaded.FontBold());
-  EXPECT_EQ(loaded.WriteProperties(), written);
+  controls::PropertyBag again;
+  loaded.WriteProperties(again);
+  EXPECT_EQ(again.Entries(), bag.Entries());
 }
 
 TEST(ChimeiCtl_A, PaintsTheStripInsideItsBorderWhereverItIsMoved) {
@@ -176,3 +180,4 @@ TEST(StripImage, EveryStripPixelIsASharpBlockAtAnyPixelRatio) {
 }
 
 }  // namespace
+}  // namespace stopname

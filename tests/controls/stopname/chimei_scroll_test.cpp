@@ -8,6 +8,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "platform/event_clock.h"
 
+namespace stopname {
 namespace {
 
 const QString kLongName = QStringLiteral("国際展示場正門");           // seven cells, 224 rows
@@ -270,3 +271,4 @@ TEST_F(ScrollTest, StripIsPlacedOncePerFrame) {
 }
 
 }  // namespace
+}  // namespace stopname

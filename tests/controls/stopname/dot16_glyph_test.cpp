@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <array>
 
 #include "controls/stopname/bitmap_faces.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "controls/stopname/glyph_canvas.h"
 
+namespace stopname {
 namespace {
 
 using DotGrid = std::array<std::array<bool, 16>, 16>;  // [row][column]
@@ -20,7 +22,7 @@ constexpr int kCellY = 80;
 DotGrid DrawnDots(ChimeiCtl_A& control, const QString& text) {
   control.DrawChimei(QString());
   control.DrawDot16(kCellX, kCellY, text);
-  const QRgb fore = stopname::RgbOfColorRef(control.ForeColor()) & 0xFFFFFFu;
+  const QRgb fore = platform::RgbOfColorRef(control.ForeColor()) & 0xFFFFFFu;
   DotGrid grid{};
   for (int gy = 0; gy < 16; ++gy) {
     for (int gx = 0; gx < 16; ++gx) {
@@ -245,6 +247,24 @@ TEST(DrawDot16, EmptyTextDrawsNothingAndCellsBelowTheStripAreLost) {
   EXPECT_EQ(control.DotsDrawn(), before);
 }
 
+TEST(BitmapFaces, ReadsTheFacesFromTheFolderItIsGiven) {
+  BitmapFaces& faces = BitmapFaces::Instance();
+  ASSERT_EQ(faces.FontFolder(), BitmapFaces::DefaultFontFolder());
+  QImage canvas(16, 16, QImage::Format_RGB32);
+  const QByteArray a("\x82\xa0");  // あ
+  EXPECT_EQ(faces.DrawCharacter(canvas, BitmapFace::Gothic, false, a, 0, 0), 16);
+
+  const QTemporaryDir empty;
+  faces.SetFontFolder(empty.path());
+  EXPECT_EQ(faces.DrawCharacter(canvas, BitmapFace::Gothic, false, a, 0, 0), 0);
+  // Without the bitmap faces the strip still draws, from the outline face.
+  ChimeiCtl_A control;
+  EXPECT_GT(Count(DrawnDots(control, QStringLiteral("あ"))), 10);
+
+  faces.SetFontFolder(BitmapFaces::DefaultFontFolder());
+  EXPECT_EQ(faces.DrawCharacter(canvas, BitmapFace::Gothic, false, a, 0, 0), 16);
+}
+
 TEST(JisCodeOfCp932, RowAndCellFromTheShiftJisBytes) {
   struct Case {
     quint8 lead, trail;
@@ -268,3 +288,4 @@ TEST(JisCodeOfCp932, RowAndCellFromTheShiftJisBytes) {
 }
 
 }  // namespace
+}  // namespace stopname

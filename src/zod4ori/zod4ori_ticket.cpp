@@ -1,9 +1,11 @@
 // The ticket-plugin host of the resource library.
+#include <QImage>
+
 #include "zod4ori.h"
 
 namespace ZoD4Ori {
 
-qint32 Rz4_DrawSeiriken(const QString& pluginPath, QPaintDevice* surface, const QString& stopName,
+qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QString& stopName,
                         const QString& dateText, const QString& timeText, qint32 route,
                         qint16 seiriNum, qint16 stopRow, qint16 companyIndex) {
   Q_UNUSED(pluginPath);

@@ -1,0 +1,53 @@
+// The simulator's start-up as the program runs it, ending once both windows are on screen and
+// printing its resident memory; with a route number it then sets that route (the lamp test's
+// pause skipped) and prints the memory again.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+#include "panel/control_panel.h"
+#include "panel/panel_window.h"
+#include "panel/simulator.h"
+#include "platform/event_clock.h"
+#include "probe_support.h"
+
+namespace {
+
+// Real event passes, no pauses: the lamp test's three seconds are not what is measured.
+class NoPauseClock final : public platform::EventClock {
+ public:
+  void ProcessPendingEvents() override { real_.ProcessPendingEvents(); }
+  void Sleep(int) override {}
+  void WaitForEvents(int milliseconds) override { real_.WaitForEvents(milliseconds); }
+  qint64 MonotonicNanoseconds() const override { return real_.MonotonicNanoseconds(); }
+  QDateTime CurrentDateTime() const override { return real_.CurrentDateTime(); }
+
+ private:
+  platform::QtEventClock real_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString route = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  NoPauseClock clock;
+  if (!route.isEmpty()) platform::SetDefaultEventClock(&clock);
+  panel::Simulator simulator;
+  simulator.Show();
+  bench_probe::WaitUntilShown({&simulator.panelWindow(), &simulator.controlPanel()});
+  std::printf("rss_kb %ld\n", bench_probe::ResidentKilobytes());
+  if (route.isEmpty()) return 0;
+
+  const auto edits = simulator.controlPanel().findChildren<QLineEdit*>();
+  if (edits.size() < 2) return 1;
+  edits[0]->setText(route);
+  edits[1]->setText(QStringLiteral("1"));
+  simulator.fareOperation().SetRoute(1);
+  QCoreApplication::processEvents();
+  std::printf("route_rss_kb %ld\n", bench_probe::ResidentKilobytes());
+  // A long start stop would scroll for ever; the program ends here without waiting for it.
+  std::fflush(stdout);
+  std::_Exit(0);
+}

@@ -1,0 +1,55 @@
+// One text file of a feed as a table: the header's column names and the rows of fields.
+//
+// The files are UTF-8 with an optional byte-order mark, a header row naming the columns in any
+// order, fields separated by commas, a field in double quotes may hold commas, line ends and ""
+// for one quote, and lines end in CR LF or LF. Rows shorter than the header read as empty fields;
+// blank lines are skipped.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace gtfs {
+
+class FeedTable {
+ public:
+  // Throws ImportFailure naming the file and line of a quoted field that is never closed.
+  static FeedTable Parse(const QByteArray& bytes, const QString& fileName);
+
+  const QString& fileName() const { return fileName_; }
+  qsizetype rowCount() const { return static_cast<qsizetype>(rowLine_.size()); }
+
+  // The column of a header name, or -1 when the file has none.
+  int Column(QByteArrayView name) const;
+  // As Column, but a missing column throws ImportFailure naming the file and the column.
+  int RequireColumn(QByteArrayView name) const;
+
+  // Field `column` of row `row` (0-based, header excluded) with blanks at both ends removed; empty
+  // when the column is -1 or the row is shorter.
+  QByteArrayView Field(qsizetype row, int column) const;
+  QString Text(qsizetype row, int column) const { return QString::fromUtf8(Field(row, column)); }
+  // The 1-based line of the file where the row starts, for messages.
+  int Line(qsizetype row) const { return rowLine_[static_cast<size_t>(row)]; }
+
+ private:
+  // A field is a slice of the file itself, or of `unescaped_` when it held a doubled quote.
+  struct Span {
+    qsizetype offset;
+    qsizetype length;
+    bool unescaped;
+  };
+
+  QString fileName_;
+  QHash<QByteArray, int> columns_;
+  QByteArray source_;
+  QByteArray unescaped_;
+  std::vector<Span> spans_;  // the fields of all rows in order
+  std::vector<qsizetype> rowFirstSpan_;
+  std::vector<int> rowLine_;
+  std::vector<int> rowFieldCount_;
+};
+
+}  // namespace gtfs

@@ -1,0 +1,114 @@
+// Feeds from folders and from zip archives; the archive is read with libzip, never unpacked to
+// disk.
+#include "feed_source.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+#include "import_failure.h"
+
+namespace gtfs {
+namespace {
+
+class FolderFeed final : public FeedSource {
+ public:
+  explicit FolderFeed(const QString& path) : dir_(path) {}
+
+  std::optional<QByteArray> ReadFile(const QString& name) override {
+    QFile file(dir_.filePath(name));
+    if (!file.exists()) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw ImportFailure(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    }
+    return file.readAll();
+  }
+  QString Describe() const override { return dir_.path(); }
+
+ private:
+  QDir dir_;
+};
+
+class ZipFeed final : public FeedSource {
+ public:
+  ZipFeed(const QString& path, zip_t* archive) : path_(path), archive_(archive) {}
+  ~ZipFeed() override { zip_discard(archive_); }
+  ZipFeed(const ZipFeed&) = delete;
+  ZipFeed& operator=(const ZipFeed&) = delete;
+
+  std::optional<QByteArray> ReadFile(const QString& name) override {
+    const zip_int64_t index = FindEntry(name);
+    if (index < 0) return std::nullopt;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE)) {
+      throw Broken(name, QString::fromUtf8(zip_strerror(archive_)));
+    }
+    if (stat.size > static_cast<zip_uint64_t>(std::numeric_limits<int>::max())) {
+      throw Broken(name, QStringLiteral("the file is larger than 2 GB"));
+    }
+    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    if (file == nullptr) throw Broken(name, QString::fromUtf8(zip_strerror(archive_)));
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+    // The checksum is tested when the whole entry has been read, so a damaged entry fails here.
+    const QString error = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+    zip_fclose(file);
+    if (read < 0) throw Broken(name, error);
+    if (static_cast<zip_uint64_t>(read) != stat.size) {
+      throw Broken(name, QStringLiteral("the entry ends early"));
+    }
+    return bytes;
+  }
+  QString Describe() const override { return path_; }
+
+ private:
+  ImportFailure Broken(const QString& name, const QString& why) const {
+    return ImportFailure(QStringLiteral("%1: %2 cannot be read: %3").arg(path_, name, why));
+  }
+
+  // The entry at the top of the archive, else the first one of that name in a folder, since many
+  // feeds are zipped together with the folder that held them.
+  zip_int64_t FindEntry(const QString& name) const {
+    const QByteArray wanted = name.toUtf8();
+    const zip_int64_t top = zip_name_locate(archive_, wanted.constData(), 0);
+    if (top >= 0) return top;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const QByteArray suffix = '/' + wanted;
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const char* entry = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+      if (entry != nullptr && QByteArrayView(entry).endsWith(suffix)) return i;
+    }
+    return -1;
+  }
+
+  QString path_;
+  zip_t* archive_;
+};
+
+}  // namespace
+
+std::unique_ptr<FeedSource> OpenFeed(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    throw ImportFailure(QStringLiteral("%1: no such file or folder").arg(path));
+  }
+  if (info.isDir()) return std::make_unique<FolderFeed>(path);
+  int errorCode = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &errorCode);
+  if (archive == nullptr) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, errorCode);
+    const QString why = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    throw ImportFailure(
+        QStringLiteral("%1: not a readable GTFS zip archive or folder (%2)").arg(path, why));
+  }
+  return std::make_unique<ZipFeed>(path, archive);
+}
+
+}  // namespace gtfs

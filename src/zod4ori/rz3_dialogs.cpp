@@ -1,0 +1,74 @@
+// The resource library's file, folder and colour dialogs, as Qt dialogs.
+#include "zod4ori/rz3_dialogs.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <algorithm>
+
+namespace ZoD4Ori {
+
+namespace {
+
+QColor ColorOf(quint32 bgr) {
+  return QColor(static_cast<int>(bgr & 0xFFu), static_cast<int>((bgr >> 8) & 0xFFu),
+                static_cast<int>((bgr >> 16) & 0xFFu));
+}
+
+quint32 BgrOf(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  return static_cast<quint32>(rgb.red()) | (static_cast<quint32>(rgb.green()) << 8) |
+         (static_cast<quint32>(rgb.blue()) << 16);
+}
+
+}  // namespace
+
+QStringList NameFiltersFromList(const QString& filter) {
+  QStringList parts = filter.split(QChar(u'\0'));
+  // The list ends in two NULs, so the split leaves empty pieces at the end.
+  while (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    const QString bracketed = u'(' + patterns + u')';
+    filters << (description.endsWith(bracketed) ? description : description + u' ' + bracketed);
+  }
+  return filters;
+}
+
+QString Rz3FileDlg(QWidget* owner, qint32 /*flags*/, const QString& filter,
+                   const QString& initialName, const QString& title) {
+  QFileDialog dialog(owner, title);
+  dialog.setObjectName(QStringLiteral("Rz3FileDlg"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters(NameFiltersFromList(filter));
+  if (!initialName.isEmpty()) dialog.selectFile(initialName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+QString Rz3FolderDlg(QWidget* owner, const QString& prompt) {
+  QFileDialog dialog(owner, prompt);
+  dialog.setObjectName(QStringLiteral("Rz3FolderDlg"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+qint32 Rz3ChooseColor(QWidget* owner, quint32& color, CustomColorBlock& customColors) {
+  const int shown = std::min(QColorDialog::customCount(), kCustomColorSlots);
+  for (int i = 0; i < shown; ++i) QColorDialog::setCustomColor(i, ColorOf(customColors[i]));
+  QColorDialog dialog(ColorOf(color), owner);
+  dialog.setObjectName(QStringLiteral("Rz3ChooseColor"));
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  color = BgrOf(dialog.selectedColor());
+  for (int i = 0; i < shown; ++i) customColors[i] = BgrOf(QColorDialog::customColor(i));
+  return 1;
+}
+
+}  // namespace ZoD4Ori

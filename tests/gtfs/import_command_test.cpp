@@ -1,0 +1,284 @@
+// faretool import-gtfs as users run it: the sample feed from a folder and from zips, the listing,
+// every refusal writing nothing, existing files, and the imported route shown by the fare logic.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "fare/fake_fare_ports.h"
+#include "feed_fixture.h"
+#include "sound/tape_file.h"
+
+namespace gtfs::testing {
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+ToolRun Faretool(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(FARETOOL_PATH), QStringList{"import-gtfs"} + arguments);
+  process.waitForFinished(120000);
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+const QString kSampleFolder = QStringLiteral(SAMPLE_FEED_DIR);
+
+TEST(ImportCommand, SampleRouteFromFolderAndZipsGivesTheSameFiles) {
+  QTemporaryDir dir;
+  const QStringList feeds{kSampleFolder, QStringLiteral(SAMPLE_FEED_ZIP),
+                          QStringLiteral(SAMPLE_FEED_NESTED_ZIP)};
+  for (int i = 0; i < feeds.size(); ++i) {
+    const QString out = dir.filePath(QString::number(i));
+    const ToolRun run = Faretool({feeds[i], "--route", "R12", "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(FilesIn(out), (QStringList{"12.hy3", "12tp.csv", "12yomi.csv"}));
+    if (i == 0) {
+      EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+      for (const char* line :
+           {"route R12 (12 ソラミネ駅 - 岬口) as route number 12\n",
+            "pattern: trip 12-0-0700, the most frequent pattern of direction 0 (1 of 2, run by 4 "
+            "trips); other patterns: 1 in direction 0, 1 in direction 1\n",
+            "headsign: 岬口\n", "stops: 10\n", "ticket numbers: 5\n",
+            "fare pairs: 15 found, 0 missing\n", "readings: 10\n"}) {
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << run.out.toStdString();
+      }
+      EXPECT_TRUE(run.out.contains("written: " + QDir(out).filePath("12tp.csv")));
+      continue;
+    }
+    for (const QString& name : FilesIn(out)) {
+      EXPECT_EQ(ReadBytes(QDir(out).filePath(name)), ReadBytes(dir.filePath("0/" + name)))
+          << name.toStdString() << " from " << feeds[i].toStdString();
+    }
+  }
+}
+
+TEST(ImportCommand, ListShowsRoutesPatternsAndFares) {
+  const ToolRun run = Faretool({kSampleFolder, "--list"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(
+      run.out,
+      "route_id\tshort name\tlong name\tdirection 0\tdirection 1\tfares\n"
+      "R12\t12\tソラミネ駅 - 岬口\t6 trips, 2 patterns\t2 trips, 1 pattern\tyes\n"
+      "R30\t30\tソラミネ駅 - 空港（国内線）, 北ニュータウン経由\t2 trips, 1 pattern\t1 trip, 1 "
+      "pattern\tyes\n");
+}
+
+TEST(ImportCommand, TheTripOptionTakesTheShortTurnAndItsHeadsign) {
+  QTemporaryDir dir;
+  const ToolRun run =
+      Faretool({kSampleFolder, "--route", "R12", "--trip", "12-0-0730", "--out", dir.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("stops: 8\n"));
+  const sound::TapeFileContents tape = sound::ReadTapeFileAt(dir.filePath("12tp.csv"));
+  ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
+  ASSERT_EQ(tape.records.size(), 8);
+  EXPECT_EQ(tape.records[0].text, "この バスは 港（フェリー乗り場） 行きです。");
+}
+
+// Each refusal exits 1 with its message and leaves the output folder empty.
+TEST(ImportCommand, RefusalsWriteNothing) {
+  QStringList many;
+  for (int i = 0; i < 302; ++i) many << "Z";
+  QStringList eachOwnZone;
+  for (int i = 0; i < 151; ++i) eachOwnZone << QString::number(i);
+  auto withFare = [](const QByteArray& price) {
+    auto files = OneTripFeed({"Z1", "Z2"});
+    files["fare_attributes.txt"] = "fare_id,price\nF1," + price + "\n";
+    files["fare_rules.txt"] = "fare_id,origin_id,destination_id\nF1,Z1,Z1\n";
+    return files;
+  };
+  auto changed = [](const char* name, const QByteArray& from, const QByteArray& to) {
+    auto files = OneTripFeed({"Z1", "Z2", "Z3"});
+    files[name].replace(from, to);
+    return files;
+  };
+  auto without = [](const char* name) {
+    auto files = OneTripFeed({"Z1", "Z2"});
+    files.remove(name);
+    return files;
+  };
+  const struct {
+    const char* name;
+    QMap<QString, QByteArray> files;  // written as a folder feed, unless `zipBytes` is set
+    QByteArray zipBytes;
+    QStringList options;
+    QString message;
+  } cases[] = {
+      {"TooManyStops",
+       OneTripFeed(many),
+       {},
+       {},
+       "trip t1 has 302 stops; a fare table holds at most 301"},
+      {"TooManyTickets",
+       OneTripFeed(eachOwnZone),
+       {},
+       {},
+       "trip t1 passes 151 fare zones (ticket numbers); a fare table holds at most 150"},
+      {"FareAboveRange",
+       withFare("32768"),
+       {},
+       {},
+       "fare F1 (zone Z1 to zone Z1) is 32768, outside the range -32768..32767 a fare table holds"},
+      {"FareNotANumber",
+       withFare("170円"),
+       {},
+       {},
+       "fare F1 (zone Z1 to zone Z1) has the price \"170円\", not a whole number"},
+      {"NameOutsideCodePage932",
+       changed("stops.txt", "停留所2", "ソウル（서울）"),
+       {},
+       {},
+       "stop \"ソウル（서울）\" (stop_id S2) has a character that code page 932 cannot hold: "
+       "\"서\""},
+      {"HeadsignOutsideCodePage932",
+       changed("trips.txt", "終点", "𠮷野"),
+       {},
+       {},
+       "the headsign \"𠮷野\" of trip t1 has a character that code page 932 cannot hold: \"𠮷\""},
+      {"UnknownRoute",
+       OneTripFeed({"Z1", "Z2"}),
+       {},
+       {"--route", "NOPE"},
+       "the feed has no route NOPE"},
+      {"UnknownTrip", OneTripFeed({"Z1", "Z2"}), {}, {"--trip", "t9"}, "the feed has no trip t9"},
+      {"NoTripsInDirection",
+       OneTripFeed({"Z1", "Z2"}),
+       {},
+       {"--direction", "1"},
+       "route R has no trips with stop times in direction 1"},
+      {"ShortNameNotANumber",
+       changed("routes.txt", "R,7,", "R,7A,"),
+       {},
+       {},
+       "the short name \"7A\" of route R is not a route number; give one with --number"},
+      {"NumberOfSixDigits",
+       OneTripFeed({"Z1", "Z2"}),
+       {},
+       {"--number", "123456"},
+       "--number 123456 is not a route number of 1 to 5 digits"},
+      {"MissingRequiredFile",
+       without("trips.txt"),
+       {},
+       {},
+       "the required file trips.txt is missing"},
+      {"BrokenZip",
+       {},
+       "PK\x03\x04 this is not an archive",
+       {},
+       "not a readable GTFS zip archive or folder"},
+      {"TruncatedZip",
+       {},
+       ReadBytes(QStringLiteral(SAMPLE_FEED_ZIP)).left(3000),
+       {},
+       "not a readable GTFS zip archive or folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    QString feed = dir.filePath("feed");
+    if (c.zipBytes.isEmpty()) {
+      WriteFolder(feed, c.files);
+    } else {
+      feed = dir.filePath("feed.zip");
+      QFile file(feed);
+      file.open(QIODevice::WriteOnly);
+      file.write(c.zipBytes);
+    }
+    QStringList options = c.options;
+    if (!options.contains("--route"))
+      options << "--route"
+              << "R";
+    const QString out = dir.filePath("out");
+    const ToolRun run = Faretool(QStringList{feed, "--out", out} + options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("faretool import-gtfs: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+  }
+}
+
+TEST(ImportCommand, AnExistingFileIsReplacedOnlyWithForce) {
+  QTemporaryDir dir;
+  WriteFolder(dir.filePath("feed"), OneTripFeed({"Z1", "Z2"}));
+  WriteFolder(dir.filePath("out"), {{"7tp.csv", "mine"}});
+  const QStringList words{dir.filePath("feed"), "--route", "R", "--out", dir.filePath("out")};
+  const ToolRun refused = Faretool(words);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.err.contains("7tp.csv already exists; nothing written (--force replaces it)"))
+      << refused.err.toStdString();
+  EXPECT_EQ(FilesIn(dir.filePath("out")), QStringList{"7tp.csv"});
+  EXPECT_EQ(ReadBytes(dir.filePath("out/7tp.csv")), "mine");
+
+  const ToolRun forced = Faretool(words + QStringList{"--force", "--number", "007"});
+  ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+  // No readings and no fares in this feed: no reading file, and the warnings say why.
+  EXPECT_EQ(FilesIn(dir.filePath("out")), (QStringList{"7.hy3", "7tp.csv"}));
+  EXPECT_NE(ReadBytes(dir.filePath("out/7tp.csv")), "mine");
+  EXPECT_TRUE(forced.out.contains("fare pairs: none, the feed gives no fares (all 0)\n"));
+  EXPECT_TRUE(forced.err.contains("warning: the feed gives no fares")) << forced.err.toStdString();
+}
+
+TEST(ImportCommand, UsageFaultsExitTwo) {
+  for (const QStringList& words :
+       {QStringList{kSampleFolder}, QStringList{"--route", "R12"},
+        QStringList{kSampleFolder, "--route", "R12", "--direction", "2"}}) {
+    const ToolRun run = Faretool(words);
+    EXPECT_EQ(run.exitCode, 2) << words.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains("see 'faretool import-gtfs --help'")) << run.err.toStdString();
+  }
+}
+
+// The imported route loaded by route setting and stepped: the fares, names and tickets it shows.
+TEST(ImportEndToEnd, RouteSettingShowsTheImportedFaresAtEachStop) {
+  fare::testing::FareRig rig;
+  const ToolRun run = Faretool({kSampleFolder, "--route", "R12", "--out", rig.folder.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+  rig.SetRoute("12", "1");
+  ASSERT_TRUE(rig.services.messages.isEmpty()) << rig.services.messages.join('\n').toStdString();
+  EXPECT_EQ(rig.operation.route().StopCount, 10);
+  auto cell = [&](int k) { return rig.panel.cells[static_cast<size_t>(k)].value<qint16>(); };
+  EXPECT_EQ(rig.panel.names.last(), "ソラミネ駅");
+  EXPECT_EQ(cell(1), 170);
+  EXPECT_EQ(cell(2), 0);
+
+  for (int i = 0; i < 8; ++i) rig.operation.StepStop(1);  // to 灯台下, ticket 5 (zone Z5)
+  EXPECT_EQ(rig.panel.names.last(), "灯台下");
+  EXPECT_EQ(rig.operation.dataIo().FareTable(9).SeiriNum, 5);
+  // Ticket 1 pays the route's own through fare, the others the general zone fares.
+  EXPECT_EQ((QList<qint16>{cell(1), cell(2), cell(3), cell(4), cell(5), cell(6)}),
+            (QList<qint16>{330, 300, 250, 210, 170, 0}));
+
+  // The announcements and readings read back through the sound subsystem's reader.
+  const sound::TapeFileContents tape = sound::ReadTapeFileAt(rig.folder.filePath("12tp.csv"));
+  ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
+  ASSERT_EQ(tape.records.size(), 10);
+  EXPECT_EQ(tape.records[0], (sound::TapeRecord{"この バスは 岬口 行きです。", 0, 0}));
+  EXPECT_EQ(tape.records[8], (sound::TapeRecord{"次は、灯台下です。", 1, 1}));
+  const sound::ReadingFileContents readings =
+      sound::ReadReadingFileAt(rig.folder.filePath("12yomi.csv"));
+  ASSERT_TRUE(readings.ok()) << readings.error.toStdString();
+  EXPECT_TRUE(readings.overrides.contains(sound::ReadingOverride{"灯台下", "とうだいした"}));
+  EXPECT_TRUE(readings.overrides.contains(
+      sound::ReadingOverride{"港（フェリー乗り場）", "みなと ふぇりーのりば"}));
+}
+
+}  // namespace
+}  // namespace gtfs::testing
