@@ -10,6 +10,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
+#include "sound_services.h"
 #include "zod4ori/zod4ori.h"
 
 namespace panel {
@@ -32,7 +33,12 @@ class Simulator::Ports final : public fare::PanelPort,
                                public fare::MessagePort {
  public:
   Ports(PanelWindow& panel, ControlPanel& controlPanel)
-      : panel_(panel), controlPanel_(controlPanel), settings(controlPanel) {}
+      : panel_(panel),
+        controlPanel_(controlPanel),
+        settings(controlPanel),
+        sound(ModelName(), tapeSettings, platform::DefaultEventClock()) {
+    sound.SetDialogOwner(&controlPanel);
+  }
 
   void SetCellValue(int cell, const QVariant& value) override {
     panel_.Degit(cell)->SetValue(value);
@@ -42,10 +48,12 @@ class Simulator::Ports final : public fare::PanelPort,
   void ClearTicketPreview() override { ticketPreview_.fill(Qt::white); }
   void RepaintTicketPreview() override {}
 
-  // The sound player and the announcement tape join here when they exist; until then a route
-  // and a step are silent.
-  void SndPlay(const QString&, const QString&, qint16, qint16) override {}
-  void TapeLoad(const QString&, const QString&) override {}
+  void SndPlay(const QString& file, const QString& alias, qint16 sync, qint16 wait) override {
+    sound.SndPlay(file, alias, sync, wait);
+  }
+  void TapeLoad(const QString& folder, const QString& route) override {
+    sound.TapeLoad(folder, route);
+  }
 
   // The ticket is drawn into the preview picture this adapter owns.
   qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
@@ -64,6 +72,8 @@ class Simulator::Ports final : public fare::PanelPort,
 
  public:
   LiveFareSettings settings;
+  sound::FixedTapeSettings tapeSettings;
+  SoundServices sound;
 };
 
 Simulator::Simulator()
@@ -79,6 +89,8 @@ Simulator::Simulator()
     stopname::ChimeiCtl_A& strip = *panelWindow_->ChimeiCtl();
     const bool scrolling = strip.IsScrolling();
     strip.SetChimei(QString());
+    ports_->sound.SndCloseAll();
+    ports_->sound.SpeechRelease();
     // The program ends at once: a scroll running inside a handler would hold the event loop.
     if (scrolling) std::_Exit(0);
     QCoreApplication::exit(0);
@@ -86,6 +98,7 @@ Simulator::Simulator()
   for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
     panelWindow_->Degit(cell)->ResetDegit(false);
   }
+  ports_->sound.SpeechCheck();
 }
 
 Simulator::~Simulator() = default;

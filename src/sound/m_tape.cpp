@@ -38,6 +38,7 @@ void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
   const TapeFileContents contents = path.isEmpty()
                                         ? TapeFileContents{0, {}, QStringLiteral("no route"), 0}
                                         : ReadTapeFileAt(path);
+  loaded_ = contents.ok();
   if (!contents.ok()) {
     // The table stands as it was; with the group disabled nobody can reach it.
     view_.SetTapeGroupEnabled(false);

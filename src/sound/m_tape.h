@@ -74,6 +74,8 @@ class M_Tape final : public fare::TapePort {
   void SpeechRelease();
 
   bool SpeechUsable() const { return speechUsable_ == -1; }
+  // Whether the last TapeLoad read its file.
+  bool TapeLoaded() const { return loaded_; }
   const QList<ReadingOverride>& readings() const { return readings_; }
   SpeechEngine* speech() const { return speech_.get(); }
 
@@ -91,6 +93,7 @@ class M_Tape final : public fare::TapePort {
   qint32 count_ = 0;
   qint32 position_ = 0;
   qint16 speechUsable_ = 0;
+  bool loaded_ = false;
   std::unique_ptr<SpeechEngine> speech_;
 };
 

@@ -1,0 +1,54 @@
+// The sound player, the announcement tape and the speech engine as the windows use them: the
+// GStreamer command layer with the system's audio output, SndPlay on it, and mdlM_Tape.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "panel_ports.h"
+#include "sound/m_tape.h"
+#include "sound/mci.h"
+#include "sound/snd_api.h"
+
+namespace panel {
+
+class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private sound::TapeView {
+ public:
+  // `settings` are the pre-announcement sound options; `dialogOwner` owns the adjustment dialog.
+  SoundServices(const QString& modelName, const sound::TapeSettings& settings,
+                platform::EventClock& clock);
+
+  void SetDialogOwner(QWidget* owner) { dialogOwner_ = owner; }
+  sound::M_Tape& tape() { return tape_; }
+
+  // SoundPlayerPort
+  void SndPlay(const QString& fileName, const QString& alias, qint16 sync, qint16 waitMs) override;
+  void SndCloseAll() override { player_.SndCloseAll(); }
+
+  // TapeDeckPort
+  bool SpeechCheck() override;
+  void SpeechRelease() override { tape_.SpeechRelease(); }
+  bool TapeLoad(const QString& folderText, const QString& routeNumber) override;
+  void TapeNext() override { tape_.TapeNext(); }
+  void TapeBack() override { tape_.TapeBack(); }
+  void TapeStop() override { tape_.TapeStop(); }
+  void TapeAdjust() override { tape_.TapeAdjust(); }
+  qint32 TapePos() const override { return tape_.TapePos(); }
+  qint16 TapeStepFlag(qint32 index) const override { return tape_.TapeStepFlag(index); }
+
+ private:
+  // The control panel shows the group from the answers above; these only keep the last state.
+  void SetTapeGroupEnabled(bool enabled) override { groupEnabled_ = enabled; }
+  void SetTapeGroupCaption(const QString&) override {}
+  void SetTapeButtonEnabled(Button, bool) override {}
+  QWidget* TapeDialogOwner() override { return dialogOwner_; }
+
+  sound::GstMci mci_;
+  sound::SndAPI player_;
+  sound::M_Tape tape_;
+  QPointer<QWidget> dialogOwner_;
+  bool groupEnabled_ = false;
+};
+
+}  // namespace panel
