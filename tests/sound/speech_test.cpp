@@ -162,6 +162,16 @@ TEST_F(SpeechTest, SpeakingDoesNotBlockAndStopEndsItAtOnce) {
   EXPECT_GT(captures[2].peak(), 1000);
 }
 
+TEST_F(SpeechTest, EngineWithoutItsDictionaryDoesNotStart) {
+  qputenv("SRM_MECAB_DICDIR", dir.filePath("no-dictionary").toUtf8());
+  QString error;
+  auto engine = EspeakSpeechEngine::Create(std::make_shared<CaptureSink>(false),
+                                           dir.filePath("speech.ini"), &error);
+  qunsetenv("SRM_MECAB_DICDIR");
+  EXPECT_FALSE(engine);
+  EXPECT_TRUE(error.startsWith("MeCab cannot start")) << error.toStdString();
+}
+
 TEST_F(SpeechTest, VoiceSettingsKeepTheirFileAndClampValues) {
   const QString path = dir.filePath("sub/speech.ini");
   EXPECT_EQ(VoiceSettings::Load(path), VoiceSettings{});
