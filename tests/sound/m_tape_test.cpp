@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "platform/cp932.h"
 
@@ -73,8 +74,8 @@ class TapeTest : public ::testing::Test {
                 return std::make_unique<RecordingSpeech>(&speech);
               },
               [this] { return osName; }};
-  QList<int> steps;
-  TapeController controller{tape, view, [this](int direction) { steps << direction; }};
+  std::vector<int> steps;  // QList<int> compares empty lists through a null pointer
+  TapeController controller{tape, view, [this](int direction) { steps.push_back(direction); }};
 };
 
 const QString kThree =
@@ -131,7 +132,7 @@ TEST_F(TapeTest, ButtonsMoveSpeakAndStepByTheRecordsFlags) {
     bool next;
     qint32 position;
     const char* spoken;  // empty: nothing spoken
-    QList<int> steps;
+    std::vector<int> steps;
   } presses[] = {
       {"back_first_speaks_nothing", false, 1, "", {}},
       {"next_then_speaks_record_2", true, 2, "次は、市役所前, 本庁舎です。", {1}},
