@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLineEdit>
 
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
@@ -33,11 +32,10 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QStringLiteral(SRM_SAMPLES_DIR));
     panel::Simulator simulator;
-    simulator.Show();
-    const auto edits = simulator.controlPanel().findChildren<QLineEdit*>();
-    edits[0]->setText(QStringLiteral("12"));
-    edits[1]->setText(QStringLiteral("1"));
-    simulator.fareOperation().SetRoute(1);
+    simulator.Start();
+    panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
+    for (int key : {panel::kKeyRoute, 1, 2, panel::kKeySection, 1}) logic.PressKey(key);
+    logic.Reset(1);
     QCoreApplication::processEvents();
     qint16 row = 5;
     for (auto _ : state) {

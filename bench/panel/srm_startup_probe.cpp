@@ -2,8 +2,6 @@
 // printing its resident memory; with a route number it then sets that route (the lamp test's
 // pause skipped) and prints the memory again.
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <cstdio>
 
 #include "panel/control_panel.h"
@@ -35,16 +33,17 @@ int main(int argc, char** argv) {
   NoPauseClock clock;
   if (!route.isEmpty()) platform::SetDefaultEventClock(&clock);
   panel::Simulator simulator;
-  simulator.Show();
+  simulator.Start();
   bench_probe::WaitUntilShown({&simulator.panelWindow(), &simulator.controlPanel()});
   std::printf("rss_kb %ld\n", bench_probe::ResidentKilobytes());
   if (route.isEmpty()) return 0;
 
-  const auto edits = simulator.controlPanel().findChildren<QLineEdit*>();
-  if (edits.size() < 2) return 1;
-  edits[0]->setText(route);
-  edits[1]->setText(QStringLiteral("1"));
-  simulator.fareOperation().SetRoute(1);
+  panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
+  logic.PressKey(panel::kKeyRoute);
+  for (QChar digit : route) logic.PressKey(digit.digitValue());
+  logic.PressKey(panel::kKeySection);
+  logic.PressKey(1);
+  logic.Reset(1);
   QCoreApplication::processEvents();
   std::printf("route_rss_kb %ld\n", bench_probe::ResidentKilobytes());
   // A long start stop would scroll for ever; the program ends here without waiting for it.

@@ -1,78 +1,452 @@
-// The control panel's entry, buttons and their actions.
+// The control panel's widgets at their pixel places, their looks, keyboard and tooltips.
 #include "control_panel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QDate>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QListWidget>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-
-#include "panel_window.h"
+#include <QRegion>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 
 namespace panel {
+namespace {
 
-ControlPanel::ControlPanel(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      routeDisplay_(new QLineEdit(this)),
-      sectionDisplay_(new QLineEdit(this)),
-      resetButton_(new QPushButton(QStringLiteral("リセット"), this)),
-      backButton_(new QPushButton(QStringLiteral("データ戻し"), this)),
-      forwardButton_(new QPushButton(QStringLiteral("データ送り"), this)),
-      lateNightFare_(new QCheckBox(QStringLiteral("深夜料金"), this)) {
-  setWindowTitle(ModelName() + QStringLiteral(" 集中操作盤"));
+// Faces the layout names, mapped onto installed faces once.
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-  // The route takes up to five digits and the section three, as on the keypad.
-  routeDisplay_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this));
-  sectionDisplay_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this));
-  routeDisplay_->setPlaceholderText(QStringLiteral("12"));
-  sectionDisplay_->setPlaceholderText(QStringLiteral("1"));
+void InstallWindowFaces() {
+  static const bool installed = [] {
+    QFont::insertSubstitutions(kGothic, QStringList{QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(kPGothic, QStringList{QStringLiteral("IPAPGothic")});
+    return true;
+  }();
+  (void)installed;
+}
 
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("系統"), this), 0, 0);
-  grid->addWidget(routeDisplay_, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("区間"), this), 1, 0);
-  grid->addWidget(sectionDisplay_, 1, 1);
-  grid->addWidget(resetButton_, 0, 2, 2, 1);
-  grid->addWidget(backButton_, 2, 0, 1, 2);
-  grid->addWidget(forwardButton_, 2, 2);
-  grid->addWidget(lateNightFare_, 3, 0, 1, 3);
-  resetButton_->setMinimumHeight(48);
+// Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen.
+QFont Face(const QString& family, int pixelSize, bool bold = false) {
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
 
-  // Stepping is possible once a route has been set.
-  backButton_->setEnabled(false);
-  forwardButton_->setEnabled(false);
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry,
+                        const QString& style = QString()) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(geometry);
+  button->setAccessibleName(QString(caption).remove(u'\n'));
+  button->setFont(Face(kPGothic, 12));
+  if (!style.isEmpty()) button->setStyleSheet(style);
+  return button;
+}
 
-  connect(resetButton_, &QPushButton::clicked, this, [this] {
-    if (onSetRoute) onSetRoute(1);
-  });
-  connect(routeDisplay_, &QLineEdit::returnPressed, resetButton_, &QPushButton::click);
-  connect(sectionDisplay_, &QLineEdit::returnPressed, resetButton_, &QPushButton::click);
-  connect(backButton_, &QPushButton::clicked, this, [this] {
-    if (onStepStop) onStepStop(0);
-  });
-  connect(forwardButton_, &QPushButton::clicked, this, [this] {
-    if (onStepStop) onStepStop(1);
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry,
+                  const QString& color = QStringLiteral("white")) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(geometry);
+  label->setFont(Face(kPGothic, 12));
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+  return label;
+}
+
+const QString kYellowButton = QStringLiteral(
+    "QPushButton { background: #FFFF00; color: black; border: 1px solid #808000; border-radius: "
+    "3px; } QPushButton:pressed { background: #C0C000; } QPushButton:disabled { background: "
+    "#808060; color: #404040; } QPushButton:focus { border: 2px solid white; }");
+const QString kKeyButton = QStringLiteral(
+    "QPushButton { background: #E0E0E0; color: black; border: 1px solid #606060; border-radius: "
+    "3px; } QPushButton:pressed { background: #A0A0A0; } QPushButton:focus { border: 2px solid "
+    "#FF8000; }");
+const QString kYellowKey = QStringLiteral(
+    "QPushButton { background: #FFFF00; color: black; border: 1px solid #808000; border-radius: "
+    "3px; } QPushButton:pressed { background: #C0C000; } QPushButton:focus { border: 2px solid "
+    "#FF8000; }");
+const QString kGreenButton = QStringLiteral(
+    "QPushButton { background: #00C000; color: black; border: 1px solid #006000; } "
+    "QPushButton:pressed { background: #008000; } QPushButton:disabled { background: #6A806A; "
+    "color: #404040; }");
+
+// Digit keys 7 8 9 / 4 5 6 / 1 2 3 / 0, in the keypad frame's own pixels.
+QRect DigitKeyRect(int digit) {
+  if (digit == 0) return {4, 124, 30, 27};
+  const int row = 2 - (digit - 1) / 3;
+  const int column = (digit - 1) % 3;
+  return {4 + column * 32, 40 + row * 28, 30, 26};
+}
+
+}  // namespace
+
+FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      logic_(logic) {
+  InstallWindowFaces();
+  setWindowTitle(QStringLiteral("集中操作盤"));
+  setObjectName(QStringLiteral("frmCtl"));
+  setFixedSize(kControlPanelSize);
+  setStyleSheet(QStringLiteral("#frmCtl { background: black; }"));
+  setAttribute(Qt::WA_StyledBackground);
+
+  // The keypad frame first, so the list frame lies above it at start-up.
+  BuildKeypadFrame();
+  BuildListFrame();
+  BuildButtons();
+  BuildGroups();
+  BuildShortcuts();
+
+  // Tab order: entry, stepping, tape, backlight, scroll, options.
+  QList<QWidget*> order;
+  for (QListWidget* list : routeLists_) order << list;
+  for (QListWidget* list : sectionLists_) order << list;
+  order << resetButtons_[0];
+  for (int key : {kKeyRoute, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, kKeySection})
+    order << keys_[size_t(key)];
+  order << resetButtons_[1] << displayClear_ << stepButtons_[0] << stepButtons_[1];
+  for (QPushButton* button : tapeButtons_) order << button;
+  for (QPushButton* button : backlightButtons_) order << button;
+  order << speedBar_ << intervalBar_ << lateNight_ << optionsButton_ << versionButton_;
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+
+  logic_.onChanged = [this] { ShowState(); };
+  ShowState();
+}
+
+void FrmCtl::BuildListFrame() {
+  auto* frame = new QFrame(this);
+  frame->setGeometry(2, -4, 133, 175);
+  frame->setStyleSheet(QStringLiteral(
+      "QFrame { background: black; } QListWidget { background: #101010; color: #FF8000; border: "
+      "1px solid #606060; } QListWidget::item:selected { background: #FF8000; color: black; }"));
+  frame->installEventFilter(this);
+  frames_[0] = frame;
+  auto* title = MakeLabel(frame, QStringLiteral("系統設定"), {4, 6, 125, 14});
+  title->setFont(Face(kPGothic, 12, true));
+  MakeLabel(frame, QStringLiteral("系　統"), {4, 22, 60, 13});
+  MakeLabel(frame, QStringLiteral("区間"), {4, 96, 40, 13});
+
+  auto makeList = [frame](int x, int y) {
+    auto* list = new QListWidget(frame);
+    list->setGeometry(x, y, 24, 56);
+    list->setFont(Face(kGothic, 12, true));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int digit = 0; digit <= 9; ++digit) {
+      auto* item = new QListWidgetItem(QString::number(digit), list);
+      item->setTextAlignment(Qt::AlignCenter);
+    }
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    return list;
+  };
+  for (int i = 0; i < kRouteListCount; ++i) {
+    routeLists_[size_t(i)] = makeList(4 + i * 25, 36);
+    connect(routeLists_[size_t(i)], &QListWidget::currentRowChanged, this,
+            [this, i](int row) { logic_.SelectRouteDigit(i, row); });
+  }
+  for (int i = 0; i < kSectionListCount; ++i) {
+    sectionLists_[size_t(i)] = makeList(4 + i * 25, 110);
+    connect(sectionLists_[size_t(i)], &QListWidget::currentRowChanged, this,
+            [this, i](int row) { logic_.SelectSectionDigit(i, row); });
+  }
+  resetButtons_[0] =
+      MakeButton(frame, QStringLiteral("リセット"), {80, 110, 49, 56}, kYellowButton);
+  resetButtons_[0]->setToolTip(QStringLiteral("系統と区間を設定します"));
+  connect(resetButtons_[0], &QPushButton::clicked, this, [this] { logic_.Reset(0); });
+}
+
+void FrmCtl::BuildKeypadFrame() {
+  auto* frame = new QFrame(this);
+  frame->setGeometry(2, -4, 133, 175);
+  frame->setStyleSheet(QStringLiteral("QFrame { background: black; }"));
+  frame->installEventFilter(this);
+  frames_[1] = frame;
+
+  const QString display = QStringLiteral(
+      "QLabel { color: #FF8000; background: black; border: 1px solid #404040; padding-right: "
+      "2px; }");
+  routeDisplay_ = new QLabel(frame);
+  routeDisplay_->setGeometry(4, 10, 68, 24);
+  sectionDisplay_ = new QLabel(frame);
+  sectionDisplay_->setGeometry(84, 10, 46, 24);
+  for (QLabel* label : {routeDisplay_, sectionDisplay_}) {
+    label->setFont(Face(kGothic, 19));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setStyleSheet(display);
+  }
+  auto* dash = MakeLabel(frame, QStringLiteral("-"), {72, 10, 12, 24}, QStringLiteral("#FF8000"));
+  dash->setFont(Face(kGothic, 19));
+  dash->setAlignment(Qt::AlignCenter);
+
+  for (int digit = 0; digit <= 9; ++digit) {
+    QPushButton* key = MakeButton(frame, QString::number(digit), DigitKeyRect(digit), kKeyButton);
+    key->setFont(Face(kPGothic, 21, true));
+    key->setToolTip(QStringLiteral("キー %1").arg(digit));
+    keys_[size_t(digit)] = key;
+  }
+  keys_[kKeyRoute] = MakeButton(frame, QStringLiteral("系統"), {100, 40, 30, 26}, kYellowKey);
+  keys_[kKeyRoute]->setToolTip(QStringLiteral("系統番号を入力します (F1)"));
+  keys_[kKeySection] = MakeButton(frame, QStringLiteral("区間"), {100, 68, 30, 26}, kYellowKey);
+  keys_[kKeySection]->setToolTip(QStringLiteral("区間番号を入力します (F2)"));
+  for (int key : {kKeyRoute, kKeySection}) keys_[size_t(key)]->setFont(Face(kPGothic, 11));
+  for (int key = 0; key <= kKeySection; ++key) {
+    connect(keys_[size_t(key)], &QPushButton::clicked, this, [this, key] { logic_.PressKey(key); });
+  }
+  resetButtons_[1] =
+      MakeButton(frame, QStringLiteral("リセット"), {36, 124, 94, 27}, kYellowButton);
+  resetButtons_[1]->setToolTip(QStringLiteral("系統と区間を設定します (Enter)"));
+  connect(resetButtons_[1], &QPushButton::clicked, this, [this] { logic_.Reset(1); });
+}
+
+void FrmCtl::BuildButtons() {
+  displayClear_ = MakeButton(this, QStringLiteral("表示消去"), {142, 5, 85, 25});
+  displayClear_->setCheckable(true);
+  displayClear_->setToolTip(QStringLiteral("表示を消去します。もう一度押すと戻ります (Delete)"));
+  connect(displayClear_, &QPushButton::toggled, this,
+          [this](bool pressed) { logic_.SetDisplayCleared(pressed); });
+
+  stepButtons_[0] =
+      MakeButton(this, QStringLiteral("データ\n戻し"), {138, 33, 43, 50}, kYellowButton);
+  stepButtons_[0]->setToolTip(QStringLiteral("一つ前の停留所へ戻します (← / PageUp)"));
+  stepButtons_[1] =
+      MakeButton(this, QStringLiteral("データ\n送り"), {182, 33, 46, 50}, kYellowButton);
+  stepButtons_[1]->setToolTip(QStringLiteral("次の停留所へ送ります (→ / PageDown)"));
+  for (int direction : {0, 1}) {
+    connect(stepButtons_[size_t(direction)], &QPushButton::clicked, this,
+            [this, direction] { logic_.StepStop(direction); });
+  }
+
+  optionsButton_ = MakeButton(this, QStringLiteral("設定..."), {230, 150, 56, 20});
+  optionsButton_->setToolTip(QStringLiteral("オプションを設定します"));
+  connect(optionsButton_, &QPushButton::clicked, this, [this] { logic_.ShowOptions(); });
+  versionButton_ = MakeButton(this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
+  versionButton_->setToolTip(QStringLiteral("バージョン情報を表示します"));
+  connect(versionButton_, &QPushButton::clicked, this, [this] {
+    logic_.ShowVersion(property("modelName").toString(), QDate::currentDate().year());
   });
 }
 
-bool ControlPanel::LateNightFare() const { return lateNightFare_->isChecked(); }
+void FrmCtl::BuildGroups() {
+  tapeGroup_ = new QGroupBox(QStringLiteral("音合使用不可"), this);
+  tapeGroup_->setObjectName(QStringLiteral("grpM_Tape"));
+  tapeGroup_->setGeometry(139, 84, 86, 85);
+  tapeGroup_->setFont(Face(kPGothic, 11));
+  tapeGroup_->setStyleSheet(QStringLiteral(
+      "#grpM_Tape { background: #969696; color: #FFFF00; border: 1px solid #505050; margin-top: "
+      "6px; } #grpM_Tape::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: "
+      "#FFFF00; background: #969696; }"));
+  const std::array<QString, 4> tapeCaptions{QStringLiteral("戻し"), QStringLiteral("送り"),
+                                            QStringLiteral("■"), QStringLiteral("調整")};
+  const std::array<QRect, 4> tapePlaces{QRect(4, 16, 38, 32), QRect(44, 16, 38, 32),
+                                        QRect(4, 51, 38, 29), QRect(44, 51, 38, 29)};
+  for (size_t i = 0; i < 4; ++i) {
+    tapeButtons_[i] =
+        MakeButton(tapeGroup_, tapeCaptions[i], tapePlaces[i], i < 2 ? kGreenButton : QString());
+  }
+  tapeButtons_[0]->setToolTip(QStringLiteral("前の放送"));
+  tapeButtons_[1]->setToolTip(QStringLiteral("次の放送"));
+  tapeButtons_[2]->setToolTip(QStringLiteral("放送を止めます"));
+  tapeButtons_[3]->setToolTip(QStringLiteral("音声の調節"));
+  connect(tapeButtons_[0], &QPushButton::clicked, this, [this] { logic_.TapeBackButton(); });
+  connect(tapeButtons_[1], &QPushButton::clicked, this, [this] { logic_.TapeNextButton(); });
+  connect(tapeButtons_[2], &QPushButton::clicked, this, [this] { logic_.TapeStopButton(); });
+  connect(tapeButtons_[3], &QPushButton::clicked, this, [this] { logic_.TapeAdjustButton(); });
 
-QString ControlPanel::RouteEntryText(int) { return routeDisplay_->text(); }
+  backlightGroup_ = new QGroupBox(QStringLiteral("バックライト"), this);
+  backlightGroup_->setObjectName(QStringLiteral("grpBacklight"));
+  backlightGroup_->setGeometry(231, 4, 113, 48);
+  backlightGroup_->setFont(Face(kPGothic, 11));
+  backlightGroup_->setStyleSheet(QStringLiteral(
+      "#grpBacklight { background: black; color: white; border: 1px solid #606060; margin-top: "
+      "6px; } #grpBacklight::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: "
+      "white; }"));
+  const std::array<QString, 3> backlightCaptions{QStringLiteral("OFF"), QStringLiteral("ON1"),
+                                                 QStringLiteral("ON2")};
+  const std::array<QString, 3> captionColors{QStringLiteral("black"), QStringLiteral("red"),
+                                             QStringLiteral("blue")};
+  for (size_t i = 0; i < 3; ++i) {
+    QPushButton* button = MakeButton(
+        backlightGroup_, backlightCaptions[i], QRect(5 + int(i) * 35, 16, 33, 26),
+        QStringLiteral("QPushButton { background: #E0E0E0; color: %1; border: 2px outset #F0F0F0; "
+                       "font-weight: bold; } QPushButton:checked { background: #B0B0B0; border: "
+                       "2px inset #808080; }")
+            .arg(captionColors[i]));
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+    button->setToolTip(QStringLiteral("バックライト %1").arg(backlightCaptions[i]));
+    const auto state = static_cast<qint16>(i);
+    connect(button, &QPushButton::clicked, this, [this, state] { logic_.SelectBacklight(state); });
+    backlightButtons_[i] = button;
+  }
 
-QString ControlPanel::SectionEntryText(int) { return sectionDisplay_->text(); }
-
-void ControlPanel::EnableStepControls() {
-  backButton_->setEnabled(true);
-  forwardButton_->setEnabled(true);
+  scrollGroup_ = new QFrame(this);
+  scrollGroup_->setObjectName(QStringLiteral("scrollGroup"));
+  scrollGroup_->setGeometry(230, 52, 115, 94);
+  scrollGroup_->setStyleSheet(QStringLiteral(
+      "#scrollGroup { background: black; border: 1px solid #606060; } QCheckBox { color: white; "
+      "}"));
+  MakeLabel(scrollGroup_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 3, 70, 14});
+  MakeLabel(scrollGroup_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 37, 70, 14});
+  const QString valueStyle = QStringLiteral("#FFC080; background: black");
+  speedLabel_ = MakeLabel(scrollGroup_, QStringLiteral("1"), {72, 3, 38, 14}, valueStyle);
+  intervalLabel_ = MakeLabel(scrollGroup_, QStringLiteral("0"), {72, 37, 38, 14}, valueStyle);
+  for (QLabel* label : {speedLabel_, intervalLabel_}) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  // Both bars grow to the left: the slowest scroll and the longest pause are at the left end.
+  speedBar_ = new QScrollBar(Qt::Horizontal, scrollGroup_);
+  speedBar_->setGeometry(4, 18, 107, 16);
+  speedBar_->setRange(kSpeedMinimum, kSpeedMaximum);
+  speedBar_->setInvertedAppearance(true);
+  speedBar_->setInvertedControls(false);
+  speedBar_->setPageStep(100);
+  speedBar_->setToolTip(QStringLiteral("停名のスクロール速度"));
+  intervalBar_ = new QScrollBar(Qt::Horizontal, scrollGroup_);
+  intervalBar_->setGeometry(4, 52, 107, 16);
+  intervalBar_->setRange(kIntervalMinimum, kIntervalMaximum);
+  intervalBar_->setInvertedAppearance(true);
+  intervalBar_->setInvertedControls(false);
+  intervalBar_->setPageStep(100);
+  intervalBar_->setToolTip(QStringLiteral("スクロール開始までの間隔（ミリ秒）"));
+  connect(speedBar_, &QScrollBar::valueChanged, this, [this](int v) { logic_.SetSpeedBar(v); });
+  connect(intervalBar_, &QScrollBar::valueChanged, this,
+          [this](int v) { logic_.SetIntervalBar(v); });
+  lateNight_ = new QCheckBox(QStringLiteral("深夜料金"), scrollGroup_);
+  lateNight_->setGeometry(4, 72, 100, 18);
+  lateNight_->setFont(Face(kPGothic, 12));
+  lateNight_->setToolTip(QStringLiteral("運賃を深夜料金（2倍）で表示します"));
+  connect(lateNight_, &QCheckBox::toggled, this, [this](bool on) { logic_.SetLateNightFare(on); });
 }
 
-void ControlPanel::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (onQuit) onQuit();
+void FrmCtl::BuildShortcuts() {
+  auto bind = [this](const QKeySequence& keys, const std::function<void()>& action) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, action);
+    return shortcut;
+  };
+  // The keypad's keys act only while its frame is in front; otherwise digits reach the lists.
+  auto keypad = [this, &bind](const QKeySequence& keys, QPushButton* button) {
+    keypadShortcuts_.push_back(bind(keys, [this, button] { PressIfUsable(button); }));
+  };
+  for (int digit = 0; digit <= 9; ++digit) {
+    keypad(QKeySequence(Qt::Key_0 + digit), keys_[size_t(digit)]);
+    keypad(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + digit)), keys_[size_t(digit)]);
+  }
+  keypad(QKeySequence(Qt::Key_F1), keys_[kKeyRoute]);
+  keypad(QKeySequence(Qt::Key_F2), keys_[kKeySection]);
+  // Enter: the keypad's "リセット" while it is in front, else the focused button.
+  const auto enter = [this] {
+    if (logic_.state().frontFrame == 1) {
+      PressIfUsable(resetButtons_[1]);
+    } else if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+      PressIfUsable(button);
+    }
+  };
+  bind(QKeySequence(Qt::Key_Return), enter);
+  bind(QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), enter);
+  bind(QKeySequence(Qt::Key_Right), [this] { PressIfUsable(stepButtons_[1]); });
+  bind(QKeySequence(Qt::Key_PageDown), [this] { PressIfUsable(stepButtons_[1]); });
+  bind(QKeySequence(Qt::Key_Left), [this] { PressIfUsable(stepButtons_[0]); });
+  bind(QKeySequence(Qt::Key_PageUp), [this] { PressIfUsable(stepButtons_[0]); });
+  bind(QKeySequence(Qt::Key_Delete), [this] { PressIfUsable(displayClear_); });
+}
+
+void FrmCtl::PressIfUsable(QPushButton* button) {
+  if (button->isEnabled() && button->isVisibleTo(this)) button->click();
+}
+
+bool FrmCtl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int frame : {0, 1}) {
+      if (watched == frames_[size_t(frame)]) {
+        logic_.SetCtlEntry(frame);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FrmCtl::closeEvent(QCloseEvent* event) {
+  // Closing is quitting: the question decides, and on Yes the program ends inside the request.
+  event->ignore();
+  logic_.RequestQuit();
+}
+
+void FrmCtl::Open(const QString& modelName) {
+  setProperty("modelName", modelName);
+  logic_.Open(modelName);
+  // The keys' outline: a rounded rectangle from (2, 2) to (28, 25) with 2 × 2 corner ellipses.
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
+  const QRegion shape(outline.toFillPolygon().toPolygon());
+  for (QPushButton* key : keys_) key->setMask(shape);
+}
+
+void FrmCtl::ShowState() {
+  const ControlPanelState& s = logic_.state();
+  frames_[size_t(s.frontFrame)]->raise();
+  frames_[size_t(1 - s.frontFrame)]->stackUnder(frames_[size_t(s.frontFrame)]);
+  for (QFrame* frame : frames_) frame->setEnabled(s.entryEnabled);
+  for (int i = 0; i < kRouteListCount; ++i) {
+    const QSignalBlocker block(routeLists_[size_t(i)]);
+    routeLists_[size_t(i)]->setCurrentRow(s.routeLists[size_t(i)]);
+  }
+  for (int i = 0; i < kSectionListCount; ++i) {
+    const QSignalBlocker block(sectionLists_[size_t(i)]);
+    sectionLists_[size_t(i)]->setCurrentRow(s.sectionLists[size_t(i)]);
+  }
+  routeDisplay_->setText(s.routeDisplay);
+  sectionDisplay_->setText(s.sectionDisplay);
+  for (QPushButton* button : stepButtons_) button->setEnabled(s.stepEnabled);
+  displayClear_->setEnabled(s.displayClearEnabled);
+  {
+    const QSignalBlocker block(displayClear_);
+    displayClear_->setChecked(s.displayCleared);
+  }
+  tapeGroup_->setTitle(s.tapeCaption);
+  tapeGroup_->setEnabled(s.tapeGroupEnabled);
+  for (QPushButton* button : tapeButtons_) button->setEnabled(s.tapeButtonsEnabled);
+  scrollGroup_->setEnabled(s.scrollGroupEnabled);
+  {
+    const QSignalBlocker blockSpeed(speedBar_);
+    const QSignalBlocker blockInterval(intervalBar_);
+    speedBar_->setValue(s.speed);
+    intervalBar_->setValue(s.interval);
+  }
+  speedLabel_->setText(s.speedLabel);
+  intervalLabel_->setText(s.intervalLabel);
+  {
+    const QSignalBlocker block(lateNight_);
+    lateNight_->setChecked(s.lateNightFare);
+  }
+  backlightButtons_[size_t(s.backlight)]->setChecked(true);
+  for (QShortcut* shortcut : keypadShortcuts_) shortcut->setEnabled(s.frontFrame == 1);
+}
+
+void FrmCtl::MountTicketPreview(QWidget* toggle, QWidget* pane) {
+  if (toggle != nullptr) {
+    toggle->setParent(this);
+    toggle->move(329, 3);
+    toggle->show();
+  }
+  if (pane != nullptr) {
+    pane->setParent(this);
+    pane->move(359, 0);
+    pane->show();
+  }
 }
 
 }  // namespace panel

@@ -1,43 +1,101 @@
-// The control panel: route and section entry, "リセット", stepping and the late-night fare.
+// The control panel window frmCtl ("集中操作盤"): every control at its place, showing the
+// state of the control panel's logic and handing every press to it.
 #pragma once
 
 #include <QWidget>
-#include <functional>
+#include <array>
+#include <vector>
 
-#include "fare/fare_ports.h"
+#include "control_panel_logic.h"
 
 class QCheckBox;
-class QLineEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
 class QPushButton;
+class QScrollBar;
+class QShortcut;
 
 namespace panel {
 
-class ControlPanel : public QWidget, public fare::ControlPanelPort {
+// The client area while the ticket preview is closed.
+inline constexpr QSize kControlPanelSize{353, 173};
+
+class FrmCtl : public QWidget {
   Q_OBJECT
  public:
-  explicit ControlPanel(QWidget* parent = nullptr);
+  explicit FrmCtl(ControlPanelLogic& logic, QWidget* parent = nullptr);
 
-  // What the buttons do; the simulator wires them to the fare operation.
-  std::function<void(int frame)> onSetRoute;
-  std::function<void(int direction)> onStepStop;
-  std::function<void()> onQuit;
+  // The opening steps before the window is first shown: the logic's (title, speech check), then
+  // the keys' rounded outlines.
+  void Open(const QString& modelName);
 
-  bool LateNightFare() const;
+  // Copies the logic's state into the widgets.
+  void ShowState();
 
-  QString RouteEntryText(int frame) override;
-  QString SectionEntryText(int frame) override;
-  void EnableStepControls() override;
+  // The ticket preview's toggle goes at (329, 3); its pane lies right of x = 359 and shows when
+  // the window is widened past the client area above.
+  void MountTicketPreview(QWidget* toggle, QWidget* pane);
+
+  // The controls, for the windows' tests and the smoke test.
+  QFrame* EntryFrame(int frame) const { return frames_[size_t(frame)]; }
+  QPushButton* Key(int key) const { return keys_[size_t(key)]; }
+  QPushButton* ResetButton(int frame) const { return resetButtons_[size_t(frame)]; }
+  QPushButton* StepButton(int direction) const { return stepButtons_[size_t(direction)]; }
+  QPushButton* DisplayClearButton() const { return displayClear_; }
+  QPushButton* BacklightButton(int state) const { return backlightButtons_[size_t(state)]; }
+  QPushButton* TapeButton(int index) const { return tapeButtons_[size_t(index)]; }
+  QGroupBox* TapeGroup() const { return tapeGroup_; }
+  QGroupBox* BacklightGroup() const { return backlightGroup_; }
+  QWidget* ScrollGroup() const { return scrollGroup_; }
+  QScrollBar* SpeedBar() const { return speedBar_; }
+  QScrollBar* IntervalBar() const { return intervalBar_; }
+  QLabel* SpeedLabel() const { return speedLabel_; }
+  QLabel* IntervalLabel() const { return intervalLabel_; }
+  QCheckBox* LateNightBox() const { return lateNight_; }
+  QPushButton* OptionsButton() const { return optionsButton_; }
+  QPushButton* VersionButton() const { return versionButton_; }
+  QLabel* RouteDisplay() const { return routeDisplay_; }
+  QLabel* SectionDisplay() const { return sectionDisplay_; }
+  QListWidget* RouteList(int list) const { return routeLists_[size_t(list)]; }
+  QListWidget* SectionList(int list) const { return sectionLists_[size_t(list)]; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* routeDisplay_;
-  QLineEdit* sectionDisplay_;
-  QPushButton* resetButton_;
-  QPushButton* backButton_;
-  QPushButton* forwardButton_;
-  QCheckBox* lateNightFare_;
+  void BuildListFrame();
+  void BuildKeypadFrame();
+  void BuildButtons();
+  void BuildGroups();
+  void BuildShortcuts();
+  void PressIfUsable(QPushButton* button);
+
+  ControlPanelLogic& logic_;
+  std::array<QFrame*, 2> frames_{};
+  std::array<QListWidget*, kRouteListCount> routeLists_{};
+  std::array<QListWidget*, kSectionListCount> sectionLists_{};
+  std::array<QPushButton*, 12> keys_{};
+  std::array<QPushButton*, 2> resetButtons_{};
+  std::array<QPushButton*, 2> stepButtons_{};
+  std::array<QPushButton*, 3> backlightButtons_{};
+  std::array<QPushButton*, 4> tapeButtons_{};  // "戻し", "送り", "■", "調整"
+  QLabel* routeDisplay_ = nullptr;
+  QLabel* sectionDisplay_ = nullptr;
+  QPushButton* displayClear_ = nullptr;
+  QGroupBox* tapeGroup_ = nullptr;
+  QGroupBox* backlightGroup_ = nullptr;
+  QWidget* scrollGroup_ = nullptr;
+  QScrollBar* speedBar_ = nullptr;
+  QScrollBar* intervalBar_ = nullptr;
+  QLabel* speedLabel_ = nullptr;
+  QLabel* intervalLabel_ = nullptr;
+  QCheckBox* lateNight_ = nullptr;
+  QPushButton* optionsButton_ = nullptr;
+  QPushButton* versionButton_ = nullptr;
+  std::vector<QShortcut*> keypadShortcuts_;
 };
 
 }  // namespace panel

@@ -1,9 +1,8 @@
-// The fare panel window's fixed layout and its dragging.
+// The fare panel window's fixed layout, its composed picture with the labels, shape and drag.
 #include "panel_window.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,18 +11,35 @@
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "platform/message_box.h"
 
 namespace panel {
 namespace {
 
-constexpr QSize kPanelSize{938, 284};
-constexpr int kColumns = 14;
-constexpr std::array<int, kColumns> kColumnLeft{129, 185, 242, 298, 355, 411, 467,
-                                                524, 581, 638, 695, 752, 808, 865};
-constexpr std::array<int, 6> kRowTop{47, 86, 124, 163, 202, 241};
-constexpr std::array<int, 6> kLabelTop{30, 68, 106, 145, 184, 223};
-constexpr QPoint kChimeiPosition{32, 43};
-constexpr int kCornerDiameter = 12;
+// The window's own colour where no picture lies.
+const QColor kPanelGrey(0xC0, 0xC0, 0xC0);
+
+QColor FromColorRef(quint32 colorRef) {
+  return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
+}
+
+QFont LabelFont(const QString& faceName) {
+  QFont font(faceName);
+  font.setPixelSize(lighting::kSeiriFontPixelSize);
+  font.setBold(true);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+bool SameLabels(const lighting::SeiriLabelSet& a, const lighting::SeiriLabelSet& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].caption != b[i].caption || a[i].faceName != b[i].faceName ||
+        a[i].color != b[i].color || a[i].visible != b[i].visible) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -31,47 +47,161 @@ QString ModelName() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
+QRect CellRect(int cell) {
+  const size_t row = size_t((cell - 1) / kPanelColumns);
+  const size_t column = size_t((cell - 1) % kPanelColumns);
+  return {kColumnLeft[column], kRowTop[row], 52, 20};
+}
+
+QRect LabelRect(int cell) {
+  const size_t row = size_t((cell - 1) / kPanelColumns);
+  const size_t column = size_t((cell - 1) % kPanelColumns);
+  return {QPoint(kColumnLeft[column], kLabelTop[row]), kLabelSize};
+}
+
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setWindowTitle(ModelName());
   setFixedSize(kPanelSize);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  lighting::InstallLabelFaces();
+  labels_[0].visible = false;  // the template
 
-  QFont labelFont(QStringLiteral("IPAGothic"));
-  labelFont.setPixelSize(13);
-  labelFont.setBold(true);
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    const int row = (cell - 1) / kColumns;
-    const int column = (cell - 1) % kColumns;
-    auto* label = new QLabel(QString::number(cell), this);
-    label->setGeometry(kColumnLeft[size_t(column)], kLabelTop[size_t(row)], 52, 16);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(labelFont);
-    label->setStyleSheet(QStringLiteral("color: #00c000; background: transparent;"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    labels_[size_t(cell)] = label;
-
     auto* degit = new digit::M_Degit(this);
-    degit->move(kColumnLeft[size_t(column)], kRowTop[size_t(row)]);
+    degit->move(CellRect(cell).topLeft());
+    degit->SetUserSet(true);
+    connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
+  clockCells_[0].geometry = QRect(363, 2, 26, 20);
+  clockCells_[1].geometry = QRect(390, 2, 26, 20);
   chimeiCtl_ = new stopname::ChimeiCtl_A(this);
   chimeiCtl_->move(kChimeiPosition);
+  Compose();
 }
 
-void PanelWindow::paintEvent(QPaintEvent*) {
+PanelWindow::~PanelWindow() = default;
+
+digit::M_Degit* PanelWindow::Degit(int cell) {
+  if (cell == 0 && cells_[0] == nullptr) {
+    cells_[0] = new digit::M_Degit(this);
+    cells_[0]->hide();
+  }
+  return cells_[static_cast<size_t>(cell)];
+}
+
+void PanelWindow::ModifyLabels(const std::function<void(lighting::SeiriLabelSet&)>& change) {
+  lighting::SeiriLabelSet changed = labels_;
+  change(changed);
+  if (SameLabels(changed, labels_)) return;
+  labels_ = std::move(changed);
+  Compose();
+}
+
+void PanelWindow::SetPanelPicture(const QImage& picture) {
+  if (picture.cacheKey() == picture_.cacheKey() && !picture_.isNull()) return;
+  picture_ = picture;
+  Compose();
+}
+
+void PanelWindow::SetLabelColor(quint32 colorRef) {
+  ModifyLabels(
+      [colorRef](lighting::SeiriLabelSet& labels) { lighting::SetLabelColor(labels, colorRef); });
+}
+
+void PanelWindow::ShowPictureError(const QString& text) {
+  if (showPictureError) {
+    showPictureError(text);
+  } else {
+    platform::ShowMessage(this, text, QMessageBox::Critical, QStringLiteral("エラー"));
+  }
+}
+
+void PanelWindow::Compose() {
+  // Picture and labels are drawn into one image at the screen's pixel ratio; painting copies it.
+  const qreal ratio = devicePixelRatioF();
+  composed_ = QImage(kPanelSize * ratio, QImage::Format_RGB32);
+  composed_.setDevicePixelRatio(ratio);
+  QPainter painter(&composed_);
+  painter.fillRect(QRect(QPoint(0, 0), kPanelSize), kPanelGrey);
+  if (!picture_.isNull()) {
+    // At its own size from the top-left: a larger picture is cut at the right and bottom.
+    painter.drawImage(QRect(QPoint(0, 0), picture_.size() / picture_.devicePixelRatio()), picture_);
+  }
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  QString currentFace;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const lighting::SeiriLabel& label = labels_[size_t(cell)];
+    if (!label.visible || label.caption.isEmpty()) continue;
+    if (label.faceName != currentFace) {
+      painter.setFont(LabelFont(label.faceName));
+      currentFace = label.faceName;
+    }
+    painter.setPen(FromColorRef(label.color));
+    painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
+  }
+  painter.end();
+  update();
+}
+
+void PanelWindow::paintEvent(QPaintEvent* event) {
+  if (!qFuzzyCompare(composed_.devicePixelRatio(), devicePixelRatioF())) Compose();
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0x20, 0x20, 0x24));
+  const QRect area = event->rect();
+  painter.drawImage(area, composed_,
+                    QRectF(QPointF(area.topLeft()) * composed_.devicePixelRatio(),
+                           QSizeF(area.size()) * composed_.devicePixelRatio()));
 }
 
-void PanelWindow::resizeEvent(QResizeEvent*) {
-  // The outline is a rounded rectangle: only its inside is drawn and takes the mouse.
+void PanelWindow::ShapeWindow() {
+  // A rounded rectangle with 12 × 12 corner ellipses: only its inside is drawn and takes the mouse.
   QPainterPath outline;
-  outline.addRoundedRect(QRectF(rect()), kCornerDiameter / 2.0, kCornerDiameter / 2.0);
+  outline.addRoundedRect(QRectF(rect()), kOutlineCorner / 2.0, kOutlineCorner / 2.0);
   setMask(QRegion(outline.toFillPolygon().toPolygon()));
+  update();
+}
+
+void PanelWindow::FormatCellsLike(int cell) {
+  if (cell < 1 || cell > kCellCount) return;
+  digit::M_Degit& source = *cells_[size_t(cell)];
+  if (!source.UserSet()) return;
+  if (setControlPanelEnabled) setControlPanelEnabled(false);
+  const qint32 result = showSetDlg ? showSetDlg(source) : source.ShowSetDlg();
+  if (result == 1) {
+    const qint16 zeroMode = source.ZeroMode();
+    const qint16 shift = source.Shift();
+    const qint16 fillZero = source.FillZero();
+    for (int i = 1; i <= kCellCount; ++i) {
+      digit::M_Degit& target = *cells_[size_t(i)];
+      const QVariant value = target.Value();
+      target.SetShift(shift);
+      target.SetFillZero(fillZero);
+      target.SetZeroMode(zeroMode);
+      target.SetValue(value);
+    }
+  }
+  if (setControlPanelEnabled) setControlPanelEnabled(true);
+}
+
+settings::FormInfo PanelWindow::GetFormInfo() const {
+  return {x() * kTwipsPerPixel, y() * kTwipsPerPixel};
+}
+
+void PanelWindow::SetFormInfo(const settings::FormInfo& info) {
+  move(info.PanelLeft / kTwipsPerPixel, info.PanelTop / kTwipsPerPixel);
+}
+
+bool PanelWindow::OnLabel(const QPoint& position) const {
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    if (labels_[size_t(cell)].visible && LabelRect(cell).contains(position)) return true;
+  }
+  return false;
 }
 
 void PanelWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  // Dragging the background moves the window, as a title bar would.
+  manualDrag_ = false;
+  if (event->button() != Qt::LeftButton || OnLabel(event->position().toPoint())) return;
+  // The window system moves the window as if its title bar were held; where it cannot, we do.
   manualDrag_ = windowHandle() == nullptr || !windowHandle()->startSystemMove();
   dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }

@@ -1,10 +1,16 @@
-// The fare panel window: 84 fare cells with their ticket-number labels and the stop-name strip.
+// The fare panel window Form1: its picture, 84 fare cells, the ticket-number labels drawn in
+// one pass, the stop-name strip, the rounded outline, dragging and the cell-format action.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <array>
+#include <functional>
 
-class QLabel;
+#include "lighting/backlight.h"
+#include "lighting/seiriken_labels.h"
+#include "settings/options.h"
+
 namespace digit {
 class M_Degit;
 }
@@ -17,28 +23,87 @@ namespace panel {
 // The model name is the executable's base name; it titles the windows.
 QString ModelName();
 
-class PanelWindow : public QWidget {
+// The fixed layout of the panel window, in pixels from its top-left corner.
+inline constexpr QSize kPanelSize{938, 284};
+inline constexpr int kPanelColumns = 14;
+inline constexpr std::array<int, kPanelColumns> kColumnLeft{129, 185, 242, 298, 355, 411, 467,
+                                                            524, 581, 638, 695, 752, 808, 865};
+inline constexpr std::array<int, 6> kRowTop{47, 86, 124, 163, 202, 241};
+inline constexpr std::array<int, 6> kLabelTop{30, 68, 106, 145, 184, 223};
+inline constexpr QSize kLabelSize{52, 16};
+inline constexpr QPoint kChimeiPosition{32, 43};
+inline constexpr int kOutlineCorner = 12;  // corner ellipses of the rounded outline
+// A twip is 1/1440 inch: 15 to a pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+QRect CellRect(int cell);   // Degit(1..84)
+QRect LabelRect(int cell);  // lblSeiriNum(1..84)
+
+// A hidden clock cell TimeDegit(0) or (1): it only keeps the digit colours, so it needs no window.
+struct ClockCell {
+  QRect geometry;
+  qint32 BackColor = 0x808080;
+  qint32 BaseForeColor = 0;
+  qint32 DegitForeColor = 0;
+};
+
+class PanelWindow : public QWidget, public lighting::BacklightTarget {
   Q_OBJECT
  public:
   static constexpr int kCellCount = 84;
 
   explicit PanelWindow(QWidget* parent = nullptr);
+  ~PanelWindow() override;
 
-  // Fare cell 1 to 84.
-  digit::M_Degit* Degit(int cell) const { return cells_[static_cast<size_t>(cell)]; }
+  // Fare cell 1 to 84; 0 is the hidden spare, made on first use.
+  digit::M_Degit* Degit(int cell);
+  ClockCell& TimeDegit(int index) { return clockCells_[static_cast<size_t>(index & 1)]; }
   stopname::ChimeiCtl_A* ChimeiCtl() const { return chimeiCtl_; }
+
+  // The labels as data; a change redraws the window's image once.
+  const lighting::SeiriLabelSet& Labels() const { return labels_; }
+  void ModifyLabels(const std::function<void(lighting::SeiriLabelSet&)>& change);
+
+  // The background picture, drawn at its own size from the top-left over the grey background.
+  const QImage& Picture() const { return picture_; }
+  void SetPanelPicture(const QImage& picture) override;
+  void SetLabelColor(quint32 colorRef) override;
+  void ShowPictureError(const QString& text) override;
+
+  // The rounded outline from the client area, as the window's shape (start-up).
+  void ShapeWindow();
+
+  // The cell-format action of a double-click on fare cell `cell`.
+  void FormatCellsLike(int cell);
+  // The format dialog of a cell; tests answer it themselves. Returns the dialog's result.
+  std::function<qint32(digit::M_Degit&)> showSetDlg;
+  // Switches the control panel off and on around the format dialog.
+  std::function<void(bool)> setControlPanelEnabled;
+  // Shows the picture error; without one, a message box with the stop icon titled "エラー".
+  std::function<void(const QString& text)> showPictureError;
+
+  settings::FormInfo GetFormInfo() const;
+  void SetFormInfo(const settings::FormInfo& info);
+
+  // The image the window shows behind its cells and strip: picture and labels.
+  const QImage& Composed() const { return composed_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void Compose();
+  bool OnLabel(const QPoint& position) const;
+
   std::array<digit::M_Degit*, kCellCount + 1> cells_{};
-  std::array<QLabel*, kCellCount + 1> labels_{};
+  std::array<ClockCell, 2> clockCells_{};
   stopname::ChimeiCtl_A* chimeiCtl_ = nullptr;
+  lighting::SeiriLabelSet labels_{};
+  QImage picture_;
+  QImage composed_;
   QPoint dragOffset_;
   bool manualDrag_ = false;
 };

@@ -1,59 +1,60 @@
-// Wires the fare operation to the real panel, control panel, ticket host and message boxes.
+// Wires the fare operation and the control panel's logic to the real windows, the backlight,
+// the ticket host, message boxes and the services that plug in from their own subsystems.
 #include "simulator.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <cstdlib>
 
 #include "control_panel.h"
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "lighting/panel_artwork.h"
+#include "panel_setup.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
-#include "sound_services.h"
 #include "zod4ori/zod4ori.h"
+#include "zod4ori/zod4ori_dlg110.h"
 
 namespace panel {
 
-// The options' values, with the late-night box read live from the control panel.
-class LiveFareSettings final : public fare::FixedFareSettings {
- public:
-  explicit LiveFareSettings(const ControlPanel& controlPanel) : controlPanel_(controlPanel) {}
-  bool LateNightFare() const override { return controlPanel_.LateNightFare(); }
-
- private:
-  const ControlPanel& controlPanel_;
-};
-
-// The fare logic's view of the windows and services.
 class Simulator::Ports final : public fare::PanelPort,
-                               public fare::SoundPort,
-                               public fare::TapePort,
                                public fare::TicketPort,
-                               public fare::MessagePort {
+                               public fare::MessagePort,
+                               public ScrollPort,
+                               public SoundPlayerPort,
+                               public TapeDeckPort,
+                               public BacklightPort,
+                               public OptionsDialogPort,
+                               public SettingsFilePort,
+                               public KeySoundSettings,
+                               public ControlPanelHost {
  public:
-  Ports(PanelWindow& panel, ControlPanel& controlPanel)
-      : panel_(panel),
-        controlPanel_(controlPanel),
-        settings(controlPanel),
-        sound(ModelName(), tapeSettings, platform::DefaultEventClock()) {
-    sound.SetDialogOwner(&controlPanel);
-  }
+  explicit Ports(Simulator& simulator) : sim_(simulator) {}
 
+  SoundPlayerPort* sound = nullptr;
+  TapeDeckPort* tape = nullptr;
+  OptionsDialogPort* optionsDialog = nullptr;
+  SettingsFilePort* settingsFile = nullptr;
+
+  // fare::PanelPort
   void SetCellValue(int cell, const QVariant& value) override {
-    panel_.Degit(cell)->SetValue(value);
+    sim_.panelWindow_->Degit(cell)->SetValue(value);
   }
-  void ResetCell(int cell, bool lit) override { panel_.Degit(cell)->ResetDegit(lit); }
-  void SetChimei(const QString& name) override { panel_.ChimeiCtl()->SetChimei(name); }
+  void ResetCell(int cell, bool lit) override { sim_.panelWindow_->Degit(cell)->ResetDegit(lit); }
+  void SetChimei(const QString& name) override {
+    stopname::ChimeiCtl_A& strip = *sim_.panelWindow_->ChimeiCtl();
+    // Without a display a long name is drawn at the top of its scroll and left there.
+    if (sim_.mode_.headless) {
+      strip.DrawChimei(name);
+    } else {
+      strip.SetChimei(name);
+    }
+    shownName = name;
+  }
   void ClearTicketPreview() override { ticketPreview_.fill(Qt::white); }
   void RepaintTicketPreview() override {}
-
-  void SndPlay(const QString& file, const QString& alias, qint16 sync, qint16 wait) override {
-    sound.SndPlay(file, alias, sync, wait);
-  }
-  void TapeLoad(const QString& folder, const QString& route) override {
-    sound.TapeLoad(folder, route);
-  }
 
   // The ticket is drawn into the preview picture this adapter owns.
   qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
@@ -63,56 +64,180 @@ class Simulator::Ports final : public fare::PanelPort,
                                      route, seiriNum, stopRow, companyIndex);
   }
 
-  void ShowMessage(const QString& text) override { platform::ShowMessage(&controlPanel_, text); }
+  void ShowMessage(const QString& text) override {
+    if (sim_.mode_.headless) {
+      sim_.messages_ << text;
+    } else {
+      platform::ShowMessage(&sim_.controlPanel(), text);
+    }
+  }
+
+  // ScrollPort
+  void SetSpeed(qint16 speed) override { sim_.panelWindow_->ChimeiCtl()->SetSpeed(speed); }
+  void SetScrollStartWait(qint32 ms) override {
+    sim_.panelWindow_->ChimeiCtl()->SetScrollStartWait(ms);
+  }
+
+  // SoundPlayerPort
+  void SndPlay(const QString& file, const QString& alias, qint16 sync, qint16 wait) override {
+    if (sound != nullptr) sound->SndPlay(file, alias, sync, wait);
+  }
+  void SndCloseAll() override {
+    if (sound != nullptr) sound->SndCloseAll();
+  }
+
+  // TapeDeckPort: without a speech engine the tape group reads "音合使用不可".
+  bool SpeechCheck() override { return tape != nullptr && tape->SpeechCheck(); }
+  void SpeechRelease() override {
+    if (tape != nullptr) tape->SpeechRelease();
+  }
+  bool TapeLoad(const QString& folder, const QString& route) override {
+    return tape != nullptr && tape->TapeLoad(folder, route);
+  }
+  void TapeNext() override {
+    if (tape != nullptr) tape->TapeNext();
+  }
+  void TapeBack() override {
+    if (tape != nullptr) tape->TapeBack();
+  }
+  void TapeStop() override {
+    if (tape != nullptr) tape->TapeStop();
+  }
+  void TapeAdjust() override {
+    if (tape != nullptr) tape->TapeAdjust();
+  }
+  qint32 TapePos() const override { return tape != nullptr ? tape->TapePos() : 0; }
+  qint16 TapeStepFlag(qint32 index) const override {
+    return tape != nullptr ? tape->TapeStepFlag(index) : qint16(0);
+  }
+
+  // BacklightPort
+  void Option4_Click(qint16 state) override { sim_.backlight_->Option4_Click(state); }
+
+  // OptionsDialogPort, SettingsFilePort
+  void ShowOptionsDialog() override {
+    if (optionsDialog != nullptr) optionsDialog->ShowOptionsDialog();
+  }
+  void LoadIni() override {
+    if (settingsFile != nullptr) settingsFile->LoadIni();
+  }
+  void SaveIni() override {
+    if (settingsFile != nullptr) settingsFile->SaveIni();
+  }
+
+  // KeySoundSettings
+  QString ResetSound() const override { return sim_.options_.ResetSound; }
+  QString RouteSetSound() const override { return sim_.options_.RouteSetSound; }
+
+  // ControlPanelHost
+  void SetPanelWindowEnabled(bool enabled) override { sim_.panelWindow_->setEnabled(enabled); }
+  void SetControlPanelEnabled(bool enabled) override { sim_.controlPanel().setEnabled(enabled); }
+  void SetPanelTitle(const QString& title) override { sim_.panelWindow_->setWindowTitle(title); }
+  void ShowVersionBox(const QString& text) override {
+    if (sim_.mode_.headless) {
+      sim_.messages_ << text;
+    } else {
+      ZoD4Ori::Call_dlg110(&sim_.controlPanel(), 1, text);
+    }
+  }
+  bool AskQuit() override {
+    if (sim_.mode_.headless) return sim_.mode_.quitAnswer;
+    return QMessageBox::question(&sim_.controlPanel(), QStringLiteral("ソラミネの終了確認"),
+                                 QStringLiteral("ソラミネを終了しますか？"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+  }
+  void EndProgram() override {
+    sim_.ended_ = true;
+    if (sim_.mode_.headless) return;
+    // A scroll running inside a handler holds the event loop: end without returning to it.
+    if (sim_.panelWindow_->ChimeiCtl()->IsScrolling()) std::_Exit(0);
+    sim_.controlPanel().hide();
+    sim_.panelWindow_->hide();
+    QCoreApplication::exit(0);
+  }
+
+  QString shownName;  // the text last given to the strip
 
  private:
-  PanelWindow& panel_;
-  ControlPanel& controlPanel_;
+  Simulator& sim_;
   QImage ticketPreview_{240, 320, QImage::Format_RGB32};
-
- public:
-  LiveFareSettings settings;
-  sound::FixedTapeSettings tapeSettings;
-  SoundServices sound;
 };
 
-Simulator::Simulator()
-    : panelWindow_(std::make_unique<PanelWindow>()),
-      controlPanel_(std::make_unique<ControlPanel>()),
-      ports_(std::make_unique<Ports>(*panelWindow_, *controlPanel_)) {
+Simulator::Simulator(SimulatorMode mode)
+    : mode_(mode),
+      options_(settings::DefaultOptions(QDate::currentDate())),
+      panelWindow_(std::make_unique<PanelWindow>()),
+      ports_(std::make_unique<Ports>(*this)) {
+  backlight_ = std::make_unique<lighting::Backlight>(*panelWindow_,
+                                                     [this] { return PictureSettings(options_); });
+  backlight_->imgRes[0] = lighting::BuiltInPanelPicture();
+  logic_ = std::make_unique<ControlPanelLogic>(ControlPanelPorts{
+      *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_});
+  fareSettings_ = std::make_unique<settings::OptionsFareSettings>(
+      options_, [this] { return logic_->state().lateNightFare; }, [] { return -1; });
+  platform::EventClock& clock =
+      mode_.clock != nullptr ? *mode_.clock : platform::DefaultEventClock();
   fareOperation_ = std::make_unique<fare::FareOperation>(
-      fare::FarePorts{*ports_, *controlPanel_, *ports_, *ports_, *ports_, *ports_, ports_->settings,
-                      platform::DefaultEventClock()});
-  controlPanel_->onSetRoute = [this](int frame) { fareOperation_->SetRoute(frame); };
-  controlPanel_->onStepStop = [this](int direction) { fareOperation_->StepStop(direction); };
-  controlPanel_->onQuit = [this] {
-    stopname::ChimeiCtl_A& strip = *panelWindow_->ChimeiCtl();
-    const bool scrolling = strip.IsScrolling();
-    strip.SetChimei(QString());
-    ports_->sound.SndCloseAll();
-    ports_->sound.SpeechRelease();
-    // The program ends at once: a scroll running inside a handler would hold the event loop.
-    if (scrolling) std::_Exit(0);
-    QCoreApplication::exit(0);
+      fare::FarePorts{*ports_, *logic_, *ports_, *logic_, *ports_, *ports_, *fareSettings_, clock});
+  logic_->SetFareOperation(fareOperation_.get());
+  if (mode_.clock != nullptr) panelWindow_->ChimeiCtl()->SetEventClock(mode_.clock);
+
+  panelWindow_->setControlPanelEnabled = [this](bool enabled) {
+    controlPanel().setEnabled(enabled);
   };
-  for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
-    panelWindow_->Degit(cell)->ResetDegit(false);
+  if (mode_.headless) {
+    panelWindow_->showPictureError = [this](const QString& text) { messages_ << text; };
   }
-  ports_->sound.SpeechCheck();
 }
 
 Simulator::~Simulator() = default;
 
-void Simulator::Show() {
-  controlPanel_->show();
-  controlPanel_->raise();
-  panelWindow_->move(0, 0);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    const QRect frame = controlPanel_->frameGeometry();
-    controlPanel_->move(area.right() - frame.width() + 1, area.bottom() - frame.height() + 1);
+FrmCtl& Simulator::controlPanel() {
+  if (!controlPanel_) {
+    // Created hidden; its opening steps run before it is first shown.
+    controlPanel_ = std::make_unique<FrmCtl>(*logic_);
+    controlPanel_->Open(ModelName());
   }
-  panelWindow_->show();
+  return *controlPanel_;
+}
+
+void Simulator::SetProp() {
+  panel::SetProp(options_, *panelWindow_, logic_->state().backlight, *ports_);
+}
+
+QString Simulator::ShownStopName() const { return ports_->shownName; }
+
+void Simulator::SetSoundPlayer(SoundPlayerPort* sound) { ports_->sound = sound; }
+void Simulator::SetTapeDeck(TapeDeckPort* tape) { ports_->tape = tape; }
+void Simulator::SetOptionsDialog(OptionsDialogPort* dialog) { ports_->optionsDialog = dialog; }
+void Simulator::SetSettingsFile(SettingsFilePort* file) { ports_->settingsFile = file; }
+
+void Simulator::Start() {
+  ResetAllCells(*panelWindow_);
+  // Applying the options touches the backlight buttons, so the control panel comes to be here.
+  SetPanelDefaults(
+      options_, *panelWindow_, *backlight_,
+      [this] {
+        controlPanel();
+        return logic_->state().backlight;
+      },
+      *ports_);
+  FrmCtl& ctl = controlPanel();
+  if (!mode_.headless) {
+    ctl.show();
+    ctl.raise();
+  }
+  panelWindow_->move(0, 0);
+  if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !mode_.headless) {
+    const QRect area = screen->availableGeometry();
+    const QRect frame = ctl.frameGeometry();
+    ctl.move(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
+  }
+  panelWindow_->ShapeWindow();
+  panelWindow_->update();
+  ports_->LoadIni();
+  if (!mode_.headless) panelWindow_->show();
 }
 
 }  // namespace panel

@@ -1,37 +1,80 @@
-// The simulator: the windows, the fare operation and the adapters that join them.
+// The simulator: both windows, the fare operation, the options, the backlight and the ports that
+// join them; start-up and quit in their orders.
 #pragma once
 
-#include <QImage>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
+#include "control_panel_logic.h"
 #include "fare/fare_operation.h"
-#include "fare/fare_settings.h"
+#include "lighting/backlight.h"
+#include "panel_ports.h"
 #include "platform/event_clock.h"
+#include "settings/options.h"
 
 namespace panel {
 
 class PanelWindow;
-class ControlPanel;
+class FrmCtl;
+
+// How the simulator meets the user: the real program, or a run without a display for tools.
+struct SimulatorMode {
+  // Draw stop names without scrolling, collect message texts instead of showing boxes, answer
+  // the quit question with `quitAnswer`, and end the program by returning instead of exiting.
+  bool headless = false;
+  bool quitAnswer = false;
+  platform::EventClock* clock = nullptr;  // nullptr: the program's default clock
+};
 
 class Simulator {
  public:
-  Simulator();
+  explicit Simulator(SimulatorMode mode = {});
   ~Simulator();
 
-  // Start-up: the control panel at the screen's bottom right, the panel at its top left.
-  void Show();
+  // The panel window's load: cells blanked, panel defaults with SetProp (the control panel
+  // created and opened), control panel shown at the bottom-right, the panel at the top-left and
+  // shaped, then the settings file.
+  void Start();
 
   PanelWindow& panelWindow() { return *panelWindow_; }
-  ControlPanel& controlPanel() { return *controlPanel_; }
+  FrmCtl& controlPanel();  // created by start-up's panel defaults, or on first use
+  ControlPanelLogic& controlPanelLogic() { return *logic_; }
   fare::FareOperation& fareOperation() { return *fareOperation_; }
+  lighting::Backlight& backlight() { return *backlight_; }
+  settings::Options& options() { return options_; }
+
+  // SetProp with the live options and the backlight selected on the control panel.
+  void SetProp();
+
+  // The services that plug in from their own subsystems; until one is given, a route and a
+  // step are silent, there is no speech, "設定..." shows nothing and no settings file is used.
+  void SetSoundPlayer(SoundPlayerPort* sound);
+  void SetTapeDeck(TapeDeckPort* tape);
+  void SetOptionsDialog(OptionsDialogPort* dialog);
+  void SetSettingsFile(SettingsFilePort* file);
+
+  // Texts of the message boxes shown in headless mode, in order.
+  const QStringList& messages() const { return messages_; }
+  // The text last given to the stop-name strip.
+  QString ShownStopName() const;
+  // True once the quit sequence has ended the program (headless).
+  bool ended() const { return ended_; }
 
  private:
   class Ports;
 
+  SimulatorMode mode_;
+  settings::Options options_;
   std::unique_ptr<PanelWindow> panelWindow_;
-  std::unique_ptr<ControlPanel> controlPanel_;
   std::unique_ptr<Ports> ports_;
+  std::unique_ptr<lighting::Backlight> backlight_;
+  std::unique_ptr<ControlPanelLogic> logic_;
+  std::unique_ptr<settings::OptionsFareSettings> fareSettings_;
   std::unique_ptr<fare::FareOperation> fareOperation_;
+  std::unique_ptr<FrmCtl> controlPanel_;
+  QStringList messages_;
+  bool ended_ = false;
 };
 
 }  // namespace panel

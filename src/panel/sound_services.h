@@ -2,24 +2,45 @@
 // GStreamer command layer with the system's audio output, SndPlay on it, and mdlM_Tape.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "panel_ports.h"
+#include "settings/options.h"
 #include "sound/m_tape.h"
 #include "sound/mci.h"
 #include "sound/snd_api.h"
 
 namespace panel {
 
+// The pre-announcement sound options as the tape reads them, live from the options record.
+class OptionsTapeSettings final : public sound::TapeSettings {
+ public:
+  explicit OptionsTapeSettings(const settings::Options& options) : options_(options) {}
+  bool TapeSoundSync() const override {
+    return options_.TapeSoundSync == settings::PlayModeChoice::Synchronous;
+  }
+  bool TapeSoundByFlag() const override {
+    return options_.TapeSoundByFlag == settings::SoundSourceChoice::ByData;
+  }
+  QString TapeSound() const override { return options_.TapeSound; }
+  QString TapeSoundByValue(int value) const override {
+    return value >= 1 && value <= 3 ? options_.TapeSoundByValue[size_t(value - 1)] : QString();
+  }
+
+ private:
+  const settings::Options& options_;
+};
+
 class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private sound::TapeView {
  public:
-  // `settings` are the pre-announcement sound options; `dialogOwner` owns the adjustment dialog.
+  // `settings` are the pre-announcement sound options.
   SoundServices(const QString& modelName, const sound::TapeSettings& settings,
                 platform::EventClock& clock);
 
-  void SetDialogOwner(QWidget* owner) { dialogOwner_ = owner; }
+  // The window that owns the voice adjustment dialog, asked for when the dialog opens.
+  void SetDialogOwner(std::function<QWidget*()> owner) { dialogOwner_ = std::move(owner); }
   sound::M_Tape& tape() { return tape_; }
 
   // SoundPlayerPort
@@ -42,12 +63,12 @@ class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private
   void SetTapeGroupEnabled(bool enabled) override { groupEnabled_ = enabled; }
   void SetTapeGroupCaption(const QString&) override {}
   void SetTapeButtonEnabled(Button, bool) override {}
-  QWidget* TapeDialogOwner() override { return dialogOwner_; }
+  QWidget* TapeDialogOwner() override { return dialogOwner_ ? dialogOwner_() : nullptr; }
 
   sound::GstMci mci_;
   sound::SndAPI player_;
   sound::M_Tape tape_;
-  QPointer<QWidget> dialogOwner_;
+  std::function<QWidget*()> dialogOwner_;
   bool groupEnabled_ = false;
 };
 

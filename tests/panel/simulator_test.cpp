@@ -1,11 +1,11 @@
-// The simulator end to end on the bundled samples: route setting, stepping, late-night fares.
+// The simulator end to end on the bundled samples: start-up, route setting through the keypad,
+// stepping, late-night fares, the quit question, and the whole panel against a baseline picture.
 #include "panel/simulator.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "controls/digit/m_degit.h"
@@ -19,62 +19,85 @@ class SimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetDefaultEventClock(&clock);
-    previous = QDir::currentPath();
-    QDir::setCurrent(QStringLiteral(SRM_SOURCE_DIR "/samples"));
-    simulator = std::make_unique<panel::Simulator>();
+    simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, false, &clock});
+    simulator->Start();
+    simulator->options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
   }
   void TearDown() override {
     simulator.reset();
-    QDir::setCurrent(previous);
     platform::SetDefaultEventClock(nullptr);
   }
 
-  void Enter(const QString& route, const QString& section) {
-    auto edits = simulator->controlPanel().findChildren<QLineEdit*>();
-    ASSERT_EQ(edits.size(), 2);
-    edits[0]->setText(route);
-    edits[1]->setText(section);
-  }
-  QPushButton* Button(const QString& caption) {
-    for (auto* button : simulator->controlPanel().findChildren<QPushButton*>()) {
-      if (button->text() == caption) return button;
-    }
-    return nullptr;
+  // The keypad frame, as the user types on it: "系統", route, "区間", section, "リセット".
+  void SetRoute(const QString& route, const QString& section) {
+    panel::FrmCtl& ctl = simulator->controlPanel();
+    ctl.Key(panel::kKeyRoute)->click();
+    for (QChar digit : route) ctl.Key(digit.digitValue())->click();
+    ctl.Key(panel::kKeySection)->click();
+    for (QChar digit : section) ctl.Key(digit.digitValue())->click();
+    ctl.ResetButton(1)->click();
   }
   qint16 Cell(int cell) { return simulator->panelWindow().Degit(cell)->Value().value<qint16>(); }
 
   platform::InstantEventClock clock;
-  QString previous;
   std::unique_ptr<panel::Simulator> simulator;
 };
 
-TEST_F(SimulatorTest, ResetLoadsTheSampleRouteAndStepsThroughIt) {
-  EXPECT_FALSE(Button(QStringLiteral("データ送り"))->isEnabled());
-  Enter(QStringLiteral("00012"), QStringLiteral("1"));
-  Button(QStringLiteral("リセット"))->click();
+TEST_F(SimulatorTest, StartUpPreparesBothWindows) {
+  panel::PanelWindow& window = simulator->panelWindow();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("ソラミネ - 型番:") + panel::ModelName());
+  EXPECT_EQ(window.pos(), QPoint(0, 0));
+  EXPECT_FALSE(window.mask().isEmpty());
+  EXPECT_FALSE(window.Picture().isNull());
+  // The model's defaults: numbers on, style 0, the OFF colour, the three built-in states alike.
+  EXPECT_EQ(window.Labels()[1].caption, QStringLiteral("１"));
+  EXPECT_EQ(window.Labels()[84].color, 0x00008000u);
+  lighting::Backlight& backlight = simulator->backlight();
+  EXPECT_EQ(backlight.imgRes[1].cacheKey(), backlight.imgRes[0].cacheKey());
+  EXPECT_EQ(backlight.imgRes[2].cacheKey(), backlight.imgRes[0].cacheKey());
+  for (int cell = 1; cell <= 84; ++cell)
+    EXPECT_EQ(window.Degit(cell)->Value(), QVariant(QString()));
+}
+
+TEST_F(SimulatorTest, RouteFromTheKeypadThenStepping) {
+  SetRoute(QStringLiteral("00012"), QStringLiteral("1"));
   EXPECT_EQ(clock.sleptMilliseconds(), 3000);  // the lamp test
   EXPECT_EQ(simulator->fareOperation().route().StopCount, 24);
   EXPECT_EQ(Cell(1), 170);
   EXPECT_GT(simulator->panelWindow().ChimeiCtl()->DotsDrawn(), 0);
 
-  ASSERT_TRUE(Button(QStringLiteral("データ送り"))->isEnabled());
-  Button(QStringLiteral("データ送り"))->click();
-  Button(QStringLiteral("データ送り"))->click();
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  ctl.StepButton(1)->click();
+  ctl.StepButton(1)->click();
   EXPECT_EQ(simulator->fareOperation().route().CurStop, 2);
   EXPECT_EQ(Cell(1), 200);  // ticket 1 at stop 3
   EXPECT_EQ(Cell(3), 170);
 
-  simulator->controlPanel().findChild<QCheckBox*>()->setChecked(true);
-  Button(QStringLiteral("データ戻し"))->click();
+  ctl.LateNightBox()->setChecked(true);
+  ctl.StepButton(0)->click();
   EXPECT_EQ(Cell(1), 360);  // late night: 180 doubled
+}
+
+TEST_F(SimulatorTest, QuitAnsweredNoKeepsRunning) {
+  simulator->controlPanel().close();
+  EXPECT_FALSE(simulator->ended());
+  EXPECT_TRUE(simulator->controlPanel().isEnabled());
+}
+
+TEST(SimulatorQuit, QuitAnsweredYesEndsTheProgram) {
+  platform::InstantEventClock clock;
+  panel::Simulator simulator(panel::SimulatorMode{true, true, &clock});
+  simulator.Start();
+  simulator.controlPanel().close();
+  EXPECT_TRUE(simulator.ended());
+  EXPECT_EQ(simulator.ShownStopName(), QString());
 }
 
 // The whole panel at one stop, against a baseline picture. SRM_REBASELINE=1 writes the baseline
 // anew on purpose; a mismatch saves the picture taken beside the test for a look.
 TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
-  Enter(QStringLiteral("12"), QStringLiteral("5"));
-  Button(QStringLiteral("リセット"))->click();
-  Button(QStringLiteral("データ送り"))->click();  // 県立図書館: five characters, no scroll
+  SetRoute(QStringLiteral("12"), QStringLiteral("5"));
+  simulator->controlPanel().StepButton(1)->click();  // 県立図書館: five characters, no scroll
   const QImage taken =
       simulator->panelWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(taken.size(), QSize(938, 284));

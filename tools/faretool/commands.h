@@ -10,6 +10,7 @@ int RunBuild(const QStringList& arguments);
 int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
+int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunSpeak(const QStringList& arguments);
 
 }  // namespace faretool

@@ -17,6 +17,8 @@ const char kUsage[] =
     "  build TABLE.csv OUT.hy3     write a fare table file from a UTF-8 CSV\n"
     "  digit --value V [...]       render one digit cell (PNG or JSON)\n"
     "  strip TEXT [...]            render one stop name on the stop-name strip (PNG or JSON)\n"
+    "  render --data DIR --route R --section S [...]\n"
+    "                              the panel window after a route and steps (PNG or JSON)\n"
     "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
     "  speak TEXT... [...]         print the pronunciation of announcements, or speak them to a "
     "wav\n"
@@ -27,7 +29,8 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip");
+  const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip") ||
+                       command == QLatin1String("render");
   if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("build")) return faretool::RunBuild(words);
   if (command == QLatin1String("digit")) return faretool::RunDigit(words);
   if (command == QLatin1String("strip")) return faretool::RunStrip(words);
+  if (command == QLatin1String("render")) return faretool::RunRender(words);
   if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
   if (command == QLatin1String("speak")) return faretool::RunSpeak(words);
   std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);

@@ -1,0 +1,15 @@
+// The built-in panel picture: the front of a fare display drawn in code, 938 × 284 pixels.
+#pragma once
+
+#include <QImage>
+
+namespace lighting {
+
+inline constexpr int kPanelWidth = 938;
+inline constexpr int kPanelHeight = 284;
+
+// The housing, the dark face behind the fare cells and labels, the strip's bezel, the legend,
+// screws, vents and the power lamp. Drawn once; callers keep the image.
+QImage BuiltInPanelPicture();
+
+}  // namespace lighting

@@ -1,0 +1,80 @@
+// Panel pictures read through QImageReader with a pixel limit, failures mapped to error numbers.
+#include "panel_picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace lighting {
+namespace {
+
+int OpenErrorNumber(const QFile& file) {
+  switch (file.error()) {
+    case QFileDevice::ResourceError:
+      return 68;
+    case QFileDevice::ReadError:
+      return 57;
+    default:
+      return 75;
+  }
+}
+
+}  // namespace
+
+qint16 FileExists(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.exists() && !info.isDir() ? qint16(-1) : qint16(0);
+}
+
+PictureLoad LoadPanelPicture(const QString& path) {
+  if (path.isEmpty()) return {{}, 76};
+  const QFileInfo info(path);
+  if (!info.exists()) return {{}, info.absoluteDir().exists() ? 53 : 76};
+  if (info.isDir()) return {{}, 75};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {{}, OpenErrorNumber(file)};
+
+  QImageReader reader(&file);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (!reader.canRead() || !size.isValid() ||
+      qint64(size.width()) * qint64(size.height()) > kMaxPicturePixels) {
+    return {{}, 481};
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    return {{}, reader.error() == QImageReader::DeviceError ? 57 : 481};
+  }
+  return {std::move(image), 0};
+}
+
+QString PictureErrorText(int errorNumber) {
+  QString appended;
+  switch (errorNumber) {
+    case 7:
+    case 28:
+    case 51:
+      appended = QStringLiteral(
+          "　内部的なエラーです。アマツバへ報告してください。エラー場所：frmCtl.Option4_Click()");
+      break;
+    case 53:
+    case 75:
+    case 76:
+      appended = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+      break;
+    case 57:
+    case 68:
+      appended = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+      break;
+    case 481:
+      appended = QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+      break;
+    default:
+      break;
+  }
+  return QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(errorNumber) +
+         appended;
+}
+
+}  // namespace lighting

@@ -1,0 +1,179 @@
+// The control panel window: its layout against the table of places, the keys' outlines, the
+// keyboard, and the widgets following the logic's state; on a simulator without a display.
+#include "panel/control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "controls/stopname/chimei_ctl_a.h"
+#include "panel/panel_window.h"
+#include "panel/simulator.h"
+
+namespace panel {
+namespace {
+
+class ControlPanelTest : public ::testing::Test {
+ protected:
+  ControlPanelTest() {
+    platform::SetDefaultEventClock(&clock);
+    simulator.Start();
+    simulator.options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+  }
+  ~ControlPanelTest() override { platform::SetDefaultEventClock(nullptr); }
+  FrmCtl& ctl() { return simulator.controlPanel(); }
+  // Shortcuts reach only the active window.
+  void ShowActive() {
+    ctl().show();
+    ctl().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ctl()));
+  }
+  QRect InWindow(QWidget* widget) {
+    return QRect(widget->mapTo(&ctl(), QPoint(0, 0)), widget->size());
+  }
+
+  platform::InstantEventClock clock;
+  Simulator simulator{SimulatorMode{true, false, &clock}};
+};
+
+TEST_F(ControlPanelTest, LayoutFollowsTheTableOfPlaces) {
+  EXPECT_EQ(ctl().size(), QSize(353, 173));
+  EXPECT_EQ(ctl().windowTitle(), QStringLiteral("集中操作盤"));
+  struct Place {
+    const char* name;
+    QWidget* widget;
+    QRect rect;
+  };
+  const Place places[] = {
+      {"list frame", ctl().EntryFrame(0), {2, -4, 133, 175}},
+      {"keypad frame", ctl().EntryFrame(1), {2, -4, 133, 175}},
+      {"表示消去", ctl().DisplayClearButton(), {142, 5, 85, 25}},
+      {"データ戻し", ctl().StepButton(0), {138, 33, 43, 50}},
+      {"データ送り", ctl().StepButton(1), {182, 33, 46, 50}},
+      {"grpM_Tape", ctl().TapeGroup(), {139, 84, 86, 85}},
+      {"バックライト", ctl().BacklightGroup(), {231, 4, 113, 48}},
+      {"scroll group", ctl().ScrollGroup(), {230, 52, 115, 94}},
+      {"設定...", ctl().OptionsButton(), {230, 150, 56, 20}},
+      {"ﾊﾞｰｼﾞｮﾝ", ctl().VersionButton(), {286, 150, 58, 20}},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(InWindow(place.widget), place.rect);
+  }
+  EXPECT_EQ(ctl().Key(1)->size(), QSize(30, 26));
+  EXPECT_EQ(ctl().Key(0)->size(), QSize(30, 27));
+  EXPECT_EQ(ctl().StepButton(1)->accessibleName(), QStringLiteral("データ送り"));
+  EXPECT_EQ(ctl().TapeGroup()->title(), QStringLiteral("音合使用不可"));
+  EXPECT_FALSE(ctl().TapeGroup()->isEnabled());
+}
+
+TEST_F(ControlPanelTest, KeysHaveTheirRoundedOutline) {
+  for (int key = 0; key <= kKeySection; ++key) {
+    const QRegion mask = ctl().Key(key)->mask();
+    // The rectangle from (2, 2) to (28, 25): a thin margin of the key is cut away.
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));
+    EXPECT_FALSE(mask.contains(QPoint(15, 1)));
+    EXPECT_TRUE(mask.contains(QPoint(15, 13)));
+    EXPECT_TRUE(mask.contains(QPoint(26, 23)));
+    EXPECT_FALSE(mask.contains(QPoint(28, 13)));
+    EXPECT_FALSE(mask.contains(QPoint(15, 25)));
+  }
+}
+
+TEST_F(ControlPanelTest, StartsWithTheListFrameInFrontAndTheBarsAtTheirEnds) {
+  EXPECT_EQ(ctl().EntryFrame(0)->parentWidget()->children().indexOf(ctl().EntryFrame(0)),
+            ctl().EntryFrame(0)->parentWidget()->children().indexOf(ctl().EntryFrame(1)) + 1);
+  EXPECT_EQ(ctl().SpeedBar()->value(), 1);
+  EXPECT_EQ(ctl().SpeedBar()->minimum(), 1);
+  EXPECT_EQ(ctl().SpeedBar()->maximum(), 2000);
+  EXPECT_TRUE(ctl().SpeedBar()->invertedAppearance());  // 2000 at the left end
+  EXPECT_EQ(ctl().IntervalBar()->maximum(), 3000);
+  EXPECT_TRUE(ctl().IntervalBar()->invertedAppearance());
+  EXPECT_EQ(ctl().SpeedLabel()->text(), QStringLiteral("1"));
+  for (int list = 0; list < kRouteListCount; ++list) {
+    EXPECT_EQ(ctl().RouteList(list)->currentRow(), -1);
+  }
+  EXPECT_FALSE(ctl().StepButton(0)->isEnabled());
+  EXPECT_FALSE(ctl().DisplayClearButton()->isEnabled());
+  EXPECT_TRUE(ctl().BacklightButton(0)->isChecked());
+}
+
+TEST_F(ControlPanelTest, KeyboardDrivesTheKeypadAndStepping) {
+  ShowActive();
+  QTest::mouseDClick(ctl().EntryFrame(0), Qt::LeftButton, {}, QPoint(120, 100));
+  ASSERT_EQ(simulator.controlPanelLogic().state().frontFrame, 1);
+  QTest::keyClick(&ctl(), Qt::Key_F1);
+  QTest::keyClick(&ctl(), Qt::Key_1);
+  QTest::keyClick(&ctl(), Qt::Key_2);
+  QTest::keyClick(&ctl(), Qt::Key_F2);
+  QTest::keyClick(&ctl(), Qt::Key_1);
+  EXPECT_EQ(ctl().RouteDisplay()->text(), QStringLiteral("12"));
+  EXPECT_EQ(ctl().SectionDisplay()->text(), QStringLiteral("1"));
+  QTest::keyClick(&ctl(), Qt::Key_Return);
+  EXPECT_EQ(simulator.fareOperation().route().StopCount, 24);
+  EXPECT_TRUE(ctl().StepButton(1)->isEnabled());
+
+  QTest::keyClick(&ctl(), Qt::Key_Right);
+  QTest::keyClick(&ctl(), Qt::Key_PageDown);
+  EXPECT_EQ(simulator.fareOperation().route().CurStop, 2);
+  QTest::keyClick(&ctl(), Qt::Key_Left);
+  EXPECT_EQ(simulator.fareOperation().route().CurStop, 1);
+
+  QTest::keyClick(&ctl(), Qt::Key_Delete);
+  EXPECT_TRUE(ctl().DisplayClearButton()->isChecked());
+  EXPECT_FALSE(ctl().EntryFrame(1)->isEnabled());
+  EXPECT_FALSE(ctl().ScrollGroup()->isEnabled());
+  EXPECT_FALSE(ctl().StepButton(1)->isEnabled());
+  EXPECT_TRUE(ctl().BacklightGroup()->isEnabled());
+  EXPECT_TRUE(ctl().OptionsButton()->isEnabled());
+  QTest::keyClick(&ctl(), Qt::Key_Right);  // no stepping while cleared
+  EXPECT_EQ(simulator.fareOperation().route().CurStop, 1);
+  QTest::keyClick(&ctl(), Qt::Key_Delete);
+  EXPECT_TRUE(ctl().EntryFrame(1)->isEnabled());
+  EXPECT_EQ(simulator.ShownStopName(), QStringLiteral("本町"));
+}
+
+TEST_F(ControlPanelTest, DigitKeysLeaveTheHiddenKeypadAloneAndTheListsSetTheRoute) {
+  ShowActive();
+  QTest::keyClick(&ctl(), Qt::Key_7);
+  EXPECT_EQ(ctl().SectionDisplay()->text(), QString());
+  ctl().RouteList(0)->setCurrentRow(1);
+  ctl().RouteList(1)->setCurrentRow(2);
+  ctl().SectionList(0)->setCurrentRow(1);
+  ctl().ResetButton(0)->click();
+  EXPECT_EQ(simulator.fareOperation().route().RouteText, QStringLiteral("12"));
+  EXPECT_EQ(simulator.fareOperation().route().StopCount, 24);
+}
+
+TEST_F(ControlPanelTest, ToolTipsNameTheKeys) {
+  EXPECT_TRUE(ctl().Key(kKeyRoute)->toolTip().contains(QStringLiteral("F1")));
+  EXPECT_TRUE(ctl().Key(kKeySection)->toolTip().contains(QStringLiteral("F2")));
+  EXPECT_TRUE(ctl().ResetButton(1)->toolTip().contains(QStringLiteral("Enter")));
+  EXPECT_TRUE(ctl().StepButton(1)->toolTip().contains(QStringLiteral("PageDown")));
+  EXPECT_TRUE(ctl().StepButton(0)->toolTip().contains(QStringLiteral("PageUp")));
+  EXPECT_TRUE(ctl().DisplayClearButton()->toolTip().contains(QStringLiteral("Delete")));
+}
+
+TEST_F(ControlPanelTest, ScrollBarsShowTheirValuesAndReachTheStrip) {
+  ctl().IntervalBar()->setValue(250);
+  EXPECT_EQ(ctl().IntervalLabel()->text(), QStringLiteral("250"));
+  EXPECT_EQ(simulator.panelWindow().ChimeiCtl()->ScrollStartWait(), 250);
+  EXPECT_EQ(simulator.panelWindow().ChimeiCtl()->Speed(), 1);
+}
+
+TEST_F(ControlPanelTest, BacklightButtonsRecolourTheLabels) {
+  ctl().BacklightButton(1)->click();
+  EXPECT_EQ(simulator.panelWindow().Labels()[1].color, 0x0000C000u);
+  ctl().BacklightButton(0)->click();
+  EXPECT_EQ(simulator.panelWindow().Labels()[84].color, 0x00008000u);
+}
+
+}  // namespace
+}  // namespace panel

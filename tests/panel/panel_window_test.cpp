@@ -1,0 +1,178 @@
+// The panel window: fixed layout, outline, the cell-format action, labels drawn once per change,
+// pictures at their own size, and the backlight through SetProp.
+#include "panel/panel_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "controls/digit/m_degit.h"
+#include "controls/stopname/chimei_ctl_a.h"
+#include "panel/panel_setup.h"
+
+namespace panel {
+namespace {
+
+TEST(PanelWindowLayout, CellsLabelsAndStripAtTheirPlaces) {
+  PanelWindow window;
+  EXPECT_EQ(window.size(), QSize(938, 284));
+  struct Place {
+    int cell;
+    QRect cellRect;
+    QRect labelRect;
+  };
+  const Place places[] = {{1, {129, 47, 52, 20}, {129, 30, 52, 16}},
+                          {14, {865, 47, 52, 20}, {865, 30, 52, 16}},
+                          {15, {129, 86, 52, 20}, {129, 68, 52, 16}},
+                          {84, {865, 241, 52, 20}, {865, 223, 52, 16}}};
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.cell);
+    EXPECT_EQ(window.Degit(place.cell)->geometry(), place.cellRect);
+    EXPECT_EQ(LabelRect(place.cell), place.labelRect);
+  }
+  EXPECT_EQ(window.ChimeiCtl()->pos(), QPoint(32, 43));
+  EXPECT_EQ(window.ChimeiCtl()->width(), 37);
+  EXPECT_EQ(window.TimeDegit(0).geometry, QRect(363, 2, 26, 20));
+  EXPECT_EQ(window.TimeDegit(1).geometry, QRect(390, 2, 26, 20));
+  // The first frame creates only what it shows: 84 cells and the strip, no label widgets.
+  EXPECT_EQ(window.findChildren<digit::M_Degit*>(Qt::FindDirectChildrenOnly).size(), 84);
+  EXPECT_FALSE(window.Labels()[0].visible);
+}
+
+TEST(PanelWindowShape, RoundedOutlineCutsTheCorners) {
+  PanelWindow window;
+  window.ShapeWindow();
+  const QRegion mask = window.mask();
+  EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(937, 283)));
+  EXPECT_TRUE(mask.contains(QPoint(469, 142)));
+  EXPECT_TRUE(mask.contains(QPoint(6, 0)));
+}
+
+class CellFormat : public ::testing::Test {
+ protected:
+  CellFormat() {
+    window.setControlPanelEnabled = [this](bool on) { controlPanelLog << on; };
+    window.showSetDlg = [this](digit::M_Degit& cell) {
+      ++dialogs;
+      cell.SetFillZero(3);
+      return qint32(accept ? 1 : 2);
+    };
+    for (int cell = 1; cell <= 84; ++cell) window.Degit(cell)->SetValue(qint16(cell));
+  }
+  QString Shown(int cell) { return window.Degit(cell)->LastDrawing()->shownText; }
+
+  PanelWindow window;
+  QList<bool> controlPanelLog;
+  int dialogs = 0;
+  bool accept = true;
+};
+
+TEST_F(CellFormat, AcceptedFormatOfCell10GoesToEveryCell) {
+  window.FormatCellsLike(10);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(controlPanelLog, (QList<bool>{false, true}));
+  EXPECT_EQ(Shown(1), QStringLiteral("001"));
+  EXPECT_EQ(Shown(10), QStringLiteral("010"));
+  EXPECT_EQ(Shown(84), QStringLiteral("084"));
+  EXPECT_EQ(window.Degit(84)->Value().toInt(), 84);  // the values stay
+}
+
+TEST_F(CellFormat, CancelledDialogChangesOnlyTheDoubleClickedCell) {
+  accept = false;
+  window.FormatCellsLike(10);
+  EXPECT_EQ(window.Degit(10)->FillZero(), 3);
+  EXPECT_EQ(window.Degit(11)->FillZero(), 0);
+  EXPECT_EQ(Shown(11), QStringLiteral("11"));
+}
+
+TEST_F(CellFormat, CellWithoutUserSetOpensNothing) {
+  window.Degit(10)->SetUserSet(false);
+  window.FormatCellsLike(10);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(controlPanelLog.isEmpty());
+}
+
+TEST(PanelWindowLabels, AreDrawnIntoTheImageOnlyWhenTheyChange) {
+  PanelWindow window;
+  window.ModifyLabels([](lighting::SeiriLabelSet& labels) {
+    lighting::SeirikenNumSet(labels, 0, 0);
+    lighting::SetLabelColor(labels, 0x000000FF);  // red
+  });
+  const qint64 composed = window.Composed().cacheKey();
+  window.SetLabelColor(0x000000FF);  // the same colour again: nothing to draw
+  EXPECT_EQ(window.Composed().cacheKey(), composed);
+
+  // Some pixel of label 1's box is red, and none once the labels are hidden.
+  auto redPixels = [&window] {
+    int red = 0;
+    const QRect box = LabelRect(1);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QRgb p = window.Composed().pixel(x, y);
+        red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+      }
+    }
+    return red;
+  };
+  EXPECT_GT(redPixels(), 5);
+  window.ModifyLabels([](lighting::SeiriLabelSet& labels) {
+    for (auto& label : labels) label.visible = false;
+  });
+  EXPECT_EQ(redPixels(), 0);
+}
+
+TEST(PanelWindowPicture, LargerPictureIsCutAtTheRightAndBottomSmallerLeavesGrey) {
+  PanelWindow window;
+  QImage large(1200, 400, QImage::Format_RGB32);
+  large.fill(Qt::blue);
+  large.setPixel(937, 283, qRgb(255, 0, 0));
+  window.SetPanelPicture(large);
+  EXPECT_EQ(window.Composed().pixel(937, 283), qRgb(255, 0, 0));  // drawn at its own size
+  QImage small(100, 50, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  window.SetPanelPicture(small);
+  EXPECT_EQ(window.Composed().pixel(99, 49), qRgb(0, 0, 255));
+  EXPECT_EQ(window.Composed().pixel(100, 50), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+TEST(PanelWindowFormInfo, PositionInTwips) {
+  PanelWindow window;
+  window.SetFormInfo({150, 300});
+  EXPECT_EQ(window.pos(), QPoint(10, 20));
+  EXPECT_EQ(window.GetFormInfo(), (settings::FormInfo{150, 300}));
+}
+
+// SetProp with the options: labels, cell and strip colours, and the backlight of the selection.
+class RecordingBacklight final : public BacklightPort {
+ public:
+  QList<qint16> states;
+  void Option4_Click(qint16 state) override { states << state; }
+};
+
+TEST(SetProp, AppliesTheOptionsToThePanel) {
+  PanelWindow window;
+  settings::Options options = settings::DefaultOptions(QDate(2026, 4, 1));
+  options.SeiriNumStyle = 3;
+  options.SeiriNumColor[2] = 0x00FF0000;
+  options.DegitLitColor = 0x00123456;
+  options.ChimeiFontBold = 1;
+  options.ChimeiFontMode = 2;
+  RecordingBacklight backlight;
+  SetProp(options, window, 2, backlight);
+  EXPECT_EQ(window.Labels()[1].caption, QStringLiteral("な し"));
+  EXPECT_EQ(window.Labels()[84].color, 0x00FF0000u);
+  EXPECT_TRUE(window.Labels()[84].visible);
+  EXPECT_EQ(window.Degit(42)->DegitForeColor(), 0x00123456);
+  EXPECT_EQ(window.TimeDegit(1).DegitForeColor, 0x00123456);
+  EXPECT_TRUE(window.ChimeiCtl()->FontBold());
+  EXPECT_EQ(window.ChimeiCtl()->FontMode(), 2);
+  EXPECT_EQ(backlight.states, QList<qint16>{2});
+
+  options.SeiriNumAuto = 0;
+  SetProp(options, window, 2, backlight);
+  for (int cell = 1; cell <= 84; ++cell) EXPECT_FALSE(window.Labels()[size_t(cell)].visible);
+}
+
+}  // namespace
+}  // namespace panel

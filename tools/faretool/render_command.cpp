@@ -1,0 +1,192 @@
+// faretool render: the real start-up, route setting and stepping on the real panel window,
+// without a display, pauses or sound; the panel as PNG and what it shows as JSON.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <cstdio>
+
+#include "command_line.h"
+#include "commands.h"
+#include "controls/digit/m_degit.h"
+#include "panel/control_panel.h"
+#include "panel/control_panel_logic.h"
+#include "panel/panel_window.h"
+#include "panel/simulator.h"
+#include "platform/event_clock.h"
+
+namespace faretool {
+namespace {
+
+void Fail(const QString& message) { PrintCommandError(QStringLiteral("render"), message); }
+
+// A count of steps: a whole number from 0 to 1000.
+bool ParseSteps(const QString& text, int& steps) {
+  bool ok = false;
+  steps = text.toInt(&ok);
+  return ok && steps >= 0 && steps <= 1000;
+}
+
+QJsonObject Describe(panel::Simulator& simulator) {
+  panel::PanelWindow& window = simulator.panelWindow();
+  const fare::RouteState& route = simulator.fareOperation().route();
+  QJsonArray cells;
+  QJsonArray labels;
+  for (int cell = 1; cell <= panel::PanelWindow::kCellCount; ++cell) {
+    const auto& drawing = window.Degit(cell)->LastDrawing();
+    cells.append(drawing ? drawing->shownText : QString());
+    labels.append(window.Labels()[size_t(cell)].caption);
+  }
+  return QJsonObject{{QStringLiteral("messages"), QJsonArray::fromStringList(simulator.messages())},
+                     {QStringLiteral("row"), route.CurStop + 1},
+                     {QStringLiteral("stopCount"), route.StopCount},
+                     {QStringLiteral("startSection"), route.StartSection},
+                     {QStringLiteral("stop"), simulator.ShownStopName()},
+                     {QStringLiteral("cells"), cells},
+                     {QStringLiteral("labels"), labels}};
+}
+
+}  // namespace
+
+int RunRender(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Starts the panel without a display, sets a route and steps through it, then writes the\n"
+      "panel window as PNG and/or prints what it shows as JSON. No pauses, no sound."));
+  parser.addHelpOption();
+  const QCommandLineOption dataOption(QStringLiteral("data"),
+                                      QStringLiteral("folder of the fare table files"),
+                                      QStringLiteral("DIR"));
+  const QCommandLineOption routeOption(
+      QStringLiteral("route"), QStringLiteral("route number, 1 to 5 digits"), QStringLiteral("R"));
+  const QCommandLineOption sectionOption(QStringLiteral("section"),
+                                         QStringLiteral("start section, 1 to 3 digits"),
+                                         QStringLiteral("S"));
+  const QCommandLineOption forwardOption(QStringLiteral("forward"),
+                                         QStringLiteral("steps forward after the route"),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption backOption(QStringLiteral("back"),
+                                      QStringLiteral("steps back after those forward"),
+                                      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption lateNightOption(QStringLiteral("late-night"),
+                                           QStringLiteral("the late-night fare (doubled)"));
+  const QCommandLineOption backlightOption(QStringLiteral("backlight"),
+                                           QStringLiteral("backlight 0 OFF, 1 ON1, 2 ON2"),
+                                           QStringLiteral("0|1|2"), QStringLiteral("0"));
+  const QCommandLineOption settingsOption(QStringLiteral("settings"),
+                                          QStringLiteral("a settings file to load first"),
+                                          QStringLiteral("FILE.in4"));
+  const QCommandLineOption pngOption(QStringLiteral("png"),
+                                     QStringLiteral("write the panel window (938 x 284)"),
+                                     QStringLiteral("OUT.png"));
+  const QCommandLineOption controlPanelOption(
+      QStringLiteral("control-panel-png"),
+      QStringLiteral("write the control panel's client area (353 x 173)"),
+      QStringLiteral("OUT.png"));
+  const QCommandLineOption keypadOption(QStringLiteral("keypad"),
+                                        QStringLiteral("show the keypad frame in front"));
+  const QCommandLineOption jsonOption(
+      QStringLiteral("json"),
+      QStringLiteral("print messages, row, stopCount, startSection, stop, cells and labels"));
+  parser.addOptions({dataOption, routeOption, sectionOption, forwardOption, backOption,
+                     lateNightOption, backlightOption, settingsOption, pngOption,
+                     controlPanelOption, keypadOption, jsonOption});
+  if (const int code = ParseCommandWords(
+          parser, QStringLiteral("render"),
+          QStringLiteral("Usage: faretool render --data DIR --route R --section S [options]"),
+          arguments);
+      code >= 0) {
+    return code;
+  }
+
+  for (const QCommandLineOption* required : {&dataOption, &routeOption, &sectionOption}) {
+    if (!parser.isSet(*required)) {
+      Fail(QStringLiteral("--%1 is needed (see --help)").arg(required->names().first()));
+      return 2;
+    }
+  }
+  const QString route = parser.value(routeOption);
+  const QString section = parser.value(sectionOption);
+  if (!QRegularExpression(QStringLiteral("^[0-9]{1,5}$")).match(route).hasMatch()) {
+    Fail(QStringLiteral("--route takes 1 to 5 digits, as the keypad does, not '%1'").arg(route));
+    return 2;
+  }
+  if (!QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(section).hasMatch()) {
+    Fail(
+        QStringLiteral("--section takes 1 to 3 digits, as the keypad does, not '%1'").arg(section));
+    return 2;
+  }
+  int forward = 0;
+  int back = 0;
+  if (!ParseSteps(parser.value(forwardOption), forward)) {
+    Fail(QStringLiteral("--forward takes 0 to 1000, not '%1'").arg(parser.value(forwardOption)));
+    return 2;
+  }
+  if (!ParseSteps(parser.value(backOption), back)) {
+    Fail(QStringLiteral("--back takes 0 to 1000, not '%1'").arg(parser.value(backOption)));
+    return 2;
+  }
+  const QString backlightText = parser.value(backlightOption);
+  if (backlightText != QLatin1String("0") && backlightText != QLatin1String("1") &&
+      backlightText != QLatin1String("2")) {
+    Fail(QStringLiteral("--backlight takes 0, 1 or 2, not '%1'").arg(backlightText));
+    return 2;
+  }
+  if (parser.isSet(settingsOption)) {
+    Fail(QStringLiteral("--settings cannot be used yet: this build has no settings file reader"));
+    return 2;
+  }
+  const QString dataDir = parser.value(dataOption);
+  if (!QDir(dataDir).exists()) {
+    Fail(QStringLiteral("--data '%1' is not a folder").arg(dataDir));
+    return 2;
+  }
+
+  platform::InstantEventClock clock;
+  platform::SetDefaultEventClock(&clock);
+  int status = 0;
+  {
+    panel::Simulator simulator(panel::SimulatorMode{true, false, &clock});
+    simulator.Start();
+    simulator.options().FareDataDir = dataDir;
+    panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
+    logic.SelectBacklight(static_cast<qint16>(backlightText.toInt()));
+    logic.SetLateNightFare(parser.isSet(lateNightOption));
+    // The route as typed on the keypad: "系統", digits, "区間", digits, "リセット".
+    logic.PressKey(panel::kKeyRoute);
+    for (QChar digit : route) logic.PressKey(digit.digitValue());
+    logic.PressKey(panel::kKeySection);
+    for (QChar digit : section) logic.PressKey(digit.digitValue());
+    logic.Reset(1);
+    for (int i = 0; i < forward; ++i) logic.StepStop(1);
+    for (int i = 0; i < back; ++i) logic.StepStop(0);
+
+    if (parser.isSet(keypadOption)) logic.SetCtlEntry(0);
+
+    const auto save = [&status](QWidget& window, const QString& path) {
+      QImage image = window.grab().toImage();
+      image.setDevicePixelRatio(1.0);
+      if (!image.save(path, "PNG")) {
+        Fail(QStringLiteral("cannot write '%1'").arg(path));
+        status = 1;
+      }
+    };
+    if (parser.isSet(pngOption)) save(simulator.panelWindow(), parser.value(pngOption));
+    if (parser.isSet(controlPanelOption)) {
+      save(simulator.controlPanel(), parser.value(controlPanelOption));
+    }
+    if (parser.isSet(jsonOption) ||
+        (!parser.isSet(pngOption) && !parser.isSet(controlPanelOption))) {
+      const QByteArray json = QJsonDocument(Describe(simulator)).toJson(QJsonDocument::Compact);
+      std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+      std::fputc('\n', stdout);
+    }
+  }
+  platform::SetDefaultEventClock(nullptr);
+  return status;
+}
+
+}  // namespace faretool
