@@ -6,14 +6,13 @@
 namespace panel {
 
 SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings& settings,
-                             platform::EventClock& clock)
-    : mci_(sound::SystemAudioSink()),
+                             platform::EventClock& clock, std::shared_ptr<sound::AudioSink> sink)
+    : mci_(sink),
       player_(mci_, modelName, clock),
       tape_(
           *this, player_, settings,
-          []() -> std::unique_ptr<sound::SpeechEngine> {
-            return sound::EspeakSpeechEngine::Create(sound::SystemAudioSink(),
-                                                     sound::DefaultVoiceSettingsPath());
+          [sink]() -> std::unique_ptr<sound::SpeechEngine> {
+            return sound::EspeakSpeechEngine::Create(sink, sound::DefaultVoiceSettingsPath());
           },
           [] { return ZoD4Ori::GetOsInfo(); }) {
   // While a synchronous sound plays, windows may repaint; user input waits for its end.

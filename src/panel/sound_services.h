@@ -35,9 +35,10 @@ class OptionsTapeSettings final : public sound::TapeSettings {
 
 class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private sound::TapeView {
  public:
-  // `settings` are the pre-announcement sound options.
+  // `settings` are the pre-announcement sound options; sounds and speech play into `sink`.
   SoundServices(const QString& modelName, const sound::TapeSettings& settings,
-                platform::EventClock& clock);
+                platform::EventClock& clock,
+                std::shared_ptr<sound::AudioSink> sink = sound::SystemAudioSink());
 
   // The window that owns the voice adjustment dialog, asked for when the dialog opens.
   void SetDialogOwner(std::function<QWidget*()> owner) { dialogOwner_ = std::move(owner); }
