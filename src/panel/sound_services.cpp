@@ -1,6 +1,9 @@
 // Wiring of the sound subsystem: the product's sink, engine and OS query.
 #include "sound_services.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "platform/zod4ori_text.h"
 
 namespace panel {
@@ -15,8 +18,9 @@ SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings
             return sound::EspeakSpeechEngine::Create(sink, sound::DefaultVoiceSettingsPath());
           },
           [] { return ZoD4Ori::GetOsInfo(); }) {
-  // While a synchronous sound plays, windows may repaint; user input waits for its end.
-  mci_.SetWaitHook([&clock] { clock.Sleep(1); });
+  // While a synchronous sound plays, windows may repaint; user input, timers and with them the
+  // strip's scroll wait for its end.
+  mci_.SetWaitHook([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
 }
 
 void SoundServices::SndPlay(const QString& fileName, const QString& alias, qint16 sync,
