@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "controls/digit/m_degit.h"
+#include "panel/app_icon.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(panel::ApplicationIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("srm-84"));
   // Closing the control panel asks first; the quit sequence ends the program itself.
   QApplication::setQuitOnLastWindowClosed(false);
   // Every digit cell opens the resource library's format dialog.

@@ -202,6 +202,29 @@ FrmCtl& Simulator::controlPanel() {
   return *controlPanel_;
 }
 
+settings::CtrlDataInfo Simulator::GetCtrlDataInfo() {
+  const ControlPanelState& state = logic_->state();
+  const QPoint place = controlPanel().frameGeometry().topLeft();
+  settings::CtrlDataInfo info;
+  info.CtlLeft = place.x() * kTwipsPerPixel;
+  info.CtlTop = place.y() * kTwipsPerPixel;
+  info.ScrollSpeed = state.speed;
+  info.ScrollWait = state.interval;
+  info.CtlEntryMode = state.CtlEntryMode;
+  info.PreviewOpen = settings::kCheckOff;  // the ticket preview's toggle mounts its own state
+  info.LateNightFare = state.lateNightFare ? settings::kCheckOn : settings::kCheckOff;
+  return info;
+}
+
+void Simulator::SetCtrlDataInfo(const settings::CtrlDataInfo& info) {
+  controlPanel().move(info.CtlLeft / kTwipsPerPixel, info.CtlTop / kTwipsPerPixel);
+  logic_->SetSpeedBar(static_cast<qint16>(info.ScrollSpeed));
+  logic_->SetIntervalBar(static_cast<qint16>(info.ScrollWait));
+  logic_->SetLateNightFare(info.LateNightFare == settings::kCheckOn);
+  // Last, the double-click action for the saved mode brings the frames into their arrangement.
+  logic_->SetCtlEntry(info.CtlEntryMode);
+}
+
 void Simulator::SetProp() {
   panel::SetProp(options_, *panelWindow_, logic_->state().backlight, *ports_);
 }

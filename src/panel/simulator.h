@@ -44,6 +44,11 @@ class Simulator {
   lighting::Backlight& backlight() { return *backlight_; }
   settings::Options& options() { return options_; }
 
+  // The control panel's saved state: its place in twips, the bars, the entry mode, the preview
+  // toggle and "深夜料金"; setting it runs the bars' and the entry frames' actions.
+  settings::CtrlDataInfo GetCtrlDataInfo();
+  void SetCtrlDataInfo(const settings::CtrlDataInfo& info);
+
   // SetProp with the live options and the backlight selected on the control panel.
   void SetProp();
 

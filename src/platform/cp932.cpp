@@ -207,7 +207,11 @@ QByteArray Encode(const QString& text) {
 
 qsizetype FirstUnencodable(const QString& text) {
   for (qsizetype i = 0; i < text.size();) {
-    const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const bool pair =
+        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    // A surrogate without its partner is no character; UTF-8 would turn it into a "?".
+    if (text.at(i).isSurrogate() && !pair) return i;
+    const qsizetype width = pair ? 2 : 1;
     const QByteArray utf8 = text.mid(i, width).toUtf8();
     const char* in = utf8.constData();
     size_t inLeft = static_cast<size_t>(utf8.size());

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "controls/digit/m_degit.h"
@@ -116,6 +117,27 @@ TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
   }
   if (differing != 0) taken.save(QStringLiteral("panel-route12-stop6.actual.png"));
   EXPECT_EQ(differing, 0) << "pixels differ from the baseline";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
+  settings::CtrlDataInfo info;
+  info.CtlLeft = 150 * 15;
+  info.CtlTop = 40 * 15;
+  info.ScrollSpeed = 70;
+  info.ScrollWait = 900;
+  info.CtlEntryMode = 0;
+  info.LateNightFare = settings::kCheckOn;
+  simulator->SetCtrlDataInfo(info);
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
+  EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
+  EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->ScrollStartWait(), 900);
+  EXPECT_TRUE(ctl.LateNightBox()->isChecked());
+  EXPECT_EQ(simulator->GetCtrlDataInfo(), info);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // faretool: the command-line companion for authors of fare data and panel designs.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -33,6 +37,16 @@ int main(int argc, char** argv) {
                        command == QLatin1String("render");
   if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // Without a session's runtime folder Qt warns on stderr, where a command's own error line
+  // should stand alone; the folder Qt would fall back to is named here instead.
+  if (drawing && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = QDir::tempPath() + QStringLiteral("/runtime-") +
+                            QString::number(static_cast<qulonglong>(::getuid()));
+    if (QDir().mkpath(runtime)) {
+      QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
   }
   // The application sees only the program's name, so that Qt's own options (-style, -platform
   // ...) cannot take away a command's options such as "digit --style 1".
