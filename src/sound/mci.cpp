@@ -171,8 +171,10 @@ quint32 GstMci::Open(const MciCommand& command) {
   const QFileInfo file(command.name);
   if (!file.isFile() || !file.isReadable()) return mcierr::kFileNotFound;
   if (!EnsureGstreamer()) return mcierr::kCannotLoadDriver;
-  if (command.type == QLatin1String("sequencer") && !gst_element_factory_find("fluiddec")) {
-    return mcierr::kCannotLoadDriver;
+  if (command.type == QLatin1String("sequencer")) {
+    GstElementFactory* synthesiser = gst_element_factory_find("fluiddec");
+    if (!synthesiser) return mcierr::kCannotLoadDriver;
+    gst_object_unref(synthesiser);
   }
 
   gchar* uri = gst_filename_to_uri(file.absoluteFilePath().toUtf8().constData(), nullptr);
