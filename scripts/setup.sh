@@ -6,6 +6,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
+  libzint-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig

@@ -13,6 +13,7 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
+#include "ticket/ticket_preview.h"
 
 namespace {
 
@@ -119,6 +120,33 @@ TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
   EXPECT_EQ(differing, 0) << "pixels differ from the baseline";
 }
 
+TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
+  ticket::TicketPreview& preview = simulator->ticketPreview();
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  preview.Check4()->click();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600);
+  EXPECT_EQ(preview.Pane()->parentWidget(), &ctl);
+
+  auto ink = [&preview] {
+    const QImage& image = preview.Surface();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+  };
+  simulator->options().UseSeiriPrev = settings::kCheckOn;
+  simulator->options().SeiriPlgFile =
+      QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  SetRoute(QStringLiteral("12"), QStringLiteral("1"));
+  EXPECT_GT(ink(), 500);
+
+  // With the preview off, a step still clears the picture, which then stays blank.
+  simulator->options().UseSeiriPrev = settings::kCheckOff;
+  ctl.StepButton(1)->click();
+  EXPECT_EQ(ink(), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -131,8 +159,11 @@ TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
   info.ScrollWait = 900;
   info.CtlEntryMode = 0;
   info.LateNightFare = settings::kCheckOn;
+  info.PreviewOpen = settings::kCheckOn;
   simulator->SetCtrlDataInfo(info);
   panel::FrmCtl& ctl = simulator->controlPanel();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600) << "the ticket preview opened";
+  EXPECT_EQ(simulator->ticketPreview().Check4()->text(), QStringLiteral("<<"));
   EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
   EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->ScrollStartWait(), 900);
