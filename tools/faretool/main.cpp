@@ -36,6 +36,8 @@ constexpr Command kCommands[] = {
      "build a route's fare table and announcements from GTFS-JP", faretool::RunImportGtfs, false},
     {"ticket", "ticket PLUGIN.4SP [...]", "check a ticket plugin and draw one ticket (PNG or JSON)",
      faretool::RunTicket, true},
+    {"speak", "speak TEXT... [...]",
+     "print the pronunciation of announcements, or speak them to a wav", faretool::RunSpeak, false},
 };
 
 std::string Usage() {
