@@ -130,6 +130,67 @@ int FailBuildRow(const QString& source, const RowError& error) {
   return 1;
 }
 
+void FailBuild(const QString& message) { PrintCommandError(QStringLiteral("build"), message); }
+
+bool ReadCsvSource(const QString& source, QList<CsvRow>& rows) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    FailBuild(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    return false;
+  }
+  QString error;
+  if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
+    FailBuild(QStringLiteral("%1: %2").arg(source, error));
+    return false;
+  }
+  return true;
+}
+
+// The records of the CSV's rows, skipping blank lines, comments and a header; the exit code of
+// the first bad row, or 0.
+int RecordsOfRows(const QString& source, const QList<CsvRow>& rows,
+                  QList<fare::FareRecord>& records) {
+  bool first = true;
+  for (const CsvRow& row : rows) {
+    if (IsBlankOrComment(row)) continue;
+    // A first row whose ticket number is not a number is the header.
+    if (std::exchange(first, false) && row.fields.size() > 1 && !ReadCsvNumber(row.fields[1])) {
+      continue;
+    }
+    if (const auto misfit = RowDoesNotFit(row, records.size())) {
+      return FailBuildRow(source, *misfit);
+    }
+    const RowResult result = RecordOfRow(row);
+    if (result.error) return FailBuildRow(source, *result.error);
+    records << result.record;
+  }
+  if (records.isEmpty()) {
+    FailBuild(QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
+    return 1;
+  }
+  return 0;
+}
+
+// Written through a temporary file, so a failure never leaves half a table behind.
+bool WriteTableFile(const QString& target, const QList<fare::FareRecord>& records) {
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) {
+    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return false;
+  }
+  try {
+    fare::WriteFareFile(out, records);
+  } catch (const fare::FareFailure& failure) {
+    FailBuild(QStringLiteral("%1: %2").arg(target, failure.description()));
+    return false;
+  }
+  if (!out.commit()) {
+    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return false;
+  }
+  return true;
+}
+
 // Parses the words of a subcommand that takes `positionalCount` file names; -1 to go on, else the
 // exit code.
 int ParseOrExit(QCommandLineParser& parser, const QString& command, const QString& usage,
@@ -204,67 +265,18 @@ int RunBuild(const QStringList& arguments) {
 
   const QString source = parser.positionalArguments().at(0);
   const QString target = parser.positionalArguments().at(1);
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(source, in.errorString()));
-    return 1;
-  }
   QList<CsvRow> rows;
-  QString error;
-  if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
-    PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: %2").arg(source, error));
-    return 1;
-  }
-
+  if (!ReadCsvSource(source, rows)) return 1;
   QList<fare::FareRecord> records;
-  bool first = true;
-  for (const CsvRow& row : rows) {
-    if (IsBlankOrComment(row)) continue;
-    // A first row whose ticket number is not a number is the header.
-    if (std::exchange(first, false) && row.fields.size() > 1 && !ReadCsvNumber(row.fields[1])) {
-      continue;
-    }
-    if (const auto misfit = RowDoesNotFit(row, records.size()))
-      return FailBuildRow(source, *misfit);
-    const RowResult result = RecordOfRow(row);
-    if (result.error) return FailBuildRow(source, *result.error);
-    records << result.record;
-  }
-  if (records.isEmpty()) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
-    return 1;
-  }
+  if (const int code = RecordsOfRows(source, rows, records); code != 0) return code;
   if (records.size() == 1) {
     // Such a file is still a valid table (dump reads it), so it is written as asked.
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("warning: %1: only one row; route setting always rejects a "
-                                     "table of one row, since the start section must be below "
-                                     "the number of rows")
-                          .arg(source));
+    FailBuild(QStringLiteral("warning: %1: only one row; route setting always rejects a "
+                             "table of one row, since the start section must be below "
+                             "the number of rows")
+                  .arg(source));
   }
-
-  // Written through a temporary file, so a failure never leaves half a table behind.
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return 1;
-  }
-  try {
-    fare::WriteFareFile(out, records);
-  } catch (const fare::FareFailure& failure) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(target, failure.description()));
-    return 1;
-  }
-  if (!out.commit()) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return 1;
-  }
-  return 0;
+  return WriteTableFile(target, records) ? 0 : 1;
 }
 
 }  // namespace faretool
