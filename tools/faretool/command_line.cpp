@@ -10,6 +10,28 @@ void PrintCommandError(const QString& command, const QString& message) {
                message.toUtf8().constData());
 }
 
+std::optional<int> ReadBoundedInt(const QString& text, int minimum, int maximum) {
+  bool ok = false;
+  const qlonglong number = text.trimmed().toLongLong(&ok);
+  if (!ok || number < minimum || number > maximum) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+std::optional<int> ParseBoundedIntOption(const QString& command, const QString& name,
+                                         const QString& text, int minimum, int maximum,
+                                         const QString& hint) {
+  const std::optional<int> number = ReadBoundedInt(text, minimum, maximum);
+  if (!number) {
+    PrintCommandError(command,
+                      QStringLiteral("--%1 needs a whole number from %2 to %3%4, got '%5'")
+                          .arg(name)
+                          .arg(minimum)
+                          .arg(maximum)
+                          .arg(hint.isEmpty() ? QString() : QLatin1Char(' ') + hint, text));
+  }
+  return number;
+}
+
 int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
                       const QStringList& words) {
   if (!parser.parse(QStringList{QStringLiteral("faretool ") + command} + words)) {
@@ -26,6 +48,16 @@ int ParseCommandWords(QCommandLineParser& parser, const QString& command, const 
     return 0;
   }
   return -1;
+}
+
+QString DescribeCharacter(const QString& text, qsizetype index) {
+  const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
+                    text.at(index + 1).isLowSurrogate();
+  const char32_t codePoint =
+      pair ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1)) : text.at(index).unicode();
+  const QString hex =
+      QString::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, u'0');
+  return QStringLiteral("\"%1\" (U+%2)").arg(text.mid(index, pair ? 2 : 1), hex);
 }
 
 }  // namespace faretool
