@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
@@ -48,5 +50,34 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
   platform::SetDefaultEventClock(nullptr);
 }
 BENCHMARK(BM_StopChangeOnPanelWindow)->Unit(benchmark::kMicrosecond);
+
+// The reference of this program: one copy of a panel-sized picture, what a full repaint of the
+// window's background costs at least.
+void BM_BlitPanelSizedPicture(benchmark::State& state) {
+  QImage source(938, 284, QImage::Format_RGB32);
+  source.fill(Qt::darkGray);
+  QImage target(938, 284, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&target);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_BlitPanelSizedPicture)->Unit(benchmark::kMicrosecond);
+
+// The 84 labels restyled and drawn again in their one pass over the panel picture.
+void BM_RelabelPanel(benchmark::State& state) {
+  panel::Simulator simulator;
+  simulator.Start();
+  qint16 style = 0;
+  for (auto _ : state) {
+    simulator.options().SeiriNumStyle = style;
+    simulator.SetProp();
+    QCoreApplication::processEvents();
+    style = style == 0 ? 3 : 0;
+  }
+}
+BENCHMARK(BM_RelabelPanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

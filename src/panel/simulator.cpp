@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@
 #include "panel_setup.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
+#include "ticket/ticket_preview.h"
+#include "zod4ori/ticket_host.h"
 #include "zod4ori/zod4ori.h"
 #include "zod4ori/zod4ori_dlg110.h"
 
@@ -55,15 +58,16 @@ class Simulator::Ports final : public fare::PanelPort,
       strip.SetChimei(name);
     }
   }
-  void ClearTicketPreview() override { ticketPreview_.fill(Qt::white); }
-  void RepaintTicketPreview() override {}
+  // The ticket preview lives on the control panel, which exists before any stop is shown.
+  void ClearTicketPreview() override { sim_.ticketPreview().ClearTicketPreview(); }
+  void RepaintTicketPreview() override { sim_.ticketPreview().RepaintTicketPreview(); }
 
-  // The ticket is drawn into the preview picture this adapter owns.
+  // The ticket is drawn into the preview picture of the control panel.
   qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
                           const QString& dateText, const QString& timeText, qint32 route,
                           qint16 seiriNum, qint16 stopRow, qint16 companyIndex) override {
-    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, ticketPreview_, stopName, dateText, timeText,
-                                     route, seiriNum, stopRow, companyIndex);
+    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, sim_.ticketPreview().Surface(), stopName, dateText,
+                                     timeText, route, seiriNum, stopRow, companyIndex);
   }
 
   void ShowMessage(const QString& text) override {
@@ -163,7 +167,6 @@ class Simulator::Ports final : public fare::PanelPort,
 
  private:
   Simulator& sim_;
-  QImage ticketPreview_{240, 320, QImage::Format_RGB32};
 };
 
 Simulator::Simulator(SimulatorMode mode)
@@ -177,7 +180,8 @@ Simulator::Simulator(SimulatorMode mode)
   logic_ = std::make_unique<ControlPanelLogic>(ControlPanelPorts{
       *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_});
   fareSettings_ = std::make_unique<settings::OptionsFareSettings>(
-      options_, [this] { return logic_->state().lateNightFare; }, [] { return -1; });
+      options_, [this] { return logic_->state().lateNightFare; },
+      [this] { return int(ticketPreview().SelectedCompanyIndex()); });
   platform::EventClock& clock =
       mode_.clock != nullptr ? *mode_.clock : platform::DefaultEventClock();
   fareOperation_ = std::make_unique<fare::FareOperation>(
@@ -199,9 +203,43 @@ FrmCtl& Simulator::controlPanel() {
   if (!controlPanel_) {
     // Created hidden; its opening steps run before it is first shown.
     controlPanel_ = std::make_unique<FrmCtl>(*logic_);
+    ticketPreview_ = std::make_unique<ticket::TicketPreview>(*controlPanel_);
+    controlPanel_->MountTicketPreview(ticketPreview_->Check4(), ticketPreview_->Pane());
+    // The pane's label reads like the control panel's other labels on its black ground.
+    ticketPreview_->Pane()->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: transparent; }"));
     controlPanel_->Open(ModelName());
   }
   return *controlPanel_;
+}
+
+ticket::TicketPreview& Simulator::ticketPreview() {
+  controlPanel();
+  return *ticketPreview_;
+}
+
+settings::CtrlDataInfo Simulator::GetCtrlDataInfo() {
+  const ControlPanelState& state = logic_->state();
+  const QPoint place = controlPanel().frameGeometry().topLeft();
+  settings::CtrlDataInfo info;
+  info.CtlLeft = place.x() * kTwipsPerPixel;
+  info.CtlTop = place.y() * kTwipsPerPixel;
+  info.ScrollSpeed = state.speed;
+  info.ScrollWait = state.interval;
+  info.CtlEntryMode = state.CtlEntryMode;
+  info.PreviewOpen = ticketPreview().PreviewOpen() ? settings::kCheckOn : settings::kCheckOff;
+  info.LateNightFare = state.lateNightFare ? settings::kCheckOn : settings::kCheckOff;
+  return info;
+}
+
+void Simulator::SetCtrlDataInfo(const settings::CtrlDataInfo& info) {
+  controlPanel().move(info.CtlLeft / kTwipsPerPixel, info.CtlTop / kTwipsPerPixel);
+  logic_->SetSpeedBar(static_cast<qint16>(info.ScrollSpeed));
+  logic_->SetIntervalBar(static_cast<qint16>(info.ScrollWait));
+  logic_->SetLateNightFare(info.LateNightFare == settings::kCheckOn);
+  ticketPreview().SetPreviewOpen(info.PreviewOpen == settings::kCheckOn);
+  // Last, the double-click action for the saved mode brings the frames into their arrangement.
+  logic_->SetCtlEntry(info.CtlEntryMode);
 }
 
 void Simulator::SetProp() {

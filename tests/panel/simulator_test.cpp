@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "controls/digit/m_degit.h"
@@ -13,6 +14,7 @@
 #include "panel/control_panel.h"
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
+#include "ticket/ticket_preview.h"
 
 namespace {
 
@@ -175,6 +177,57 @@ TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
   }
   if (differing != 0) taken.save(QStringLiteral("panel-route12-stop6.actual.png"));
   EXPECT_EQ(differing, 0) << "pixels differ from the baseline";
+}
+
+TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
+  ticket::TicketPreview& preview = simulator->ticketPreview();
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  preview.Check4()->click();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600);
+  EXPECT_EQ(preview.Pane()->parentWidget(), &ctl);
+
+  auto ink = [&preview] {
+    const QImage& image = preview.Surface();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+  };
+  simulator->options().UseSeiriPrev = settings::kCheckOn;
+  simulator->options().SeiriPlgFile =
+      QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  SetRoute(QStringLiteral("12"), QStringLiteral("1"));
+  EXPECT_GT(ink(), 500);
+
+  // With the preview off, a step still clears the picture, which then stays blank.
+  simulator->options().UseSeiriPrev = settings::kCheckOff;
+  ctl.StepButton(1)->click();
+  EXPECT_EQ(ink(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
+  settings::CtrlDataInfo info;
+  info.CtlLeft = 150 * 15;
+  info.CtlTop = 40 * 15;
+  info.ScrollSpeed = 70;
+  info.ScrollWait = 900;
+  info.CtlEntryMode = 0;
+  info.LateNightFare = settings::kCheckOn;
+  info.PreviewOpen = settings::kCheckOn;
+  simulator->SetCtrlDataInfo(info);
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600) << "the ticket preview opened";
+  EXPECT_EQ(simulator->ticketPreview().Check4()->text(), QStringLiteral("<<"));
+  EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
+  EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
+  EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->ScrollStartWait(), 900);
+  EXPECT_TRUE(ctl.LateNightBox()->isChecked());
+  EXPECT_EQ(simulator->GetCtrlDataInfo(), info);
 }
 
 }  // namespace

@@ -1,16 +1,62 @@
 #!/usr/bin/env bash
-# Starts the real program under a virtual X server in the samples folder and checks it keeps running.
+# Starts the real program under a virtual X server in the samples folder, checks where both
+# windows are, sets route 12 section 1 on the keypad by keyboard, steps forward twice with the
+# arrow key, checks the panel changed, and quits through the question.
 set -u
 exe=$1
+here=$(cd "$(dirname "$0")" && pwd)
+export here
 cd "$2" || exit 1
 unset QT_QPA_PLATFORM
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  "$0" & pid=$!
-  sleep 4
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"; wait "$pid" 2>/dev/null
-    echo "the program started and kept running"
-    exit 0
-  fi
-  wait "$pid"; echo "the program ended early with exit code $?"
-  exit 1' "$exe"
+  set -u
+  exe=$0
+  fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
+  window() {  # the id of the visible top-level window whose name is $1
+    for _ in $(seq 1 50); do
+      id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+      [ -n "$id" ] && { echo "$id"; return 0; }
+      sleep 0.2
+    done
+    return 1
+  }
+  geometry() { xwininfo -id "$1" | awk "/Absolute upper-left X/{x=\$NF} /Absolute upper-left Y/{y=\$NF} /Width:/{w=\$NF} /Height:/{h=\$NF} END{print x, y, w, h}"; }
+  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+
+  "$exe" & pid=$!
+  ctl=$(window "集中操作盤") || fail "the control panel did not appear"
+  panel=$(window "ソラミネ - 型番:SRM-84") || fail "the panel window did not appear"
+  sleep 0.5
+  read -r px py pw ph <<<"$(geometry "$panel")"
+  [ "$px $py $pw $ph" = "0 0 938 284" ] || fail "panel window at $px $py size $pw x $ph"
+  read -r cx cy cw ch <<<"$(geometry "$ctl")"
+  [ $((cx + cw)) -eq 1280 ] && [ $((cy + ch)) -eq 1024 ] || fail "control panel at $cx $cy size $cw x $ch"
+  echo "windows placed: panel $px,$py ${pw}x$ph, control panel $cx,$cy ${cw}x$ch"
+
+  xwd -silent -id "$panel" > before.xwd
+  # The keypad frame comes to the front with a double-click on the list frame'"'"'s background.
+  xdotool mousemove --window "$ctl" 110 28 click --repeat 2 --delay 80 1; sleep 0.5
+  xdotool windowfocus --sync "$ctl" 2>/dev/null; sleep 0.3
+  key F1; key 1; key 2; key F2; key 1; key Return
+  sleep 4   # the lamp test
+  key Right; key Right
+  sleep 1
+  xwd -silent -id "$panel" > after.xwd
+  if cmp -s before.xwd after.xwd; then fail "the panel did not change"; fi
+  rm -f before.xwd after.xwd
+  echo "route set and stepped: the panel changed"
+
+  # Quitting: the close request asks, Enter answers Yes, and the program ends by itself.
+  python3 "$here/close_window.py" "$ctl" || fail "cannot ask the control panel to close"
+  question=$(window "ソラミネの終了確認") || fail "no quit question"
+  xdotool windowfocus --sync "$question" 2>/dev/null; sleep 0.3
+  key Return
+  for _ in $(seq 1 25); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program kept running after Yes"
+  wait "$pid"; status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+  echo "quit through the question"
+  exit 0' "$exe"

@@ -167,8 +167,17 @@ int RunRender(const QStringList& arguments) {
     if (parser.isSet(keypadOption)) logic.SetCtlEntry(0);
 
     const auto save = [&status](QWidget& window, const QString& path) {
-      QImage image = window.grab().toImage();
+      QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
       image.setDevicePixelRatio(1.0);
+      // Outside the window's shape the user sees what lies behind: transparent here.
+      if (!window.mask().isEmpty()) {
+        const QRegion shape = window.mask();
+        for (int y = 0; y < image.height(); ++y) {
+          for (int x = 0; x < image.width(); ++x) {
+            if (!shape.contains(QPoint(x, y))) image.setPixel(x, y, qRgba(0, 0, 0, 0));
+          }
+        }
+      }
       if (!image.save(path, "PNG")) {
         Fail(QStringLiteral("cannot write '%1'").arg(path));
         status = 1;
