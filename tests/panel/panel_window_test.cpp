@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include "controls/digit/m_degit.h"
@@ -172,6 +174,39 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   options.SeiriNumAuto = 0;
   SetProp(options, window, 2, backlight);
   for (int cell = 1; cell <= 84; ++cell) EXPECT_FALSE(window.Labels()[size_t(cell)].visible);
+}
+
+}  // namespace
+}  // namespace panel
+
+namespace panel {
+namespace {
+
+// Offscreen has no window system move, so the window follows the mouse itself.
+void Drag(PanelWindow& window, Qt::MouseButton button, QPoint from, QPoint to) {
+  QMouseEvent press(QEvent::MouseButtonPress, from, window.mapToGlobal(from), button, button,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+  QMouseEvent move(QEvent::MouseMove, to, window.mapToGlobal(to), Qt::NoButton, button,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, window.mapToGlobal(to), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &release);
+}
+
+TEST(PanelWindowDrag, LeftButtonOnTheBackgroundMovesTheWindowOtherButtonsDoNot) {
+  PanelWindow window;
+  window.move(100, 100);
+  window.show();
+  Drag(window, Qt::RightButton, QPoint(10, 270), QPoint(60, 290));
+  EXPECT_EQ(window.pos(), QPoint(100, 100));
+  Drag(window, Qt::LeftButton, QPoint(10, 270), QPoint(60, 290));
+  EXPECT_EQ(window.pos(), QPoint(150, 120));
+  // A visible label is not background.
+  window.ModifyLabels([](lighting::SeiriLabelSet& labels) { labels[1].visible = true; });
+  Drag(window, Qt::LeftButton, LabelRect(1).center(), LabelRect(1).center() + QPoint(30, 0));
+  EXPECT_EQ(window.pos(), QPoint(150, 120));
 }
 
 }  // namespace
