@@ -27,32 +27,41 @@ void AppendInt16(QByteArray& out, qint16 value) {
 
 }  // namespace
 
+qsizetype FareFileReader::Remaining() {
+  if (!read_) {
+    bytes_ = device_.readAll();
+    read_ = true;
+  }
+  return bytes_.size() - offset_;
+}
+
 qint16 FareFileReader::ReadRecordCount() {
-  const QByteArray bytes = device_.read(2);
-  if (bytes.isEmpty()) return 0;
-  if (bytes.size() < 2) {
+  const qsizetype remaining = Remaining();
+  if (remaining == 0) return 0;
+  if (remaining < 2) {
+    offset_ = bytes_.size();
     throw FareFailure(
         QStringLiteral("運賃データファイルが途中で終わっています(レコード数が読めません)。"));
   }
-  return qFromLittleEndian<qint16>(bytes.constData());
+  const qint16 count = qFromLittleEndian<qint16>(bytes_.constData() + offset_);
+  offset_ += 2;
+  return count;
 }
 
 FareRecord FareFileReader::ReadRecord(int index, int count) {
+  constexpr qsizetype kNumbersBytes = 2 + kValuesBytes;
+  qsizetype remaining = Remaining();
+  if (remaining < 2) throw CutShort(index, count);
+  const char* at = bytes_.constData() + offset_;
+  const quint16 nameLength = qFromLittleEndian<quint16>(at);
+  if (remaining < 2 + nameLength + kNumbersBytes) throw CutShort(index, count);
+  at += 2;
   FareRecord record;
-  const QByteArray lengthBytes = device_.read(2);
-  if (lengthBytes.size() < 2) throw CutShort(index, count);
-  const quint16 nameLength = qFromLittleEndian<quint16>(lengthBytes.constData());
-  const QByteArray name = device_.read(nameLength);
-  const QByteArray numbers = device_.read(2 + kValuesBytes);
-  if (name.size() < nameLength || numbers.size() < 2 + kValuesBytes) {
-    throw CutShort(index, count);
-  }
-  record.StopName = cp932::Decode(name);
-  record.SeiriNum = qFromLittleEndian<qint16>(numbers.constData());
-  for (int k = 0; k < FareRecord::kFareCount; ++k) {
-    record.Fare[static_cast<size_t>(k)] =
-        qFromLittleEndian<qint16>(numbers.constData() + 2 + 2 * k);
-  }
+  record.StopName = cp932::Decode(QByteArray::fromRawData(at, nameLength));
+  at += nameLength;
+  record.SeiriNum = qFromLittleEndian<qint16>(at);
+  qFromLittleEndian<qint16>(at + 2, FareRecord::kFareCount, record.Fare.data());
+  offset_ += 2 + nameLength + kNumbersBytes;
   return record;
 }
 

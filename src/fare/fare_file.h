@@ -19,7 +19,8 @@
 
 namespace fare {
 
-// Reads a fare table file front to back. Failures throw FareFailure with the description to show.
+// Reads a fare table file front to back: the device is read once, at the first call, and the
+// records are cut from that buffer. Failures throw FareFailure with the description to show.
 class FareFileReader {
  public:
   explicit FareFileReader(QIODevice& device) : device_(device) {}
@@ -31,7 +32,13 @@ class FareFileReader {
   FareRecord ReadRecord(int index, int count);
 
  private:
+  // The bytes not read yet, after reading the device to its end on first use.
+  qsizetype Remaining();
+
   QIODevice& device_;
+  QByteArray bytes_;
+  qsizetype offset_ = 0;
+  bool read_ = false;
 };
 
 // The whole file: N and its records. Throws for a count of 0 or less, a cut-short file, or more

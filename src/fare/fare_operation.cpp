@@ -120,10 +120,9 @@ FareOperation::LoadResult FareOperation::LoadFareFile(const QString& fileName) {
   for (int row = 1; row <= records.size(); ++row) {
     const FareRecord& record = records[row - 1];
     dataIo_.SetFareField(row, 1, record.StopName);
-    dataIo_.SetFareField(row, 2, QVariant::fromValue(record.SeiriNum));
-    for (int k = 1; k <= FareRecord::kFareCount; ++k) {
-      dataIo_.SetFareField(row, 2 + k, QVariant::fromValue(record.fare(k)));
-    }
+    dataIo_.SetFareField(row, 2, record.SeiriNum);
+    for (int k = 1; k <= FareRecord::kFareCount; ++k)
+      dataIo_.SetFareField(row, 2 + k, record.fare(k));
   }
   return LoadResult::Loaded;
 }

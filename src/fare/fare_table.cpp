@@ -24,9 +24,35 @@ void DataIo::ClearFareTable() {
   for (FareRecord& row : rows_) row = FareRecord{};
 }
 
-void DataIo::SetFareField(int row, int field, const QVariant& value) {
+FareRecord& DataIo::RowForField(int row, int field) {
   if (row < 1 || row > kRowCount || field < 1 || field > kFieldCount) throw SubscriptOutOfRange();
-  FareRecord& record = rows_[static_cast<size_t>(row - 1)];
+  return rows_[static_cast<size_t>(row - 1)];
+}
+
+void DataIo::SetFareField(int row, int field, const QString& value) {
+  FareRecord& record = RowForField(row, field);
+  if (field == 1) {
+    record.StopName = value;
+  } else {
+    // A text in a number field converts, or fails, as any other value does.
+    const qint16 number = ToInt16(QVariant(value));
+    (field == 2 ? record.SeiriNum : record.Fare[static_cast<size_t>(field - 3)]) = number;
+  }
+}
+
+void DataIo::SetFareField(int row, int field, qint16 value) {
+  FareRecord& record = RowForField(row, field);
+  if (field == 1) {
+    record.StopName = QString::number(value);
+  } else if (field == 2) {
+    record.SeiriNum = value;
+  } else {
+    record.Fare[static_cast<size_t>(field - 3)] = value;
+  }
+}
+
+void DataIo::SetFareField(int row, int field, const QVariant& value) {
+  FareRecord& record = RowForField(row, field);
   if (field == 1) {
     record.StopName = value.toString();
   } else if (field == 2) {

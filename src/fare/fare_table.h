@@ -32,11 +32,18 @@ class DataIo {
   // Field 1 the name (as text), field 2 the ticket number, fields 3 to 152 the values 1 to 150.
   // A row outside 1..301 or a field outside 1..152 throws SubscriptOutOfRange and stores nothing.
   void SetFareField(int row, int field, const QVariant& value);
+  // The same rules for values that are already a text or a 16-bit number, without boxing them:
+  // route setting stores 152 fields for each of up to 301 rows.
+  void SetFareField(int row, int field, const QString& value);
+  void SetFareField(int row, int field, qint16 value);
 
   // Row 1 to 301; any other row throws SubscriptOutOfRange.
   const FareRecord& FareTable(int row) const;
 
  private:
+  // The row a field is stored in; throws SubscriptOutOfRange for a row or field out of range.
+  FareRecord& RowForField(int row, int field);
+
   std::array<FareRecord, kRowCount> rows_{};
 };
 

@@ -3,8 +3,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 namespace cp932 {
 namespace {
@@ -57,9 +59,114 @@ size_t Utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
-}  // namespace
+// What iconv makes of code page 932, worked out once into tables, so that decoding a name costs
+// a table look-up per character rather than a conversion call.
+class DecodeTable {
+ public:
+  static const DecodeTable& Instance() {
+    static const DecodeTable table;
+    return table;
+  }
 
-QString Decode(const QByteArray& bytes) {
+  // Decodes as iconv would with every invalid or incomplete byte replaced by U+FFFD; false when
+  // a character falls outside what the tables hold, and the caller converts the slow way.
+  bool Decode(const QByteArray& bytes, QString& text) const {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    text.resize(size);
+    QChar* out = text.data();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) {
+      const unsigned char lead = in[i];
+      const Kind kind = kinds_[lead];
+      char16_t unit = kReplacement;
+      if (kind == Kind::Single) {
+        unit = singles_[lead];
+        ++i;
+      } else if (kind == Kind::Lead && i + 1 < size && pairs_[PairIndex(lead, in[i + 1])] != 0) {
+        unit = pairs_[PairIndex(lead, in[i + 1])];
+        i += 2;
+      } else {
+        ++i;
+      }
+      if (unit == kOutside) return false;
+      out[written++] = QChar(unit);
+    }
+    text.resize(written);
+    return true;
+  }
+
+ private:
+  enum class Kind : unsigned char { Invalid, Single, Lead };
+  static constexpr char16_t kReplacement = 0xFFFD;
+  // A byte sequence iconv turns into something other than one UTF-16 unit.
+  static constexpr char16_t kOutside = 0xFFFF;
+
+  static size_t PairIndex(unsigned char lead, unsigned char trail) {
+    return (size_t(lead) << 8) | trail;
+  }
+
+  DecodeTable() : pairs_(size_t(1) << 16, 0) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error("iconv cannot convert between CP932 and UTF-16 on this system");
+    }
+    // 1: one unit; 0: invalid; -1: incomplete (a lead byte); anything else is outside the tables.
+    const auto convert = [cd](const char* bytes, size_t length, char16_t& unit) {
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      char output[16];
+      char* in = const_cast<char*>(bytes);
+      char* out = output;
+      size_t inLeft = length;
+      size_t outLeft = sizeof output;
+      if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+        return errno == EINVAL ? -1 : 0;
+      }
+      if (out - output != 2) return 2;
+      unit = char16_t(quint8(output[0]) | (quint8(output[1]) << 8));
+      return 1;
+    };
+    for (int lead = 0; lead < 256; ++lead) {
+      const char single = char(lead);
+      char16_t unit = 0;
+      switch (convert(&single, 1, unit)) {
+        case 1:
+          kinds_[size_t(lead)] = Kind::Single;
+          singles_[size_t(lead)] = unit;
+          break;
+        case -1:
+          kinds_[size_t(lead)] = Kind::Lead;
+          break;
+        case 0:
+          kinds_[size_t(lead)] = Kind::Invalid;
+          break;
+        default:
+          kinds_[size_t(lead)] = Kind::Single;
+          singles_[size_t(lead)] = kOutside;
+          break;
+      }
+      if (kinds_[size_t(lead)] != Kind::Lead) continue;
+      for (int trail = 0; trail < 256; ++trail) {
+        const char pair[2] = {char(lead), char(trail)};
+        const int result = convert(pair, 2, unit);
+        char16_t& entry = pairs_[PairIndex(quint8(lead), quint8(trail))];
+        if (result == 1) {
+          entry = unit == 0 || unit == kOutside ? kOutside : unit;
+        } else if (result != 0 && result != -1) {
+          entry = kOutside;
+        }
+      }
+    }
+    iconv_close(cd);
+  }
+
+  std::array<Kind, 256> kinds_{};
+  std::array<char16_t, 256> singles_{};
+  std::vector<char16_t> pairs_;  // by lead and trail byte; 0 where the pair is not a character
+};
+
+// The conversion call by call, for what the tables do not hold.
+QString DecodeWithIconv(const QByteArray& bytes) {
   QByteArray utf8;
   utf8.reserve(bytes.size() * 3 / 2);
   const char* in = bytes.constData();
@@ -72,6 +179,14 @@ QString Decode(const QByteArray& bytes) {
     --inLeft;
   }
   return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+QString Decode(const QByteArray& bytes) {
+  QString text;
+  if (DecodeTable::Instance().Decode(bytes, text)) return text;
+  return DecodeWithIconv(bytes);
 }
 
 QByteArray Encode(const QString& text) {

@@ -19,4 +19,9 @@ bool CanEncode(const QString& text);
 // The first character of `text` that code page 932 cannot hold, or -1 when there is none.
 qsizetype FirstUnencodable(const QString& text);
 
+// Whether a byte opens a double-byte character.
+constexpr bool IsLeadByte(quint8 byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 }  // namespace cp932

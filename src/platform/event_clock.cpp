@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -34,12 +35,46 @@ void QtEventClock::Sleep(int milliseconds) {
   if (milliseconds > 0) RunEventLoopFor(milliseconds, QEventLoop::ExcludeUserInputEvents);
 }
 
+// The timer that ends a wait between frames: made once, with the application as its parent, and
+// started again for every wait.
+class QtEventClock::FrameTimer {
+ public:
+  FrameTimer() : timer_(new QTimer(QCoreApplication::instance())) {
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+  }
+  ~FrameTimer() { delete timer_.data(); }
+  FrameTimer(const FrameTimer&) = delete;
+  FrameTimer& operator=(const FrameTimer&) = delete;
+
+  // False once the application, and the timer with it, is gone.
+  bool Usable() const { return !timer_.isNull(); }
+  void Start(int milliseconds) { timer_->start(milliseconds); }
+  void Stop() { timer_->stop(); }
+
+ private:
+  QPointer<QTimer> timer_;
+};
+
+QtEventClock::QtEventClock() = default;
+QtEventClock::~QtEventClock() = default;
+
+QtEventClock::FrameTimer& QtEventClock::frameTimer() {
+  if (!frameTimer_ || !frameTimer_->Usable()) frameTimer_ = std::make_unique<FrameTimer>();
+  return *frameTimer_;
+}
+
 void QtEventClock::WaitForEvents(int milliseconds) {
-  if (milliseconds <= 0) {
+  if (milliseconds <= 0 || QCoreApplication::instance() == nullptr) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     ProcessPendingEvents();
     return;
   }
-  RunEventLoopFor(milliseconds, QEventLoop::AllEvents);
+  // One pass that blocks until something is there to handle: an event, or the timer's expiry.
+  FrameTimer& timer = frameTimer();
+  timer.Start(milliseconds);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  timer.Stop();
 }
 
 qint64 QtEventClock::MonotonicNanoseconds() const {

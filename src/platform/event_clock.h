@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -18,8 +19,8 @@ class EventClock {
   // A blocking pause: windows may repaint, user input waits until it ends.
   virtual void Sleep(int milliseconds) = 0;
 
-  // Waits up to `milliseconds` while handling every event that arrives (the gap between two
-  // frames).
+  // Sleeps until an event arrives or `milliseconds` have passed, whichever is first, and handles
+  // what woke it in one event pass (the gap between two frames). 0 or less is one pass now.
   virtual void WaitForEvents(int milliseconds) = 0;
 
   // Monotonic time in nanoseconds, for pacing.
@@ -29,14 +30,22 @@ class EventClock {
   virtual QDateTime CurrentDateTime() const = 0;
 };
 
-// The program's clock: real events, real waiting.
+// The program's clock: real events, real waiting. Waits between frames re-arm one timer of the
+// running event loop instead of starting a nested loop and a timer of their own each time.
 class QtEventClock final : public EventClock {
  public:
+  QtEventClock();
+  ~QtEventClock() override;
   void ProcessPendingEvents() override;
   void Sleep(int milliseconds) override;
   void WaitForEvents(int milliseconds) override;
   qint64 MonotonicNanoseconds() const override;
   QDateTime CurrentDateTime() const override;
+
+ private:
+  class FrameTimer;
+  FrameTimer& frameTimer();
+  std::unique_ptr<FrameTimer> frameTimer_;
 };
 
 // Virtual time for tests and the headless tool: pauses and waits advance the clock at once.

@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "fare/fare_settings.h"
+#include "platform/color_ref.h"
 
 namespace settings {
 
-// 32-bit 0x00BBGGRR, red in the low byte.
-using ColorRef = quint32;
+using platform::ColorRef;
 
 // Check box states as stored: 0 off, 1 on, 2 greyed (kept, shown as partly on).
 inline constexpr qint16 kCheckOff = 0;

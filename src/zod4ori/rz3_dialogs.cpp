@@ -7,20 +7,15 @@
 #include <QFileDialog>
 #include <algorithm>
 
+#include "platform/color_ref.h"
+
 namespace ZoD4Ori {
 
 namespace {
 
-QColor ColorOf(quint32 bgr) {
-  return QColor(static_cast<int>(bgr & 0xFFu), static_cast<int>((bgr >> 8) & 0xFFu),
-                static_cast<int>((bgr >> 16) & 0xFFu));
-}
+QColor ColorOf(platform::ColorRef colorRef) { return QColor(platform::RgbOfColorRef(colorRef)); }
 
-quint32 BgrOf(const QColor& color) {
-  const QColor rgb = color.toRgb();
-  return static_cast<quint32>(rgb.red()) | (static_cast<quint32>(rgb.green()) << 8) |
-         (static_cast<quint32>(rgb.blue()) << 16);
-}
+platform::ColorRef BgrOf(const QColor& color) { return platform::ColorRefOfRgb(color.rgb()); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <typeinfo>
 
 #include "fake_fare_ports.h"
 #include "fare/fare_failure.h"
@@ -35,11 +36,51 @@ TEST(DataIo, OutOfRangeRowOrFieldFailsAndStoresNothing) {
     EXPECT_THROW(io.SetFareField(c.row, c.field, QVariant::fromValue<qint16>(5)),
                  SubscriptOutOfRange)
         << c.row << "," << c.field;
+    EXPECT_THROW(io.SetFareField(c.row, c.field, qint16{5}), SubscriptOutOfRange);
+    EXPECT_THROW(io.SetFareField(c.row, c.field, QStringLiteral("5")), SubscriptOutOfRange);
     for (int row : {1, 301}) EXPECT_EQ(io.FareTable(row), FareRecord{});
   }
   DataIo io;
   EXPECT_THROW(io.FareTable(0), SubscriptOutOfRange);
   EXPECT_THROW(io.FareTable(302), SubscriptOutOfRange);
+}
+
+// A text or a number handed over unboxed is stored, converted or refused as its boxed form is.
+TEST(DataIo, UnboxedValuesFollowTheRulesOfBoxedOnes) {
+  const struct {
+    const char* name;
+    int field;
+    QString text;
+  } texts[] = {{"NameField", 1, "駅前"},
+               {"DigitsInTicketField", 2, "12"},
+               {"DigitsInValueField", 3, "-1"},
+               {"WordInValueField", 152, "abc"},
+               {"TooLargeForSixteenBits", 4, "40000"}};
+  for (const auto& c : texts) {
+    DataIo boxed;
+    DataIo unboxed;
+    std::string boxedFailure;
+    std::string unboxedFailure;
+    try {
+      boxed.SetFareField(7, c.field, QVariant(c.text));
+    } catch (const std::exception& e) {
+      boxedFailure = typeid(e).name();
+    }
+    try {
+      unboxed.SetFareField(7, c.field, c.text);
+    } catch (const std::exception& e) {
+      unboxedFailure = typeid(e).name();
+    }
+    EXPECT_EQ(unboxedFailure, boxedFailure) << c.name;
+    EXPECT_EQ(unboxed.FareTable(7), boxed.FareTable(7)) << c.name;
+  }
+  for (const int field : {1, 2, 152}) {
+    DataIo boxed;
+    DataIo unboxed;
+    boxed.SetFareField(9, field, QVariant::fromValue<qint16>(-32768));
+    unboxed.SetFareField(9, field, qint16{-32768});
+    EXPECT_EQ(unboxed.FareTable(9), boxed.FareTable(9)) << "number in field " << field;
+  }
 }
 
 TEST(FareFile, WritesTheDocumentedBytes) {

@@ -2,6 +2,9 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -51,6 +54,41 @@ TEST(Cp932, InvalidBytesDecodeToReplacementCharacters) {
   EXPECT_EQ(cp932::Decode(QByteArray("\x82")), QStringLiteral("\uFFFD"));
   EXPECT_EQ(cp932::Decode(QByteArray("\x82\xa0\x82")), QStringLiteral("あ\uFFFD"));
   EXPECT_EQ(cp932::Decode(QByteArray()), QString());
+}
+
+// iconv itself, one call per stretch, every bad byte a U+FFFD: what decoding must give.
+QString DecodeByIconv(const QByteArray& bytes) {
+  iconv_t cd = iconv_open("UTF-16LE", "CP932");
+  QString text;
+  const char* in = bytes.constData();
+  size_t inLeft = static_cast<size_t>(bytes.size());
+  while (inLeft > 0) {
+    char16_t buffer[64];
+    char* out = reinterpret_cast<char*>(buffer);
+    size_t outLeft = sizeof buffer;
+    const size_t rc = iconv(cd, const_cast<char**>(&in), &inLeft, &out, &outLeft);
+    text.append(reinterpret_cast<const QChar*>(buffer),
+                (reinterpret_cast<char16_t*>(out) - buffer));
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      text.append(QChar(0xFFFD));
+      ++in;
+      --inLeft;
+    }
+  }
+  iconv_close(cd);
+  return text;
+}
+
+TEST(Cp932, EveryByteAndEveryPairDecodesAsTheConverterDecodesIt) {
+  for (int first = 0; first < 256; ++first) {
+    const QByteArray single(1, char(first));
+    ASSERT_EQ(cp932::Decode(single), DecodeByIconv(single)) << "byte " << first;
+    for (int second = 0; second < 256; ++second) {
+      // A third byte shows where decoding goes on after the pair.
+      const QByteArray bytes = QByteArray(1, char(first)) + char(second) + 'A';
+      ASSERT_EQ(cp932::Decode(bytes), DecodeByIconv(bytes)) << "bytes " << first << " " << second;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
 namespace {
 
 TEST(InstantEventClock, PausesAdvanceVirtualTimeAndEventPassesRunTheHook) {
@@ -16,6 +20,24 @@ TEST(InstantEventClock, PausesAdvanceVirtualTimeAndEventPassesRunTheHook) {
   EXPECT_EQ(clock.MonotonicNanoseconds(), 3016'000'000);
   EXPECT_EQ(hookRuns, 2);
   EXPECT_EQ(clock.CurrentDateTime(), QDateTime(QDate(2026, 12, 21), QTime(0, 0, 2, 16)));
+}
+
+TEST(QtEventClock, WaitEndsAtItsTimeOrAtTheFirstEventThatArrives) {
+  platform::QtEventClock clock;
+  clock.ProcessPendingEvents();  // what the application start left queued
+  QElapsedTimer elapsed;
+  elapsed.start();
+  clock.WaitForEvents(30);
+  EXPECT_GE(elapsed.elapsed(), 29) << "nothing arrived: the whole wait";
+
+  // An event that arrives is handled in the wait, which then ends long before its time.
+  QObject receiver;
+  bool handled = false;
+  QTimer::singleShot(5, &receiver, [&] { handled = true; });
+  elapsed.restart();
+  clock.WaitForEvents(2000);
+  EXPECT_TRUE(handled);
+  EXPECT_LT(elapsed.elapsed(), 1000);
 }
 
 TEST(DefaultEventClock, CanBeReplacedAndRestored) {

@@ -42,7 +42,7 @@ DrawnStrip DrawStrip(stopname::ChimeiCtl_A& control, const QString& text) {
   const stopname::ChimeiLayout layout = control.DrawChimei(text);
   QJsonArray pieces;
   for (const stopname::ChimeiPiece& piece : layout.pieces) {
-    pieces.append(QJsonObject{{QStringLiteral("text"), piece.text},
+    pieces.append(QJsonObject{{QStringLiteral("text"), piece.Text()},
                               {QStringLiteral("x"), piece.x},
                               {QStringLiteral("y"), piece.y}});
   }

@@ -1,6 +1,7 @@
 // The cost of showing a name, of one 16-dot character, and the processor share of a scroll.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
 #include <ctime>
@@ -38,6 +39,9 @@ void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
     ChimeiCtl_A control;
     control.SetScrollStartWait(0);
     control.show();
+    // The faces are read at the first name and the window is drawn once: not part of the scroll.
+    control.DrawChimei(QStringLiteral("終点"));
+    QCoreApplication::processEvents();
     QTimer::singleShot(10'000, Qt::PreciseTimer, &control,
                        [&control] { control.SetChimei(QStringLiteral("終点")); });
     const std::clock_t cpuStart = std::clock();

@@ -1,24 +1,27 @@
 // Drawing one digit cell through the segment surface.
 #include "degit_drawing.h"
 
-#include <QPainter>
-#include <QTransform>
-#include <cmath>
+#include <algorithm>
+#include <cstring>
 
 namespace digit {
 
 SegmentImageSurface::SegmentImageSurface(QImage* image) : image_(image) {}
 
-void SegmentImageSurface::Clear(QColor color) { image_->fill(color); }
+SegmentImageSurface::~SegmentImageSurface() { ApplyPendingClear(); }
+
+void SegmentImageSurface::Clear(QColor color) { pendingClear_ = color; }
+
+void SegmentImageSurface::ApplyPendingClear() {
+  if (!pendingClear_) return;
+  image_->fill(*pendingClear_);
+  pendingClear_.reset();
+}
 
 void SegmentImageSurface::SelectFont(const QString& faceName, int pointSize, bool bold) {
-  const DegitFace face = FaceByName(faceName).value_or(DegitFace::A);
-  const FaceStrike strike = StrikeFor(pointSize);
-  if (face == face_ && strike.pointSize == strike_.pointSize && bold == bold_) return;
-  face_ = face;
-  strike_ = strike;
+  face_ = FaceByName(faceName).value_or(DegitFace::A);
+  strike_ = StrikeFor(pointSize);
   bold_ = bold;
-  ratio_ = 0;
 }
 
 void SegmentImageSurface::SetTextCharacterExtra(int pixels) { extra_ = pixels; }
@@ -27,47 +30,42 @@ int SegmentImageSurface::TextWidth(const QString& text) const {
   return static_cast<int>(text.size()) * (AdvanceOf(strike_, bold_) + extra_);
 }
 
+SegmentSprites::Key SegmentImageSurface::FontKey() const {
+  return {face_, strike_.pointSize, bold_, image_->devicePixelRatio()};
+}
+
 void SegmentImageSurface::DrawText(QPoint at, const QString& text, QColor color) {
   if (text.isEmpty()) return;
   const int step = AdvanceOf(strike_, bold_) + extra_;
-  const qreal ratio = image_->devicePixelRatio();
-  // The outlines are worked out once per font and pixel ratio, not per drawing.
-  if (ratio != ratio_) {
-    const QSize box = (QSizeF(AdvanceOf(strike_, bold_), strike_.height) * ratio).toSize();
-    outlines_ = SegmentOutlines(face_, box, bold_, ratio);
-    ratio_ = ratio;
-  }
-  const double logicalWidth = image_->width() / ratio;
-  QPainter painter(image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(color);
-  int x = at.x();
-  for (const QChar character : text) {
-    const int glyphLeft = x;
-    x += step;
-    if (glyphLeft >= logicalWidth || glyphLeft + step <= 0) continue;  // nothing of it shows
-    const auto segments = SegmentsOf(character);
-    if (!segments || *segments == 0) continue;
-    // Outlines are in device pixels; each glyph starts on a whole device pixel, so a lit glyph
-    // lands exactly on the unlit one at any ratio.
-    const double originX = std::round(glyphLeft * ratio) / ratio;
-    const double originY = std::round((at.y() + kLeadingRows) * ratio) / ratio;
-    painter.setTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, originX, originY));
-    for (int bit = 0; bit < kSegmentCount; ++bit) {
-      if (*segments & (1u << bit)) painter.drawPolygon(outlines_[bit]);
+  const bool unlitPass = pendingClear_ && at == QPoint(0, -1) &&
+                         std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'8'; });
+  if (unlitPass) {
+    const QImage& look =
+        UnlitLookImage({image_->size(), image_->devicePixelRatio(), FontKey(), step,
+                        static_cast<int>(text.size()), pendingClear_->rgba(), color.rgba()});
+    pendingClear_.reset();
+    // An image of the cell's own is overwritten in place; sharing the look's would cost a copy
+    // of its own at the first lit pixel anyway.
+    if (image_->isDetached() && image_->format() == look.format() &&
+        image_->sizeInBytes() == look.sizeInBytes()) {
+      std::memcpy(image_->bits(), look.constBits(), static_cast<size_t>(look.sizeInBytes()));
+    } else {
+      *image_ = look;
     }
+    return;
   }
+  ApplyPendingClear();
+  DrawSegmentText(*image_, *SegmentSprites::For(FontKey()), step, at, text, color);
 }
 
-QString FaceNameForStyle(qint16 degitStyle) {
+DegitFace FaceForStyle(qint16 degitStyle) {
   switch (degitStyle) {
     case 1:
-      return QStringLiteral("M_DegitB");
+      return DegitFace::B;
     case 2:
-      return QStringLiteral("M_DegitC");
+      return DegitFace::C;
     default:
-      return QStringLiteral("M_DegitA");
+      return DegitFace::A;
   }
 }
 
@@ -97,8 +95,8 @@ QSize CellPixelSize(qint16 keta, qint16 degitSize) {
 }
 
 void DrawDegit(DegitSurface& surface, const DegitDrawing& drawing) {
-  surface.SelectFont(FaceNameForStyle(drawing.degitStyle), PointSizeForDegitSize(drawing.degitSize),
-                     drawing.boldFace);
+  surface.SelectFont(FaceName(FaceForStyle(drawing.degitStyle)),
+                     PointSizeForDegitSize(drawing.degitSize), drawing.boldFace);
   surface.Clear(drawing.backColor);
   surface.SetTextCharacterExtra(drawing.charExtra);
   const int width = surface.TextWidth(drawing.shownText);

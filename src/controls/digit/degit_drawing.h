@@ -8,9 +8,10 @@
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
-#include <array>
+#include <optional>
 
 #include "segment_faces.h"
+#include "segment_sprites.h"
 
 namespace digit {
 
@@ -28,12 +29,15 @@ class DegitSurface {
   virtual void DrawText(QPoint at, const QString& text, QColor color) = 0;
 };
 
-// The surface over a cell's image, drawing the segment faces. Unknown face names fall back to
-// "M_DegitA", as a font substitution would. Segments are filled without antialiasing so that a
-// lit segment covers its unlit twin pixel for pixel.
+// The surface over a cell's image, drawing the segment faces from their pixel runs. Unknown face
+// names fall back to "M_DegitA", as a font substitution would. A clear followed by a row of eights
+// from the left edge, the unlit pass, is taken from the shared image of that cell look.
 class SegmentImageSurface final : public DegitSurface {
  public:
   explicit SegmentImageSurface(QImage* image);
+  ~SegmentImageSurface() override;
+  SegmentImageSurface(const SegmentImageSurface&) = delete;
+  SegmentImageSurface& operator=(const SegmentImageSurface&) = delete;
 
   void Clear(QColor color) override;
   void SelectFont(const QString& faceName, int pointSize, bool bold) override;
@@ -42,17 +46,21 @@ class SegmentImageSurface final : public DegitSurface {
   void DrawText(QPoint at, const QString& text, QColor color) override;
 
  private:
+  SegmentSprites::Key FontKey() const;
+  // Performs a clear that is still waiting for the unlit pass.
+  void ApplyPendingClear();
+
   QImage* image_;
   DegitFace face_ = DegitFace::A;
   FaceStrike strike_ = kFaceStrikes[0];
   bool bold_ = false;
   int extra_ = 0;
-  qreal ratio_ = 0;  // of the outlines; they are worked out again when the image's ratio changes
-  std::array<QPolygonF, kSegmentCount> outlines_;
+  std::optional<QColor> pendingClear_;
 };
 
-// Face name by DegitStyle: 1 "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
-QString FaceNameForStyle(qint16 degitStyle);
+// Face by DegitStyle: 1 "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
+DegitFace FaceForStyle(qint16 degitStyle);
+inline QString FaceNameForStyle(qint16 degitStyle) { return FaceName(FaceForStyle(degitStyle)); }
 
 // Point size by DegitSize: 1 24, 2 27, 3 14, anything else 18.
 int PointSizeForDegitSize(qint16 degitSize);

@@ -46,7 +46,9 @@ M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
   // zero, which with no positions only clears the image.
   charExtra_ = rendering.charExtra;
   boldFace_ = rendering.boldFace;
-  DrawDegit(QVariant(QStringLiteral("0")), baseForeColor_, degitForeColor_);
+  ratio_ = devicePixelRatioF();
+  value_ = QStringLiteral("0");
+  Redraw();
 
   userSet_ = true;
   baseForeColor_ = kDefaultBaseForeColor;
@@ -61,13 +63,13 @@ M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
 void M_Degit::SetBaseForeColor(ColorRef color) {
   baseForeColor_ = color;
   emit PropertyChanged(QStringLiteral("BaseForeColor"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::SetDegitForeColor(ColorRef color) {
   degitForeColor_ = color;
   emit PropertyChanged(QStringLiteral("DegitForeColor"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::SetFillZero(qint16 fillZero) {
@@ -89,26 +91,26 @@ void M_Degit::SetKeta(qint16 keta) {
   keta_ = keta <= 0 || keta >= 16 ? kDefaultKeta : keta;
   ResizeToTable();
   emit PropertyChanged(QStringLiteral("Keta"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::SetDegitSize(qint16 degitSize) {
   degitSize_ = degitSize >= 1 && degitSize <= 3 ? degitSize : qint16{0};
   ResizeToTable();
   emit PropertyChanged(QStringLiteral("DegitSize"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::SetDegitStyle(qint16 degitStyle) {
   degitStyle_ = degitStyle;
   emit PropertyChanged(QStringLiteral("DegitStyle"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::SetValue(const QVariant& value) {
   value_ = NormalizeValue(value);
   emit PropertyChanged(QStringLiteral("Value"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::SetUserSet(bool userSet) {
@@ -119,7 +121,7 @@ void M_Degit::SetUserSet(bool userSet) {
 void M_Degit::SetBackColor(ColorRef color) {
   backColor_ = color;
   emit PropertyChanged(QStringLiteral("BackColor"));
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
 }
 
 void M_Degit::ResetDegit(bool lit) {
@@ -147,7 +149,7 @@ qint32 M_Degit::ShowSetDlg() {
   zeroMode_ = zeroMode;
   shift_ = shift;
   fillZero_ = fillZero;
-  DrawDegit(value_, baseForeColor_, degitForeColor_);
+  Redraw();
   return result;
 }
 
@@ -194,9 +196,9 @@ void M_Degit::WriteProperties(PropertyBag& bag) const {
   bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kDefaultBackColor);
 }
 
-void M_Degit::DrawDegit(const QVariant& value, ColorRef unlitColor, ColorRef litColor) {
+void M_Degit::Redraw() {
   DegitDrawing drawing;
-  drawing.shownText = ShownText(value, {keta_, zeroMode_, fillZero_, shift_});
+  drawing.shownText = ShownText(value_, {keta_, zeroMode_, fillZero_, shift_});
   drawing.keta = keta_;
   drawing.degitSize = degitSize_;
   drawing.degitStyle = degitStyle_;
@@ -204,13 +206,13 @@ void M_Degit::DrawDegit(const QVariant& value, ColorRef unlitColor, ColorRef lit
   drawing.boldFace = boldFace_;
   drawing.cellWidth = width();
   drawing.backColor = QColorOf(backColor_);
-  drawing.unlitColor = QColorOf(unlitColor);
-  drawing.litColor = QColorOf(litColor);
+  drawing.unlitColor = QColorOf(baseForeColor_);
+  drawing.litColor = QColorOf(degitForeColor_);
   Render(drawing);
 }
 
 void M_Degit::Render(const DegitDrawing& drawing) {
-  const qreal ratio = devicePixelRatioF();
+  const qreal ratio = ratio_;
   const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
   const bool sameImage = image_.size() == pixels && image_.devicePixelRatio() == ratio;
   // The same drawing on the same image gives the same pixels: leave the image and the screen be.
@@ -239,7 +241,7 @@ void M_Degit::resizeEvent(QResizeEvent* event) {
 }
 
 void M_Degit::FitImage() {
-  const qreal ratio = devicePixelRatioF();
+  const qreal ratio = ratio_;
   const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
   if (image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
   // A resize from outside keeps what was drawn and shows the background in any new area.
@@ -261,8 +263,21 @@ void M_Degit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool M_Degit::event(QEvent* event) {
-  // Moved to a screen of another pixel ratio: draw the last drawing again at the new ratio.
-  if (event->type() == QEvent::ScreenChangeInternal && lastDrawing_) Render(*lastDrawing_);
+  // The ratio is kept, not asked for at every drawing; it can change only with the screen, and
+  // a window's screen is settled when it is shown.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ScreenChangeInternal || type == QEvent::Show) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != ratio_) {
+      ratio_ = ratio;
+      // Moved to a screen of another pixel ratio: draw the last drawing again at the new ratio.
+      if (lastDrawing_) {
+        Render(*lastDrawing_);
+      } else {
+        FitImage();
+      }
+    }
+  }
   return QWidget::event(event);
 }
 

@@ -113,7 +113,8 @@ class M_Degit : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void DrawDegit(const QVariant& value, ColorRef unlitColor, ColorRef litColor);
+  // Draws the cell's value in its colours and format; every redrawing set ends with it.
+  void Redraw();
   void Render(const DegitDrawing& drawing);
   void ResizeToTable();
   void FitImage();
@@ -132,6 +133,7 @@ class M_Degit : public QWidget {
   bool boldFace_ = false;
   ColorRef backColor_ = 0x808080;  // the window's colour, there before the cell's fields
 
+  qreal ratio_ = 1.0;  // the device pixel ratio of the cell's screen
   QImage image_;
   std::optional<DegitDrawing> lastDrawing_;
   bool imageShowsLastDrawing_ = false;  // false once a resize from outside changed the image

@@ -10,11 +10,11 @@ namespace digit {
 
 namespace {
 
-struct FaceName {
+struct FaceNameEntry {
   const char* name;
   DegitFace face;
 };
-constexpr FaceName kFaceNames[] = {
+constexpr FaceNameEntry kFaceNames[] = {
     {"M_DegitA", DegitFace::A},
     {"M_DegitB", DegitFace::B},
     {"M_DegitC", DegitFace::C},
@@ -87,10 +87,17 @@ std::optional<quint8> SegmentsOf(QChar character) {
 }
 
 std::optional<DegitFace> FaceByName(const QString& faceName) {
-  for (const FaceName& entry : kFaceNames) {
+  for (const FaceNameEntry& entry : kFaceNames) {
     if (faceName == QLatin1String(entry.name)) return entry.face;
   }
   return std::nullopt;
+}
+
+QString FaceName(DegitFace face) {
+  for (const FaceNameEntry& entry : kFaceNames) {
+    if (entry.face == face) return QLatin1String(entry.name);
+  }
+  return QLatin1String(kFaceNames[0].name);
 }
 
 FaceStrike StrikeFor(int pointSize) {

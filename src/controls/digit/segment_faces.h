@@ -70,6 +70,8 @@ enum class DegitFace { A, B, C };
 
 // The face installed under a face name; nothing for a name the faces do not answer to.
 std::optional<DegitFace> FaceByName(const QString& faceName);
+// The name a face is installed under.
+QString FaceName(DegitFace face);
 
 // Pixel metrics of a face at one point size. Every glyph has the same advance; the glyph's ink
 // starts one row below the drawing position (the line's internal leading).

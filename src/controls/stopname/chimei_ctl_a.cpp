@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "dot16_glyph.h"
+#include "platform/cp932.h"
 #include "platform/event_clock.h"
+#include "scroll_pacer.h"
 
 namespace stopname {
 
@@ -13,13 +15,6 @@ namespace {
 constexpr int kWindowHeight = 196;
 constexpr QSize kSunkenWindow(37, 195);
 constexpr QSize kFlatWindow(35, 185);
-
-// A fixed step rate, applied per displayed frame, makes the scroll equally fast everywhere and
-// leaves the processor idle between frames.
-constexpr qint64 kStepNanoseconds = 1'000'000'000 / 5'000;
-constexpr qint64 kFrameNanoseconds = 1'000'000'000 / 60;
-// After a stall (a nested handler, a busy machine) the scroll goes on rather than jumping.
-constexpr qint64 kMaxCatchUpNanoseconds = 100'000'000;
 
 constexpr double kSpeedDivisor = 200.0;
 
@@ -139,19 +134,23 @@ void ChimeiCtl_A::WriteProperties(controls::PropertyBag& bag) const {
 }
 
 void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, const QString& text) {
-  QString piece = text;
-  DrawDot16(x, y, piece);
+  DrawPiece(x, y, cp932::Encode(text));
 }
 
 void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, QString& text) {
+  const QByteArray piece = cp932::Encode(text);
+  const QByteArray drawn = DrawPiece(x, y, piece);
+  if (drawn != piece) text = cp932::Decode(drawn);
+}
+
+QByteArray ChimeiCtl_A::DrawPiece(qint32 x, qint32 y, const QByteArray& piece) {
   picture3_.Clear();
-  if (text.isEmpty()) return;
-  const GlyphPlacement placement = PlaceGlyph(text, fontMode_);
-  text = placement.text;
-  picture3_.SetFontName(ChooseChimeiFace(fontMode_, ChimeiCharCode(text)));
+  if (piece.isEmpty()) return piece;
+  const GlyphPlacement placement = PlaceGlyph(piece, fontMode_);
+  picture3_.SetFace(ChooseChimeiFace(fontMode_, ChimeiCharCode(placement.bytes)));
   picture3_.SetFontBold(fontBold_);
   picture3_.SetCurrentPosition(placement.offsetX, placement.offsetY);
-  picture3_.Print(text);
+  picture3_.PrintCp932(placement.bytes);
 
   constexpr QRgb kBlack = 0x000000;
   for (int gx = 0; gx < GlyphCanvas::kSize; ++gx) {
@@ -163,6 +162,7 @@ void ChimeiCtl_A::DrawDot16(qint32 x, qint32 y, QString& text) {
     }
   }
   picture1_->update();
+  return placement.bytes;
 }
 
 void ChimeiCtl_A::ClearStrip() {
@@ -178,7 +178,7 @@ ChimeiLayout ChimeiCtl_A::DrawChimei(const QString& text) {
   const ChimeiLayout layout = LayoutChimei(text, mode_);
   picture1_->SetStripHeight(layout.height);
   picture1_->Present();
-  for (const ChimeiPiece& piece : layout.pieces) DrawDot16(piece.x, piece.y, piece.text);
+  for (const ChimeiPiece& piece : layout.pieces) DrawPiece(piece.x, piece.y, piece.bytes);
   return layout;
 }
 
@@ -216,14 +216,13 @@ void ChimeiCtl_A::ScrollChimei() {
   scrolling_ = true;
   double scrollPos = 0.0;
   qint64 passSteps = 0;
-  qint64 lastFrame = 0;
-  qint64 nextFrame = 0;
-  qint64 dueNanoseconds = 0;
+  stopname::ScrollPacer pacer;
   bool startPass = true;
   Interruption interruption = Interruption::None;
 
-  // The frame's steps run back to back; the strip is placed once per frame, then the loop waits
-  // for events until the next frame. Every step keeps both of its event passes.
+  // Each wake runs the steps that are due back to back, places the strip once, and sleeps until
+  // the strip's whole-pixel top next changes or an event arrives; every wake's event pass is
+  // followed by the check of StopScroll and of a newer name.
   while (interruption != Interruption::Stop) {
     if (interruption == Interruption::TakeOver || startPass) {
       takeOverPending_ = false;
@@ -235,23 +234,14 @@ void ChimeiCtl_A::ScrollChimei() {
       if (speed_ == 0) SetSpeed(1);
       scrollPos = 0.0;
       passSteps = 0;
-      lastFrame = clock().MonotonicNanoseconds();
-      nextFrame = lastFrame + kFrameNanoseconds;
-      dueNanoseconds = 0;
+      pacer.Restart(clock().MonotonicNanoseconds());
       interruption = PendingInterruption();
       continue;
     }
 
-    const qint64 now = clock().MonotonicNanoseconds();
-    dueNanoseconds += std::clamp(now - lastFrame, qint64(0), kMaxCatchUpNanoseconds);
-    lastFrame = now;
+    const qint64 due = pacer.TakeDueSteps(clock().MonotonicNanoseconds());
     bool passComplete = false;
-    while (dueNanoseconds >= kStepNanoseconds) {
-      dueNanoseconds -= kStepNanoseconds;
-      clock().ProcessPendingEvents();
-      if ((interruption = PendingInterruption()) != Interruption::None) break;
-      clock().ProcessPendingEvents();
-      if ((interruption = PendingInterruption()) != Interruption::None) break;
+    for (qint64 step = 0; step < due; ++step) {
       scrollPos -= speed_ / kSpeedDivisor;
       picture1_->SetTop(scrollPos);
       ++passSteps;
@@ -263,28 +253,23 @@ void ChimeiCtl_A::ScrollChimei() {
         scrollPos = 0.0;
         lastPassSteps_ = passSteps;
         passSteps = 0;
-        clock().ProcessPendingEvents();
-        if ((interruption = PendingInterruption()) != Interruption::None) break;
-        clock().Sleep(scrollStartWait_);
         passComplete = true;
         break;
       }
     }
-    if (interruption != Interruption::None) continue;
     if (passComplete) {
-      lastFrame = clock().MonotonicNanoseconds();
-      nextFrame = lastFrame + kFrameNanoseconds;
-      dueNanoseconds = 0;
+      clock().ProcessPendingEvents();
+      if ((interruption = PendingInterruption()) != Interruption::None) continue;
+      clock().Sleep(scrollStartWait_);
+      pacer.Restart(clock().MonotonicNanoseconds());
       interruption = PendingInterruption();
       continue;
     }
 
     picture1_->Present();
-    const qint64 beforeWait = clock().MonotonicNanoseconds();
-    if (nextFrame < beforeWait) nextFrame = beforeWait;
-    const qint64 waitNanoseconds = nextFrame - beforeWait;
-    nextFrame += kFrameNanoseconds;
-    clock().WaitForEvents(int(std::max<qint64>(1, (waitNanoseconds + 999'999) / 1'000'000)));
+    const qint64 now = clock().MonotonicNanoseconds();
+    clock().WaitForEvents(
+        pacer.MillisecondsUntil(now, stopname::StepsUntilTopChanges(scrollPos, speed_)));
     interruption = PendingInterruption();
   }
 

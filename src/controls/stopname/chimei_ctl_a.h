@@ -102,6 +102,8 @@ class ChimeiCtl_A : public QWidget {
   void ClearStrip();
   void ScrollChimei();
   Interruption PendingInterruption() const;
+  // Draws one piece already in code page 932; returns the bytes drawn (a long mark stands up).
+  QByteArray DrawPiece(qint32 x, qint32 y, const QByteArray& piece);
 
   StripWindow* picture2_;
   StripPicture* picture1_;

@@ -24,6 +24,8 @@ constexpr qint16 kCloserMode = 2;
 
 }  // namespace
 
+QString ChimeiPiece::Text() const { return cp932::Decode(bytes); }
+
 ChimeiLayout LayoutChimei(const QString& text, qint16 mode) {
   ChimeiLayout layout;
   const QByteArray bytes = cp932::Encode(text);
@@ -42,8 +44,8 @@ ChimeiLayout LayoutChimei(const QString& text, qint16 mode) {
 
   // Piece i holds bytes 2i − 1 and 2i; with an odd count the last piece is its last byte alone.
   for (qint32 i = 1; 2 * i - 1 <= layout.bytes; ++i) {
-    const QByteArray piece = ZoD4Ori::MidB_ASCII(bytes, 2 * i - 1, 2);
-    layout.pieces.append({cp932::Decode(piece), kCellLeft, row.firstRow + row.pitch * (i - 1)});
+    layout.pieces.append(
+        {ZoD4Ori::MidB_ASCII(bytes, 2 * i - 1, 2), kCellLeft, row.firstRow + row.pitch * (i - 1)});
   }
   return layout;
 }

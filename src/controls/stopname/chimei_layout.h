@@ -1,6 +1,7 @@
 // The layout of a stop name into two-byte pieces and their rows on the strip.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -18,9 +19,13 @@ inline constexpr qint32 kCellLeft = 2;
 inline constexpr qint32 kScrollingPieces = 7;
 
 struct ChimeiPiece {
-  QString text;  // one full-width character, up to two half-width characters, or a split byte
+  // Code page 932: one full-width character, up to two half-width characters, or a split byte.
+  QByteArray bytes;
   qint32 x = 0;
   qint32 y = 0;
+
+  // The piece as text, for showing it (a split byte reads as the replacement character).
+  QString Text() const;
 };
 
 struct ChimeiLayout {

@@ -1,6 +1,9 @@
 // The special-character table and the font modes of the strip.
 #include "dot16_glyph.h"
 
+#include <QList>
+#include <utility>
+
 #include "platform/cp932.h"
 
 namespace stopname {
@@ -51,6 +54,24 @@ constexpr SpecialChar kSpecialChars[] = {
 };
 
 constexpr char16_t kStandingLongMark = u'丨';
+
+// The code page 932 codes of the table and of the standing mark, encoded once.
+struct EncodedSpecials {
+  QList<std::pair<QByteArray, Special>> specials;
+  QByteArray standingLongMark;
+};
+
+const EncodedSpecials& Encoded() {
+  static const EncodedSpecials encoded = [] {
+    EncodedSpecials table;
+    for (const SpecialChar& special : kSpecialChars) {
+      table.specials.append({cp932::Encode(QString(QChar(special.character))), special.kind});
+    }
+    table.standingLongMark = cp932::Encode(QString(QChar(kStandingLongMark)));
+    return table;
+  }();
+  return encoded;
+}
 // Moves "申" and "山" one canvas pixel right in the all-gothic mode.
 constexpr qint32 kGothicShift = 1;
 // Moves "。" and "、" from the lower left of their cell to the upper right.
@@ -66,14 +87,19 @@ constexpr qint16 kLastFullWidthAlnumCode = -32102;   // 0x829A, "ｚ"
 QString GothicFaceName() { return QStringLiteral("ＭＳ ゴシック"); }
 QString MinchoFaceName() { return QStringLiteral("ＭＳ 明朝"); }
 
-GlyphPlacement PlaceGlyph(const QString& piece, qint16 fontMode) {
+QString FaceName(BitmapFace face) {
+  return face == BitmapFace::Mincho ? MinchoFaceName() : GothicFaceName();
+}
+
+GlyphPlacement PlaceGlyph(const QByteArray& piece, qint16 fontMode) {
   GlyphPlacement placement{piece};
-  if (piece.size() != 1) return placement;
-  for (const SpecialChar& special : kSpecialChars) {
-    if (piece.at(0) != QChar(special.character)) continue;
-    switch (special.kind) {
+  // Every special character is one double-byte character, compared with the whole piece.
+  if (piece.size() != 2) return placement;
+  for (const auto& [bytes, kind] : Encoded().specials) {
+    if (piece != bytes) continue;
+    switch (kind) {
       case Special::LongMark:
-        placement.text = QString(QChar(kStandingLongMark));
+        placement.bytes = Encoded().standingLongMark;
         break;
       case Special::ShiftedInGothicMode:
         if (fontMode == 0) placement.offsetX = kGothicShift;
@@ -91,29 +117,29 @@ GlyphPlacement PlaceGlyph(const QString& piece, qint16 fontMode) {
   return placement;
 }
 
-qint16 ChimeiCharCode(const QString& text) {
-  if (text.isEmpty()) return 0;
-  const qsizetype length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-  const QByteArray bytes = cp932::Encode(text.left(length));
-  if (bytes.size() >= 2) {
-    return static_cast<qint16>((quint8(bytes.at(0)) << 8) | quint8(bytes.at(1)));
+qint16 ChimeiCharCode(const QByteArray& piece) {
+  if (piece.isEmpty()) return 0;
+  const auto lead = quint8(piece.at(0));
+  if (cp932::IsLeadByte(lead) && piece.size() >= 2) {
+    return static_cast<qint16>((lead << 8) | quint8(piece.at(1)));
   }
-  return bytes.isEmpty() ? qint16(0) : static_cast<qint16>(quint8(bytes.at(0)));
+  return static_cast<qint16>(lead);
 }
 
-QString ChooseChimeiFace(qint16 fontMode, qint16 code) {
+BitmapFace ChooseChimeiFace(qint16 fontMode, qint16 code) {
   switch (fontMode) {
     case 1:
-      return MinchoFaceName();
+      return BitmapFace::Mincho;
     case 2:
-      return code >= kFirstKanjiCode ? GothicFaceName() : MinchoFaceName();
+      return code >= kFirstKanjiCode ? BitmapFace::Gothic : BitmapFace::Mincho;
     case 3:
-      return code >= kFirstKanjiCode ? MinchoFaceName() : GothicFaceName();
+      return code >= kFirstKanjiCode ? BitmapFace::Mincho : BitmapFace::Gothic;
     case 4:
-      return code >= kFirstFullWidthAlnumCode && code <= kLastFullWidthAlnumCode ? GothicFaceName()
-                                                                                 : MinchoFaceName();
+      return code >= kFirstFullWidthAlnumCode && code <= kLastFullWidthAlnumCode
+                 ? BitmapFace::Gothic
+                 : BitmapFace::Mincho;
     default:
-      return GothicFaceName();
+      return BitmapFace::Gothic;
   }
 }
 

@@ -15,16 +15,18 @@ namespace {
 
 constexpr int kFontPixels = 16;
 
-QString OutlineFamily(bool mincho) {
-  return mincho ? QStringLiteral("IPAMincho") : QStringLiteral("IPAGothic");
+QString OutlineFamily(BitmapFace face) {
+  return face == BitmapFace::Mincho ? QStringLiteral("IPAMincho") : QStringLiteral("IPAGothic");
 }
+
+// Whether a single byte is a character of its own: ASCII or half-width katakana.
+bool IsSingleByteCharacter(quint8 byte) { return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF); }
 
 }  // namespace
 
-GlyphCanvas::GlyphCanvas()
-    : image_(kSize, kSize, QImage::Format_RGB32), fontName_(GothicFaceName()) {
-  Clear();
-}
+GlyphCanvas::GlyphCanvas() : image_(kSize, kSize, QImage::Format_RGB32) { Clear(); }
+
+QString GlyphCanvas::FontName() const { return FaceName(face_); }
 
 void GlyphCanvas::Clear() {
   image_.fill(Qt::white);
@@ -32,32 +34,49 @@ void GlyphCanvas::Clear() {
   currentY_ = 0;
 }
 
-void GlyphCanvas::SetFontName(const QString& name) { fontName_ = name; }
-
 void GlyphCanvas::SetCurrentPosition(int x, int y) {
   currentX_ = x;
   currentY_ = y;
 }
 
 void GlyphCanvas::Print(const QString& text) {
-  const bool mincho = fontName_ == MinchoFaceName();
-  const BitmapFace face = mincho ? BitmapFace::Mincho : BitmapFace::Gothic;
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QString character = text.mid(i, length);
     i += length;
     int advance = 0;
     if (cp932::CanEncode(character)) {
-      advance = BitmapFaces::Instance().DrawCharacter(image_, face, bold_, cp932::Encode(character),
-                                                      currentX_, currentY_);
+      advance = BitmapFaces::Instance().DrawCharacter(
+          image_, face_, bold_, cp932::Encode(character), currentX_, currentY_);
     }
     if (advance == 0) advance = DrawOutlineCharacter(character, currentX_, currentY_);
     currentX_ += advance;
   }
 }
 
+void GlyphCanvas::PrintCp932(const QByteArray& bytes) {
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto lead = quint8(bytes.at(i));
+    const qsizetype length = cp932::IsLeadByte(lead) && i + 1 < bytes.size() ? 2 : 1;
+    const QByteArray character = bytes.mid(i, length);
+    i += length;
+    int advance = 0;
+    if (length == 2 || IsSingleByteCharacter(lead)) {
+      advance = BitmapFaces::Instance().DrawCharacter(image_, face_, bold_, character, currentX_,
+                                                      currentY_);
+    }
+    if (advance != 0) {
+      currentX_ += advance;
+    } else {
+      // What the bitmap faces cannot draw goes through the text path, which ends in the outline
+      // face (a byte that is no character shows as the replacement character).
+      Print(cp932::Decode(character));
+    }
+  }
+}
+
 int GlyphCanvas::DrawOutlineCharacter(const QString& character, int x, int top) {
-  QFont font(OutlineFamily(fontName_ == MinchoFaceName()));
+  QFont font(OutlineFamily(face_));
   font.setPixelSize(kFontPixels);
   font.setBold(bold_);
   // Only exactly black pixels become dots, so the edges must not be smoothed.

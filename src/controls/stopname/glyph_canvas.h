@@ -1,8 +1,11 @@
 // The hidden 16 × 16 canvas on which one character is rendered and read back pixel by pixel.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include "bitmap_faces.h"
 
 namespace stopname {
 
@@ -14,9 +17,10 @@ class GlyphCanvas {
 
   // White again, drawing position (0, 0).
   void Clear();
-  // "ＭＳ 明朝" selects the mincho faces; any other name the gothic ones.
-  void SetFontName(const QString& name);
-  QString FontName() const { return fontName_; }
+  // The gothic or the mincho faces; FontName is the face's name ("ＭＳ ゴシック", "ＭＳ 明朝").
+  void SetFace(BitmapFace face) { face_ = face; }
+  BitmapFace Face() const { return face_; }
+  QString FontName() const;
   void SetFontBold(bool bold) { bold_ = bold; }
   bool FontBold() const { return bold_; }
   void SetCurrentPosition(int x, int y);
@@ -25,6 +29,9 @@ class GlyphCanvas {
   // moves the position on; what falls outside the canvas is lost. The 16-dot bitmap faces draw
   // what they have, an outline face at 16 pixels without smoothing draws the rest.
   void Print(const QString& text);
+  // The same for a text already in code page 932, drawn from its bytes; only what the bitmap
+  // faces lack (or bytes that are no character) is converted, for the outline face.
+  void PrintCp932(const QByteArray& bytes);
 
   // The colour of one canvas pixel as 0x00RRGGBB.
   QRgb Point(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFFu; }
@@ -34,7 +41,7 @@ class GlyphCanvas {
   int DrawOutlineCharacter(const QString& character, int x, int top);
 
   QImage image_;
-  QString fontName_;
+  BitmapFace face_ = BitmapFace::Gothic;
   bool bold_ = false;
   int currentX_ = 0;
   int currentY_ = 0;

@@ -59,15 +59,15 @@ void StripPicture::SetStripHeight(int height) {
   update();
 }
 
-void StripPicture::SetTop(double top) {
-  const double clamped = std::clamp(top, -1e9, 1e9);
-  top_ = int(std::trunc(clamped));
-}
+int StripPicture::WholePixels(double top) { return int(std::trunc(std::clamp(top, -1e9, 1e9))); }
+
+void StripPicture::SetTop(double top) { top_ = WholePixels(top); }
 
 void StripPicture::Present() {
   const QRect placed(0, top_, kStripWidth, image_.height());
+  // Moving the strip repaints what the move uncovers; its image asks for a repaint itself when it
+  // changes, so a strip that stays where it is costs nothing.
   if (geometry() != placed) setGeometry(placed);
-  update();
 }
 
 void StripPicture::paintEvent(QPaintEvent* event) {

@@ -42,7 +42,9 @@ class StripPicture final : public QWidget {
   // The top inside the window, whole pixels; a fractional top is cut toward zero.
   int Top() const { return top_; }
   void SetTop(double top);
-  // Places the strip at its top and asks for a repaint (once per displayed frame).
+  // The whole-pixel top that SetTop gives for a fractional one.
+  static int WholePixels(double top);
+  // Places the strip at its top, with a repaint when that moved it (once per displayed frame).
   void Present();
 
   const StripImage& image() const { return image_; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTransform>
+#include <cmath>
 #include <functional>
 
 #include "controls/digit/m_degit.h"
@@ -233,6 +235,90 @@ TEST(DegitPixels, ACharacterTheFacesDoNotHoldDrawsNothing) {
   const QImage image = DrawCell(config, 4, QStringLiteral("1.2"));
   EXPECT_TRUE(PixelsOf(image, kLit, PositionRect(config, 2)).isEmpty());
   EXPECT_FALSE(PixelsOf(image, kLit, PositionRect(config, 3)).isEmpty());
+}
+
+// The drawing as the outlines give it: every glyph's lit segments filled as polygons, aliased, on
+// a whole device pixel. The cell's cached runs must reproduce it pixel for pixel.
+class OutlineSurface final : public DegitSurface {
+ public:
+  explicit OutlineSurface(QImage* image) : image_(image) {}
+  void Clear(QColor color) override { image_->fill(color); }
+  void SelectFont(const QString& faceName, int pointSize, bool bold) override {
+    face_ = FaceByName(faceName).value_or(DegitFace::A);
+    strike_ = StrikeFor(pointSize);
+    bold_ = bold;
+  }
+  void SetTextCharacterExtra(int pixels) override { extra_ = pixels; }
+  int TextWidth(const QString& text) const override {
+    return static_cast<int>(text.size()) * (AdvanceOf(strike_, bold_) + extra_);
+  }
+  void DrawText(QPoint at, const QString& text, QColor color) override {
+    const int step = AdvanceOf(strike_, bold_) + extra_;
+    const qreal ratio = image_->devicePixelRatio();
+    const QSize box = (QSizeF(AdvanceOf(strike_, bold_), strike_.height) * ratio).toSize();
+    const auto outlines = SegmentOutlines(face_, box, bold_, ratio);
+    QPainter painter(image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    int x = at.x();
+    for (const QChar character : text) {
+      const int glyphLeft = x;
+      x += step;
+      if (glyphLeft >= image_->width() / ratio || glyphLeft + step <= 0) continue;
+      const quint8 segments = SegmentsOf(character).value_or(0);
+      const double originX = std::round(glyphLeft * ratio) / ratio;
+      const double originY = std::round((at.y() + kLeadingRows) * ratio) / ratio;
+      painter.setTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, originX, originY));
+      for (int bit = 0; bit < kSegmentCount; ++bit) {
+        if (segments & (1u << bit)) painter.drawPolygon(outlines[static_cast<size_t>(bit)]);
+      }
+    }
+  }
+
+ private:
+  QImage* image_;
+  DegitFace face_ = DegitFace::A;
+  FaceStrike strike_ = kFaceStrikes[0];
+  bool bold_ = false;
+  int extra_ = 0;
+};
+
+TEST(DegitPixels, CachedRunsDrawTheSamePixelsAsFillingTheOutlines) {
+  // Every character the faces hold at every position, a text wider than its cell, and cells
+  // narrower and wider than their positions (a resize from outside), at whole and odd ratios.
+  const QStringList texts = {"",     "8888", "0123", "4567", "89 -", "_=Ab", "CcdE",
+                             "FHLn", "oPrU", "1.2",  "7",    "-1",   "12 ",  "88888"};
+  const QColor lit(0xF8, 0xD2, 0x72);
+  const QColor translucent(0x10, 0xE0, 0x40, 0x80);
+  for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    for (const DegitRendering rendering : {kBoldRendering, kSpacedRendering}) {
+      for (qint16 style = 0; style < 3; ++style) {
+        for (qint16 size = 0; size < 4; ++size) {
+          for (const int widthChange : {0, -7, 5}) {
+            for (const QString& text : texts) {
+              DegitDrawing drawing = Drawing(text, 4, size, style, rendering);
+              drawing.cellWidth += widthChange;
+              if (text == "7") drawing.litColor = translucent;
+              const QSize pixels =
+                  (QSizeF(drawing.cellWidth, CellPixelSize(4, size).height()) * ratio).toSize();
+              QImage expected(pixels, QImage::Format_RGB32);
+              expected.setDevicePixelRatio(ratio);
+              OutlineSurface outlines(&expected);
+              DrawDegit(outlines, drawing);
+              QImage taken(pixels, QImage::Format_RGB32);
+              taken.setDevicePixelRatio(ratio);
+              RenderDegit(taken, drawing);
+              ASSERT_EQ(taken, expected)
+                  << "ratio " << ratio << (rendering.boldFace ? " bold" : " spaced") << " style "
+                  << style << " size " << size << " width " << drawing.cellWidth << " '"
+                  << text.toStdString() << "'";
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 // ctest runs this a second time on a screen of pixel ratio 2 (QT_SCALE_FACTOR=2).

@@ -59,13 +59,15 @@ TEST(LayoutChimei, PiecesHoldTwoBytesAndSplitADoubleByteCharacter) {
   // pieces, each converted back on its own.
   const stopname::ChimeiLayout split = LayoutChimei(QStringLiteral("Aア"), 0);
   ASSERT_EQ(split.pieces.size(), 2);
-  EXPECT_EQ(split.pieces[0].text, QStringLiteral("A\uFFFD"));
-  EXPECT_EQ(split.pieces[1].text, QStringLiteral("A"));
+  EXPECT_EQ(split.pieces[0].bytes, QByteArray("A\x83"));
+  EXPECT_EQ(split.pieces[1].bytes, QByteArray("A"));
+  EXPECT_EQ(split.pieces[0].Text(), QStringLiteral("A\uFFFD"));
+  EXPECT_EQ(split.pieces[1].Text(), QStringLiteral("A"));
 
   const stopname::ChimeiLayout halfWidth = LayoutChimei(QStringLiteral("ABCD"), 0);
   ASSERT_EQ(halfWidth.pieces.size(), 2);
-  EXPECT_EQ(halfWidth.pieces[0].text, QStringLiteral("AB"));
-  EXPECT_EQ(halfWidth.pieces[1].text, QStringLiteral("CD"));
+  EXPECT_EQ(halfWidth.pieces[0].Text(), QStringLiteral("AB"));
+  EXPECT_EQ(halfWidth.pieces[1].Text(), QStringLiteral("CD"));
 }
 
 TEST(LayoutChimei, LongNameStacksAtThirtyTwoPixels) {

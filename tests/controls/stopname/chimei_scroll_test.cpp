@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "controls/stopname/chimei_ctl_a.h"
@@ -52,8 +53,9 @@ TEST_F(ScrollTest, PassEndsWhenTheTopReachesMinus420AtTheFixedStepRate) {
   struct Case {
     qint16 speed;
     qint64 steps;
+    bool passSpansFrames;  // at 2000 the whole pass is due within the first frame
   };
-  for (const Case c : {Case{5, 16'800}, Case{2000, 42}}) {
+  for (const Case c : {Case{5, 16'800, true}, Case{2000, 42, false}}) {
     platform::InstantEventClock clock;
     ChimeiCtl_A control;
     control.SetEventClock(&clock);
@@ -70,7 +72,9 @@ TEST_F(ScrollTest, PassEndsWhenTheTopReachesMinus420AtTheFixedStepRate) {
     control.SetChimei(kLongName);
 
     EXPECT_NEAR(double(control.LastPassSteps()), double(c.steps), 1.0) << "speed " << c.speed;
-    EXPECT_LE(lowestTop, -400);
+    if (c.passSpansFrames) {
+      EXPECT_LE(lowestTop, -400);
+    }
     EXPECT_GT(lowestTop, -420) << "the step that reaches -420 puts the strip back at once";
     // 5,000 steps a second: the pass took its steps' worth of time after the start pause.
     const double seconds = double(passEndNanoseconds) / 1e9 - 1.5;
@@ -248,26 +252,39 @@ TEST_F(ScrollTest, SpeedZeroBecomesOneAtTheStartOfARun) {
   EXPECT_EQ(changed, QStringList{QStringLiteral("Speed")}) << "set through the property";
 }
 
-TEST_F(ScrollTest, StripIsPlacedOncePerFrame) {
-  // Frames advance the clock; between two frames the due steps run back to back, each with its
-  // two event passes, and the strip is placed on screen once.
-  control_.SetSpeed(200);  // one pixel a step
-  std::vector<int> placedTops;
-  bool ended = false;
-  clock_.SetEventHook([&] {
-    placedTops.push_back(control_.Picture1()->geometry().top());
-    if (!ended && control_.Picture1()->Top() <= -150) {
-      ended = true;
-      control_.SetChimei(kShortName);
+TEST_F(ScrollTest, WakesOnlyWhenTheStripMovesAndAtMostOncePerFrame) {
+  struct Case {
+    qint16 speed;
+    int pixelsPerWake;  // how far the placed strip moves from one wake to the next
+  };
+  // Speed 1 moves a pixel every 40 ms: one wake per pixel. Speed 200 moves a pixel a step, 83
+  // steps a frame (85 in the 17 whole milliseconds waited): one wake per frame.
+  for (const Case c : {Case{1, 1}, Case{200, 84}}) {
+    platform::InstantEventClock clock;
+    ChimeiCtl_A control;
+    control.SetEventClock(&clock);
+    control.SetSpeed(c.speed);
+    control.SetScrollStartWait(0);
+    std::vector<std::pair<qint64, int>> wakes;  // time and placed top at each event pass
+    bool ended = false;
+    clock.SetEventHook([&] {
+      if (ended) return;
+      wakes.emplace_back(clock.MonotonicNanoseconds(), control.Picture1()->geometry().top());
+      if (control.Picture1()->Top() <= -400) {
+        ended = true;
+        control.SetChimei(kShortName);
+      }
+    });
+    control.SetChimei(kOtherLongName);
+    // The first two passes belong to showing the name, before the scroll starts.
+    ASSERT_GT(wakes.size(), 5u);
+    for (std::size_t i = 3; i + 1 < wakes.size(); ++i) {
+      const auto& [time, top] = wakes[i];
+      const auto& [previousTime, previousTop] = wakes[i - 1];
+      EXPECT_GE(time - previousTime, 16'000'000) << "speed " << c.speed << " wake " << i;
+      EXPECT_NEAR(previousTop - top, c.pixelsPerWake, 2) << "speed " << c.speed << " wake " << i;
     }
-  });
-  control_.SetChimei(kLongName);
-  int moves = 0;
-  for (std::size_t i = 1; i < placedTops.size(); ++i) {
-    if (placedTops[i] != placedTops[i - 1]) ++moves;
   }
-  EXPECT_GT(placedTops.size(), 300u) << "two event passes a step";
-  EXPECT_LE(moves, 6) << "about 150 steps in two frames, not 150 placements";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "controls/stopname/bitmap_faces.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "controls/stopname/glyph_canvas.h"
+#include "platform/cp932.h"
 
 namespace stopname {
 namespace {
@@ -33,9 +34,9 @@ DotGrid DrawnDots(ChimeiCtl_A& control, const QString& text) {
 }
 
 // The character as the canvas renders it, read back without any vertical form applied.
-DotGrid CanvasDots(const QString& text, const QString& face, int offsetX = 0, int offsetY = 0) {
+DotGrid CanvasDots(const QString& text, BitmapFace face, int offsetX = 0, int offsetY = 0) {
   stopname::GlyphCanvas canvas;
-  canvas.SetFontName(face);
+  canvas.SetFace(face);
   canvas.SetCurrentPosition(offsetX, offsetY);
   canvas.Print(text);
   DotGrid grid{};
@@ -82,7 +83,7 @@ Box BoundingBox(const DotGrid& grid, int fromColumn = 0, int toColumn = 15) {
 TEST(DrawDot16, LongMarkStandsAsAVerticalLine) {
   ChimeiCtl_A control;
   const DotGrid dots = DrawnDots(control, QStringLiteral("ー"));
-  EXPECT_EQ(dots, CanvasDots(QStringLiteral("丨"), stopname::GothicFaceName()));
+  EXPECT_EQ(dots, CanvasDots(QStringLiteral("丨"), BitmapFace::Gothic));
   const Box box = BoundingBox(dots);
   EXPECT_LE(box.right - box.left, 1) << "one stroke wide";
   EXPECT_GE(box.bottom - box.top, 10) << "and tall";
@@ -101,7 +102,7 @@ TEST(DrawDot16, BracketsAndArrowsAreTurnedOtherCharactersAreNot) {
                         Case{u"系", false}}) {
     const QString text = QString::fromUtf16(c.text);
     ChimeiCtl_A control;
-    const DotGrid upright = CanvasDots(text, stopname::GothicFaceName());
+    const DotGrid upright = CanvasDots(text, BitmapFace::Gothic);
     EXPECT_EQ(DrawnDots(control, text), c.turned ? Transposed(upright) : upright)
         << text.toStdString();
   }
@@ -167,26 +168,28 @@ TEST(DrawDot16, FontModeChoosesTheFacePerCharacter) {
     const QString text = QString::fromUtf16(c.text);
     ChimeiCtl_A control;
     control.SetFontMode(c.fontMode);
-    const QString face = c.gothic ? stopname::GothicFaceName() : stopname::MinchoFaceName();
+    const BitmapFace face = c.gothic ? BitmapFace::Gothic : BitmapFace::Mincho;
     EXPECT_EQ(DrawnDots(control, text), CanvasDots(text, face))
         << "mode " << c.fontMode << " " << text.toStdString();
-    EXPECT_EQ(control.Picture3().FontName(), face)
+    EXPECT_EQ(control.Picture3().FontName(), FaceName(face))
         << "mode " << c.fontMode << " " << text.toStdString();
   }
   // The two faces really differ for these characters.
   for (const char16_t* text : {u"駅", u"え"}) {
-    EXPECT_NE(CanvasDots(QString::fromUtf16(text), stopname::GothicFaceName()),
-              CanvasDots(QString::fromUtf16(text), stopname::MinchoFaceName()));
+    EXPECT_NE(CanvasDots(QString::fromUtf16(text), BitmapFace::Gothic),
+              CanvasDots(QString::fromUtf16(text), BitmapFace::Mincho));
   }
 }
 
 TEST(ChimeiCharCode, IsTheSignedCodePage932Code) {
-  EXPECT_EQ(stopname::ChimeiCharCode(QStringLiteral("亜")), -30561);  // 0x889F
-  EXPECT_EQ(stopname::ChimeiCharCode(QStringLiteral("０")), -32177);  // 0x824F
-  EXPECT_EQ(stopname::ChimeiCharCode(QStringLiteral("ｚ")), -32102);  // 0x829A
-  EXPECT_EQ(stopname::ChimeiCharCode(QStringLiteral("AB")), 65);
-  EXPECT_EQ(stopname::ChimeiCharCode(QStringLiteral("ｱ")), 0xB1);
-  EXPECT_EQ(stopname::ChimeiCharCode(QStringLiteral("\U0001F68C")), 63) << "no form: '?'";
+  const auto code = [](const QString& text) { return ChimeiCharCode(cp932::Encode(text)); };
+  EXPECT_EQ(code(QStringLiteral("亜")), -30561);  // 0x889F
+  EXPECT_EQ(code(QStringLiteral("０")), -32177);  // 0x824F
+  EXPECT_EQ(code(QStringLiteral("ｚ")), -32102);  // 0x829A
+  EXPECT_EQ(code(QStringLiteral("AB")), 65);
+  EXPECT_EQ(code(QStringLiteral("ｱ")), 0xB1);
+  EXPECT_EQ(code(QStringLiteral("\U0001F68C")), 63) << "no form: '?'";
+  EXPECT_EQ(ChimeiCharCode(QByteArray("A\x83")), 65) << "a split byte after the first";
 }
 
 TEST(DrawDot16, TwoHalfWidthCharactersShareACellEightDotsEach) {

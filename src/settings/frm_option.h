@@ -1,0 +1,189 @@
+// frmOption, the options dialog: the six pages whose controls hold every setting while the program
+// runs, their enabling rules, the choosers, and putting the settings file's option records into the
+// controls and back.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "settings/options.h"
+#include "settings/set_prop.h"
+#include "settings/settings_file.h"
+#include "zod4ori/rz3_dialogs.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace digit {
+class M_Degit;
+}
+
+namespace settings {
+
+class ColorButton;
+
+// The dialogs and the desktop the options dialog calls on; tests put fakes here.
+struct OptionChoosers {
+  std::function<QString(QWidget* owner, const QString& prompt)> folder = ZoD4Ori::Rz3FolderDlg;
+  std::function<QString(QWidget* owner, qint32 flags, const QString& filter,
+                        const QString& initialName, const QString& title)>
+      file = ZoD4Ori::Rz3FileDlg;
+  std::function<qint32(QWidget* owner, quint32& color, ZoD4Ori::CustomColorBlock& custom)> color =
+      ZoD4Ori::Rz3ChooseColor;
+  // Shows an existing folder in the desktop's file manager.
+  std::function<void(const QString& folder)> showFolder = ShowFolderInFileManager;
+
+  static void ShowFolderInFileManager(const QString& folder);
+};
+
+// What the ticket engineer's page-5 handlers work on.
+struct TicketPageWidgets {
+  QLineEdit* txtSeiriPlgDir;
+  QListWidget* List1;
+  QPlainTextEdit* txtPlginComment;
+  QLabel* Label10;
+  QPushButton* Command1;
+  QPushButton* Command7;
+};
+
+// Only an existing folder is shown; any other text, a program's name included, does nothing.
+bool OpenFolderIfExists(const QString& text, const std::function<void(const QString&)>& show);
+
+class FrmOption : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Creates the dialog hidden and runs its creation steps; `today` gives the fixed ticket date.
+  explicit FrmOption(OptionChoosers choosers = {}, const QDate& today = QDate::currentDate(),
+                     QWidget* parent = nullptr);
+  ~FrmOption() override;
+
+  // The live settings, as the controls hold them now.
+  const Options& options() const { return options_; }
+
+  // The panel that "OK" and the restored settings apply to; null until the windows exist.
+  void SetPanel(PanelAppearancePort* panel) { panel_ = panel; }
+  // Loads the ticket plugin of a path into page 5 (the ticket subsystem's SetPlgin).
+  void SetPluginLoader(std::function<void(const QString& path)> setPlgin) {
+    setPlgin_ = std::move(setPlgin);
+  }
+  TicketPageWidgets TicketPage() const;
+  // The fixed ticket date as page 5 shows it ("yyyy/mm/dd").
+  void SetSeiriFixedDate(const QString& date);
+
+  // The model's panel defaults on this dialog: ticket numbers on and their three colours.
+  void ApplyPanelDefaults();
+
+  // The colour chooser's custom colours, kept across runs by the settings file.
+  CustColorBlock& CustColors() { return custColors_; }
+
+  // Items 1 to 6 into the controls in order, each running its reactions; stops at the first value
+  // a control refuses and returns it, the steps before it done.
+  std::optional<LoadFailure> SetOptionInfo(const SettingsFile& items);
+  // The controls into items 1 to 6.
+  void GetOptionInfo(SettingsFile& items) const;
+
+  // Shows the dialog modally until "OK".
+  void ShowModal();
+
+  // The page in front, 0 to 5.
+  int CurrentPage() const;
+  QImage PreviewImage() const;
+
+ public slots:
+  void reject() override;  // Escape does not close: "OK" is the only way out
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildPage0();
+  QWidget* BuildPage1();
+  QWidget* BuildPage2();
+  QWidget* BuildPage3();
+  QWidget* BuildPage4();
+  QWidget* BuildPage5();
+  QWidget* BuildStepPanel();
+  QWidget* BuildTapePanel();
+  QWidget* SoundRow(int index);
+  void ReadControls();
+  void ConnectSettings();
+  void RunEnablingRules();
+  void UpdatePreview();
+  void ChooseColor(ColorButton* button);
+  void ChooseFile(QLineEdit* target, const QString& filter, const QString& title);
+  void OnOk();
+
+  OptionChoosers choosers_;
+  PanelAppearancePort* panel_ = nullptr;
+  std::function<void(const QString&)> setPlgin_;
+  Options options_;
+  CustColorBlock custColors_{};
+
+  QButtonGroup* pageButtons_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+
+  std::array<QLineEdit*, 2> Text2_{};
+  QCheckBox* Check1_ = nullptr;
+  QGroupBox* seiriNumGroup_ = nullptr;
+  std::array<ColorButton*, 3> Command5_{};
+  QComboBox* Combo2_ = nullptr;
+  QCheckBox* Check2_ = nullptr;
+  std::array<QRadioButton*, 8> Option3_{};
+  QButtonGroup* panelAssignGroup_ = nullptr;
+  std::array<QButtonGroup*, 3> panelSourceGroups_{};
+  std::array<QGroupBox*, 3> pictureGroups_{};
+  std::array<QLineEdit*, 3> txtSelectPanel_{};
+
+  std::array<ColorButton*, 3> Command8_{};
+  digit::M_Degit* M_Degit1_ = nullptr;
+  std::array<QCheckBox*, 5> Check3_{};
+  std::array<QComboBox*, 5> Combo4_{};
+
+  std::array<ColorButton*, 2> Command9_{};
+  QComboBox* Combo3_ = nullptr;
+  QCheckBox* Check4_ = nullptr;
+
+  std::array<QLineEdit*, 11> txtSelectSound_{};  // no index 2
+  QButtonGroup* soundPanelButtons_ = nullptr;
+  QStackedWidget* soundPanels_ = nullptr;
+  std::array<QRadioButton*, 2> Option6_{};
+  std::array<QRadioButton*, 4> Option2_{};
+  std::array<QRadioButton*, 2> Option7_{};
+  QButtonGroup* stepSyncGroup_ = nullptr;
+  QButtonGroup* stepSourceGroup_ = nullptr;
+  QButtonGroup* tapeSyncGroup_ = nullptr;
+  QButtonGroup* tapeSourceGroup_ = nullptr;
+  QComboBox* Combo1_ = nullptr;
+
+  QCheckBox* chkUseSeiriPrev_ = nullptr;
+  QGroupBox* pluginGroup_ = nullptr;
+  QGroupBox* dateGroup_ = nullptr;
+  QLineEdit* txtSeiriPlgDir_ = nullptr;
+  QPushButton* Command1_ = nullptr;
+  QPushButton* Command11_ = nullptr;
+  QListWidget* List1_ = nullptr;
+  QPlainTextEdit* txtPlginComment_ = nullptr;
+  std::array<QRadioButton*, 3> Option4_{};
+  QButtonGroup* dateModeGroup_ = nullptr;
+  QLabel* Label10_ = nullptr;
+  QPushButton* Command7_ = nullptr;
+};
+
+// The numbering-style list's entry texts, index 0 to 11.
+QStringList SeiriNumStyleItems();
+
+}  // namespace settings
