@@ -1,4 +1,4 @@
-// Start-up defaults of the panel and SetProp, the one place the options reach the panel's looks.
+// Start-up defaults of the panel, and the panel's side of SetProp.
 #include "panel_setup.h"
 
 #include "controls/digit/m_degit.h"
@@ -22,57 +22,59 @@ lighting::PanelPictureSettings PictureSettings(const settings::Options& options)
   return picture;
 }
 
-void SetProp(const settings::Options& options, PanelWindow& panel, qint16 backlightSelection,
-             BacklightPort& backlightAction) {
-  // Labels first, in one change: visibility, captions, then the colour of the selected state.
-  quint32 labelColor = 0;
-  if (backlightSelection >= 0 && backlightSelection < lighting::kBacklightStates) {
-    labelColor = options.SeiriNumColor[size_t(backlightSelection)];
-  }
-  panel.ModifyLabels([&](lighting::SeiriLabelSet& labels) {
-    for (int i = 1; i <= lighting::kLabelCount; ++i) {
-      labels[size_t(i)].visible = options.SeiriNumAuto != 0;
-    }
-    lighting::SeirikenNumSet(labels, options.SeiriNumStyle, options.SeiriNumZero);
-    lighting::SetLabelColor(labels, labelColor);
+void PanelAppearance::SetSeiriNumVisible(bool visible) {
+  panel_.ModifyLabels([visible](lighting::SeiriLabelSet& labels) {
+    for (int i = 1; i <= lighting::kLabelCount; ++i) labels[size_t(i)].visible = visible;
   });
+}
 
-  const auto back = static_cast<qint32>(options.DegitBackColor);
-  const auto unlit = static_cast<qint32>(options.DegitUnlitColor);
-  const auto lit = static_cast<qint32>(options.DegitLitColor);
+void PanelAppearance::SeirikenNumSet(qint16 style, qint16 zero) {
+  panel_.ModifyLabels([style, zero](lighting::SeiriLabelSet& labels) {
+    lighting::SeirikenNumSet(labels, style, zero);
+  });
+}
+
+void PanelAppearance::SetSeiriNumForeColor(settings::ColorRef color) {
+  panel_.SetLabelColor(color);
+}
+
+void PanelAppearance::SetDegitColors(settings::ColorRef back, settings::ColorRef unlit,
+                                     settings::ColorRef lit) {
   for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
-    digit::M_Degit& degit = *panel.Degit(cell);
+    digit::M_Degit& degit = *panel_.Degit(cell);
     degit.SetBackColor(back);
     degit.SetBaseForeColor(unlit);
     degit.SetDegitForeColor(lit);
   }
   for (int index : {0, 1}) {
-    ClockCell& clock = panel.TimeDegit(index);
+    ClockCell& clock = panel_.TimeDegit(index);
     clock.BackColor = back;
     clock.BaseForeColor = unlit;
     clock.DegitForeColor = lit;
   }
-
-  stopname::ChimeiCtl_A& strip = *panel.ChimeiCtl();
-  strip.SetBackColor(options.ChimeiBackColor);
-  strip.SetForeColor(options.ChimeiForeColor);
-  strip.SetFontMode(options.ChimeiFontMode);
-  strip.SetFontBold(options.ChimeiFontBold == 1);
-
-  backlightAction.Option4_Click(backlightSelection);
 }
 
-void SetPanelDefaults(settings::Options& options, PanelWindow& panel,
+void PanelAppearance::SetChimeiColors(settings::ColorRef back, settings::ColorRef fore) {
+  stopname::ChimeiCtl_A& strip = *panel_.ChimeiCtl();
+  strip.SetBackColor(back);
+  strip.SetForeColor(fore);
+}
+
+void PanelAppearance::SetChimeiFont(qint16 fontMode, bool bold) {
+  stopname::ChimeiCtl_A& strip = *panel_.ChimeiCtl();
+  strip.SetFontMode(fontMode);
+  strip.SetFontBold(bold);
+}
+
+void SetPanelDefaults(OptionsHolderPort& options, PanelWindow& panel,
                       lighting::Backlight& backlight,
-                      const std::function<qint16()>& backlightSelection,
-                      BacklightPort& backlightAction) {
-  options.SeiriNumAuto = settings::kCheckOn;
-  options.SeiriNumColor = {0x00008000, 0x0000C000, 0x0000C000};
+                      const std::function<settings::PanelAppearancePort&()>& appearance) {
+  options.ApplyPanelDefaults();
   // This model carries one picture: the three built-in states share it.
   panel.SetPanelPicture(backlight.imgRes[0]);
   backlight.imgRes[1] = backlight.imgRes[0];
   backlight.imgRes[2] = backlight.imgRes[0];
-  SetProp(options, panel, backlightSelection(), backlightAction);
+  settings::SetProp(options.LiveOptions(), appearance());
 }
 
 }  // namespace panel

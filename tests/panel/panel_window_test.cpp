@@ -145,7 +145,7 @@ TEST(PanelWindowFormInfo, PositionInTwips) {
   EXPECT_EQ(window.GetFormInfo(), (settings::FormInfo{150, 300}));
 }
 
-// SetProp with the options: labels, cell and strip colours, and the backlight of the selection.
+// SetProp through the panel's side: labels, cell and strip colours, the selected backlight.
 class RecordingBacklight final : public BacklightPort {
  public:
   QList<qint16> states;
@@ -161,7 +161,9 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   options.ChimeiFontBold = 1;
   options.ChimeiFontMode = 2;
   RecordingBacklight backlight;
-  SetProp(options, window, 2, backlight);
+  PanelAppearance appearance(
+      window, [] { return qint16(2); }, backlight);
+  settings::SetProp(options, appearance);
   EXPECT_EQ(window.Labels()[1].caption, QStringLiteral("な し"));
   EXPECT_EQ(window.Labels()[84].color, 0x00FF0000u);
   EXPECT_TRUE(window.Labels()[84].visible);
@@ -172,7 +174,7 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   EXPECT_EQ(backlight.states, QList<qint16>{2});
 
   options.SeiriNumAuto = 0;
-  SetProp(options, window, 2, backlight);
+  settings::SetProp(options, appearance);
   for (int cell = 1; cell <= 84; ++cell) EXPECT_FALSE(window.Labels()[size_t(cell)].visible);
 }
 
