@@ -213,3 +213,22 @@ TEST(PanelWindowDrag, LeftButtonOnTheBackgroundMovesTheWindowOtherButtonsDoNot) 
 
 }  // namespace
 }  // namespace panel
+
+namespace panel {
+namespace {
+
+// Also run at pixel ratio 2: the picture and labels are drawn at the screen's ratio, the window
+// keeps its logical size and layout.
+TEST(PanelWindowHighDensity, ComposedAtTheScreensPixelRatio) {
+  PanelWindow window;
+  window.show();
+  const qreal ratio = window.devicePixelRatioF();
+  EXPECT_EQ(window.size(), QSize(938, 284));
+  const QImage& image = window.Composed();
+  EXPECT_EQ(image.devicePixelRatio(), ratio);
+  EXPECT_EQ(image.size(), (QSizeF(938, 284) * ratio).toSize());
+  EXPECT_EQ(window.Degit(84)->geometry(), QRect(865, 241, 52, 20));
+}
+
+}  // namespace
+}  // namespace panel
