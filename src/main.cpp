@@ -3,29 +3,12 @@
 
 #include "controls/digit/m_degit.h"
 #include "panel/app_icon.h"
+#include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
+#include "panel/sound_services.h"
 #include "platform/event_clock.h"
-#include "sound/mci.h"
-#include "sound/snd_api.h"
 #include "zod4ori/zod4ori.h"
-
-namespace {
-
-// The sound player's four channels as the windows use them.
-class SoundPlayer final : public panel::SoundPlayerPort {
- public:
-  explicit SoundPlayer(sound::SndAPI& player) : player_(player) {}
-  void SndPlay(const QString& file, const QString& alias, qint16 sync, qint16 waitMs) override {
-    player_.SndPlay(file, alias, sync, waitMs);
-  }
-  void SndCloseAll() override { player_.SndCloseAll(); }
-
- private:
-  sound::SndAPI& player_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -36,14 +19,13 @@ int main(int argc, char** argv) {
   // Every digit cell opens the resource library's format dialog.
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
 
-  sound::GstMci mci;
-  // While a synchronous sound plays, windows repaint; input waits until it has ended.
-  mci.SetWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-  sound::SndAPI player(mci, panel::ModelName(), platform::DefaultEventClock());
-  SoundPlayer soundPlayer(player);
-
   panel::Simulator simulator;
-  simulator.SetSoundPlayer(&soundPlayer);
+  // Sounds on the system's audio output (silent without one) and the speech engine.
+  panel::OptionsTapeSettings tapeSettings(simulator.options());
+  panel::SoundServices sound(panel::ModelName(), tapeSettings, platform::DefaultEventClock());
+  sound.SetDialogOwner([&simulator]() -> QWidget* { return &simulator.controlPanel(); });
+  simulator.SetSoundPlayer(&sound);
+  simulator.SetTapeDeck(&sound);
   simulator.Start();
   return QApplication::exec();
 }

@@ -1,4 +1,4 @@
-// Start-up defaults of the panel, and the panel's side of SetProp.
+// Start-up defaults of the panel and SetProp, the one place the options reach the panel's looks.
 #include "panel_setup.h"
 
 #include "controls/digit/m_degit.h"
@@ -22,48 +22,42 @@ lighting::PanelPictureSettings PictureSettings(const settings::Options& options)
   return picture;
 }
 
-void PanelAppearance::SetSeiriNumVisible(bool visible) {
-  panel_.ModifyLabels([visible](lighting::SeiriLabelSet& labels) {
-    for (int i = 1; i <= lighting::kLabelCount; ++i) labels[size_t(i)].visible = visible;
+void SetProp(const settings::Options& options, PanelWindow& panel, qint16 backlightSelection,
+             BacklightPort& backlightAction) {
+  // The labels in one change: visibility, captions, then the colour of the selected state
+  // (black when none is selected).
+  platform::ColorRef labelColor = 0;
+  if (backlightSelection >= 0 && backlightSelection < lighting::kBacklightStates) {
+    labelColor = options.SeiriNumColor[size_t(backlightSelection)];
+  }
+  panel.ModifyLabels([&](lighting::SeiriLabelSet& labels) {
+    for (int i = 1; i <= lighting::kLabelCount; ++i) {
+      labels[size_t(i)].visible = options.SeiriNumAuto != settings::kCheckOff;
+    }
+    lighting::SeirikenNumSet(labels, options.SeiriNumStyle, options.SeiriNumZero);
+    lighting::SetLabelColor(labels, labelColor);
   });
-}
 
-void PanelAppearance::SeirikenNumSet(qint16 style, qint16 zero) {
-  panel_.ModifyLabels([style, zero](lighting::SeiriLabelSet& labels) {
-    lighting::SeirikenNumSet(labels, style, zero);
-  });
-}
-
-void PanelAppearance::SetSeiriNumForeColor(settings::ColorRef color) {
-  panel_.SetLabelColor(color);
-}
-
-void PanelAppearance::SetDegitColors(settings::ColorRef back, settings::ColorRef unlit,
-                                     settings::ColorRef lit) {
   for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
-    digit::M_Degit& degit = *panel_.Degit(cell);
-    degit.SetBackColor(back);
-    degit.SetBaseForeColor(unlit);
-    degit.SetDegitForeColor(lit);
+    digit::M_Degit& degit = *panel.Degit(cell);
+    degit.SetBackColor(options.DegitBackColor);
+    degit.SetBaseForeColor(options.DegitUnlitColor);
+    degit.SetDegitForeColor(options.DegitLitColor);
   }
   for (int index : {0, 1}) {
-    ClockCell& clock = panel_.TimeDegit(index);
-    clock.BackColor = back;
-    clock.BaseForeColor = unlit;
-    clock.DegitForeColor = lit;
+    ClockCell& clock = panel.TimeDegit(index);
+    clock.BackColor = options.DegitBackColor;
+    clock.BaseForeColor = options.DegitUnlitColor;
+    clock.DegitForeColor = options.DegitLitColor;
   }
-}
 
-void PanelAppearance::SetChimeiColors(settings::ColorRef back, settings::ColorRef fore) {
-  stopname::ChimeiCtl_A& strip = *panel_.ChimeiCtl();
-  strip.SetBackColor(back);
-  strip.SetForeColor(fore);
-}
+  stopname::ChimeiCtl_A& strip = *panel.ChimeiCtl();
+  strip.SetBackColor(options.ChimeiBackColor);
+  strip.SetForeColor(options.ChimeiForeColor);
+  strip.SetFontMode(options.ChimeiFontMode);
+  strip.SetFontBold(options.ChimeiFontBold == settings::kCheckOn);
 
-void PanelAppearance::SetChimeiFont(qint16 fontMode, bool bold) {
-  stopname::ChimeiCtl_A& strip = *panel_.ChimeiCtl();
-  strip.SetFontMode(fontMode);
-  strip.SetFontBold(bold);
+  backlightAction.Option4_Click(settings::BacklightToApply(backlightSelection));
 }
 
 void SetPanelDefaults(OptionsHolderPort& options, PanelWindow& panel,
@@ -74,7 +68,7 @@ void SetPanelDefaults(OptionsHolderPort& options, PanelWindow& panel,
   panel.SetPanelPicture(backlight.imgRes[0]);
   backlight.imgRes[1] = backlight.imgRes[0];
   backlight.imgRes[2] = backlight.imgRes[0];
-  settings::SetProp(options.LiveOptions(), appearance());
+  appearance().SetProp(options.LiveOptions());
 }
 
 }  // namespace panel

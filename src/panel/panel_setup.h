@@ -1,5 +1,5 @@
-// The model's panel set-up and the panel's side of applying the options: ResetAllCells,
-// SetPanelDefaults, and the panel window as the options' SetProp sees it.
+// The model's panel set-up and the application of the options to the panel: ResetAllCells,
+// SetPanelDefaults and SetProp.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,12 @@ void ResetAllCells(PanelWindow& panel);
 // The panel-picture settings of the options, as the backlight reads them.
 lighting::PanelPictureSettings PictureSettings(const settings::Options& options);
 
-// The panel window, its labels and the control panel's backlight as SetProp changes them.
+// Labels' visibility, captions and colour, the digit colours of fare and clock cells, the strip's
+// colours and face, then the backlight action for the state selected on the control panel.
+void SetProp(const settings::Options& options, PanelWindow& panel, qint16 backlightSelection,
+             BacklightPort& backlightAction);
+
+// The panel as the options dialog and the settings file reach it.
 class PanelAppearance final : public settings::PanelAppearancePort {
  public:
   PanelAppearance(PanelWindow& panel, std::function<qint16()> selectedBacklight,
@@ -28,13 +33,9 @@ class PanelAppearance final : public settings::PanelAppearancePort {
         selectedBacklight_(std::move(selectedBacklight)),
         backlightAction_(backlightAction) {}
 
-  void SetSeiriNumVisible(bool visible) override;
-  void SeirikenNumSet(qint16 style, qint16 zero) override;
-  void SetSeiriNumForeColor(settings::ColorRef color) override;
-  void SetDegitColors(settings::ColorRef back, settings::ColorRef unlit,
-                      settings::ColorRef lit) override;
-  void SetChimeiColors(settings::ColorRef back, settings::ColorRef fore) override;
-  void SetChimeiFont(qint16 fontMode, bool bold) override;
+  void SetProp(const settings::Options& options) override {
+    panel::SetProp(options, panel_, SelectedBacklight(), backlightAction_);
+  }
   qint16 SelectedBacklight() const override { return selectedBacklight_(); }
   void Option4_Click(qint16 state) override { backlightAction_.Option4_Click(state); }
 
@@ -45,7 +46,7 @@ class PanelAppearance final : public settings::PanelAppearancePort {
 };
 
 // This model's defaults on the options' holder (ticket numbers on, their three colours), the
-// built-in picture in all three states, then SetProp. `appearance` is asked for once the
+// built-in picture in all three states, then SetProp through `appearance`, asked for once the
 // control panel it reaches exists.
 void SetPanelDefaults(OptionsHolderPort& options, PanelWindow& panel,
                       lighting::Backlight& backlight,

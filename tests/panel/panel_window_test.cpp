@@ -163,7 +163,7 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   RecordingBacklight backlight;
   PanelAppearance appearance(
       window, [] { return qint16(2); }, backlight);
-  settings::SetProp(options, appearance);
+  appearance.SetProp(options);
   EXPECT_EQ(window.Labels()[1].caption, QStringLiteral("な し"));
   EXPECT_EQ(window.Labels()[84].color, 0x00FF0000u);
   EXPECT_TRUE(window.Labels()[84].visible);
@@ -174,7 +174,7 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   EXPECT_EQ(backlight.states, QList<qint16>{2});
 
   options.SeiriNumAuto = 0;
-  settings::SetProp(options, appearance);
+  appearance.SetProp(options);
   for (int cell = 1; cell <= 84; ++cell) EXPECT_FALSE(window.Labels()[size_t(cell)].visible);
 }
 
