@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   // Every digit cell opens the resource library's format dialog.
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
+
   panel::Simulator simulator;
   // Sounds on the system's audio output (silent without one) and the speech engine.
   panel::OptionsTapeSettings tapeSettings(simulator.options());

@@ -125,6 +125,7 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
 
  private:
   void Changed();
+  void SetScrollBar(int& bar, QString& label, int value, int minimum, int maximum);
   void PlayKeySound(const QString& file);
 
   ControlPanelPorts ports_;

@@ -27,11 +27,25 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("render"), message); }
 
-// A count of steps: a whole number from 0 to 1000.
-bool ParseSteps(const QString& text, int& steps) {
+// A count of steps: a whole number from 0 to 1000; a refusal is told on stderr.
+bool ReadSteps(const QString& name, const QString& text, int& steps) {
   bool ok = false;
   steps = text.toInt(&ok);
-  return ok && steps >= 0 && steps <= 1000;
+  if (ok && steps >= 0 && steps <= 1000) return true;
+  Fail(QStringLiteral("--%1 takes 0 to 1000, not '%2'").arg(name, text));
+  return false;
+}
+
+// Route and section go in as the keypad takes them: 1 to `length` digits.
+bool KeypadDigits(const QString& name, const QString& text, int length) {
+  if (QRegularExpression(QStringLiteral("^[0-9]{1,%1}$").arg(length)).match(text).hasMatch()) {
+    return true;
+  }
+  Fail(QStringLiteral("--%1 takes 1 to %2 digits, as the keypad does, not '%3'")
+           .arg(name)
+           .arg(length)
+           .arg(text));
+  return false;
 }
 
 QJsonObject Describe(panel::Simulator& simulator) {
@@ -114,23 +128,12 @@ int RunRender(const QStringList& arguments) {
   }
   const QString route = parser.value(routeOption);
   const QString section = parser.value(sectionOption);
-  if (!QRegularExpression(QStringLiteral("^[0-9]{1,5}$")).match(route).hasMatch()) {
-    Fail(QStringLiteral("--route takes 1 to 5 digits, as the keypad does, not '%1'").arg(route));
-    return 2;
-  }
-  if (!QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(section).hasMatch()) {
-    Fail(
-        QStringLiteral("--section takes 1 to 3 digits, as the keypad does, not '%1'").arg(section));
-    return 2;
-  }
   int forward = 0;
   int back = 0;
-  if (!ParseSteps(parser.value(forwardOption), forward)) {
-    Fail(QStringLiteral("--forward takes 0 to 1000, not '%1'").arg(parser.value(forwardOption)));
-    return 2;
-  }
-  if (!ParseSteps(parser.value(backOption), back)) {
-    Fail(QStringLiteral("--back takes 0 to 1000, not '%1'").arg(parser.value(backOption)));
+  if (!KeypadDigits(QStringLiteral("route"), route, panel::kRouteDisplayLength) ||
+      !KeypadDigits(QStringLiteral("section"), section, panel::kSectionDisplayLength) ||
+      !ReadSteps(QStringLiteral("forward"), parser.value(forwardOption), forward) ||
+      !ReadSteps(QStringLiteral("back"), parser.value(backOption), back)) {
     return 2;
   }
   const QString backlightText = parser.value(backlightOption);
