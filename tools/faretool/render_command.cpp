@@ -2,12 +2,14 @@
 // without a display, pauses or sound; the panel as PNG and what it shows as JSON.
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
+#include <memory>
 
 #include "command_line.h"
 #include "commands.h"
@@ -15,8 +17,10 @@
 #include "panel/control_panel.h"
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
+#include "panel/settings_host.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
+#include "settings/mdl_ini_io.h"
 
 namespace faretool {
 namespace {
@@ -138,9 +142,20 @@ int RunRender(const QStringList& arguments) {
     Fail(QStringLiteral("--backlight takes 0, 1 or 2, not '%1'").arg(backlightText));
     return 2;
   }
-  if (parser.isSet(settingsOption)) {
-    Fail(QStringLiteral("--settings cannot be used yet: this build has no settings file reader"));
+  const QString settingsFile = parser.value(settingsOption);
+  if (parser.isSet(settingsOption) && !QFileInfo(settingsFile).isFile()) {
+    Fail(QStringLiteral("--settings '%1' is not a file").arg(settingsFile));
     return 2;
+  }
+  if (parser.isSet(settingsOption)) {
+    // A file the program's load would stop on is refused with the load's own message.
+    const settings::SettingsFileLoad load =
+        settings::LoadSettingsFileForTool(settingsFile, QDate::currentDate());
+    if (load.failure) {
+      Fail(settings::LoadFailureMessage(*load.failure)
+               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      return 1;
+    }
   }
   const QString dataDir = parser.value(dataOption);
   if (!QDir(dataDir).exists()) {
@@ -153,11 +168,20 @@ int RunRender(const QStringList& arguments) {
   int status = 0;
   {
     panel::Simulator simulator(panel::SimulatorMode{true, false, &clock});
+    std::unique_ptr<panel::SettingsHost> settingsHost;
+    if (parser.isSet(settingsOption)) {
+      settingsHost = std::make_unique<panel::SettingsHost>(simulator, settings::SettingsLocation{},
+                                                           [](const QString& text) { Fail(text); });
+      settingsHost->SetFileToLoad(settingsFile);
+    }
     simulator.Start();
     simulator.options().FareDataDir = dataDir;
     panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
     logic.SelectBacklight(static_cast<qint16>(backlightText.toInt()));
-    logic.SetLateNightFare(parser.isSet(lateNightOption));
+    // A settings file's "深夜料金" stays unless the option says otherwise.
+    if (!settingsHost || parser.isSet(lateNightOption)) {
+      logic.SetLateNightFare(parser.isSet(lateNightOption));
+    }
     // The route as typed on the keypad: "系統", digits, "区間", digits, "リセット".
     logic.PressKey(panel::kKeyRoute);
     for (QChar digit : route) logic.PressKey(digit.digitValue());
