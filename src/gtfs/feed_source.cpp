@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "import_failure.h"
@@ -53,13 +54,31 @@ class ZipFeed final : public FeedSource {
     }
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (file == nullptr) throw Broken(name, QString::fromUtf8(zip_strerror(archive_)));
-    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    // The checksum is tested when the whole entry has been read, so a damaged entry fails here.
+    // The size in the archive is only a claim: the bytes grow with what is actually inflated, so
+    // a small damaged archive cannot make the import reserve gigabytes.
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    zip_int64_t read = 0;
+    while (static_cast<zip_uint64_t>(bytes.size()) < stat.size) {
+      const zip_uint64_t wanted =
+          std::min<zip_uint64_t>(sizeof chunk, stat.size - static_cast<zip_uint64_t>(bytes.size()));
+      read = zip_fread(file, chunk, wanted);
+      if (read <= 0) break;
+      bytes.append(chunk, static_cast<qsizetype>(read));
+    }
+    // libzip tests the checksum only when a read reaches the end of the entry, so one more read
+    // is made; it finds nothing in an entry of the size it claims, and fails on a damaged one.
+    if (read >= 0 && static_cast<zip_uint64_t>(bytes.size()) == stat.size) {
+      read = zip_fread(file, chunk, 1);
+      if (read > 0) {
+        zip_fclose(file);
+        throw Broken(name, QStringLiteral("the entry is longer than the archive says"));
+      }
+    }
     const QString error = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
     zip_fclose(file);
     if (read < 0) throw Broken(name, error);
-    if (static_cast<zip_uint64_t>(read) != stat.size) {
+    if (static_cast<zip_uint64_t>(bytes.size()) != stat.size) {
       throw Broken(name, QStringLiteral("the entry ends early"));
     }
     return bytes;

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <stdexcept>
@@ -14,6 +15,8 @@ namespace {
 // One conversion descriptor per direction and thread; iconv_open is too slow to call per text.
 class Converter {
  public:
+  static constexpr size_t kWindowBytes = 256;
+
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       throw std::runtime_error("iconv cannot convert between CP932 and UTF-8 on this system");
@@ -28,11 +31,22 @@ class Converter {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char buffer[1024];
     while (inLeft > 0) {
+      // iconv is handed a small window of the input at a time: at a character it cannot convert
+      // it may convert everything it was handed once more, so handing it the whole rest made a
+      // text full of such characters take quadratic time.
+      const size_t window = std::min(inLeft, kWindowBytes);
+      size_t windowLeft = window;
       char* outPtr = buffer;
       size_t outLeft = sizeof buffer;
-      size_t rc = iconv(cd_, const_cast<char**>(&in), &inLeft, &outPtr, &outLeft);
+      const size_t rc = iconv(cd_, const_cast<char**>(&in), &windowLeft, &outPtr, &outLeft);
+      const bool cutByWindow = window < inLeft;
+      inLeft -= window - windowLeft;
       out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
-      if (rc == static_cast<size_t>(-1) && errno != E2BIG) return errno;
+      if (rc == static_cast<size_t>(-1)) {
+        // A character split by the window's end is whole in the next window.
+        if (errno == E2BIG || (errno == EINVAL && cutByWindow)) continue;
+        return errno;
+      }
     }
     return 0;
   }
@@ -207,7 +221,11 @@ QByteArray Encode(const QString& text) {
 
 qsizetype FirstUnencodable(const QString& text) {
   for (qsizetype i = 0; i < text.size();) {
-    const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const bool pair =
+        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    // A surrogate without its partner is no character; UTF-8 would turn it into a "?".
+    if (text.at(i).isSurrogate() && !pair) return i;
+    const qsizetype width = pair ? 2 : 1;
     const QByteArray utf8 = text.mid(i, width).toUtf8();
     const char* in = utf8.constData();
     size_t inLeft = static_cast<size_t>(utf8.size());

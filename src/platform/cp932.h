@@ -13,7 +13,9 @@ QString Decode(const QByteArray& bytes);
 // A character code page 932 cannot hold is written as a single "?".
 QByteArray Encode(const QString& text);
 
-// True when every character of the text has a code page 932 form (so Encode loses nothing).
+// True when every character of the text has a code page 932 form (so Encode writes no "?"). A few
+// characters share the code of their Windows form (U+00AC is written as U+FFE2, U+301C as U+FF5E)
+// and read back as that form.
 bool CanEncode(const QString& text);
 
 // The first character of `text` that code page 932 cannot hold, or -1 when there is none.

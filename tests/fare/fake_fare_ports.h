@@ -15,6 +15,13 @@
 
 namespace fare::testing {
 
+// The messages of route setting, as the user reads them.
+inline const QString kNoFile = QStringLiteral("指定した系統のデータがありません...");
+inline const QString kCountZero =
+    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+inline const QString kSectionTooLarge = QStringLiteral(
+    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+
 // The panel as the fare logic sees it: what each cell and the strip show, and every call in order.
 class RecordingPanel final : public PanelPort {
  public:
@@ -133,6 +140,23 @@ inline QByteArray FareFileBytes(const QList<FareRecord>& records) {
   buffer.open(QIODevice::WriteOnly);
   WriteFareFile(buffer, records);
   return buffer.data();
+}
+
+// Sets route 7 of `count` stops, "停留所r旧", at section 2, so a refused route shows what it left
+// alone; returns its records and leaves the logs empty.
+template <class Rig>
+QList<FareRecord> SetOldRoute(Rig& rig, int count) {
+  QList<FareRecord> old;
+  for (int r = 1; r <= count; ++r) {
+    FareRecord record = MadeRecord(r);
+    record.StopName += QStringLiteral("旧");
+    old << record;
+  }
+  rig.WriteFile(QStringLiteral("7.hy3"), FareFileBytes(old));
+  rig.SetRoute(QStringLiteral("7"), QStringLiteral("2"));
+  rig.services.log.clear();
+  rig.panel.log.clear();
+  return old;
 }
 
 inline QByteArray MadeFareFile(int count) {

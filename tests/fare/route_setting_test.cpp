@@ -7,12 +7,6 @@
 namespace fare::testing {
 namespace {
 
-const QString kNoFile = QStringLiteral("指定した系統のデータがありません...");
-const QString kCountZero =
-    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString kSectionTooLarge = QStringLiteral(
-    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
-
 // Before each case route 7 is loaded with 5 stops at section 2, so "unchanged" shows.
 constexpr qint16 kOldStopCount = 5;
 constexpr qint16 kOldCurStop = 1;
@@ -79,17 +73,8 @@ const RouteCase kCases[] = {
 class RouteSetting : public ::testing::TestWithParam<RouteCase> {
  protected:
   void SetUp() override {
-    QList<FareRecord> old;
-    for (int r = 1; r <= kOldStopCount; ++r) {
-      FareRecord record = MadeRecord(r);
-      record.StopName += QStringLiteral("旧");
-      old << record;
-    }
-    rig.WriteFile(QStringLiteral("7.hy3"), FareFileBytes(old));
-    rig.SetRoute(QStringLiteral("7"), QStringLiteral("2"));
+    SetOldRoute(rig, kOldStopCount);
     ASSERT_TRUE(rig.services.messages.isEmpty());
-    rig.services.log.clear();
-    rig.panel.log.clear();
   }
 
   FareRig rig;

@@ -1,0 +1,52 @@
+// The entry points of the fuzz targets: each takes one input of bytes and runs it through a reader
+// of outside files; the fuzzers and the replay test call the same functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzing {
+
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+// A fare table file read by route setting on the instant clock, then stepped through.
+int FareTableEntry(const std::uint8_t* data, std::size_t size);
+// Code page 932 both ways: bytes to text and back, and text to bytes and back.
+int Cp932Entry(const std::uint8_t* data, std::size_t size);
+// Layout and 16-dot drawing of a stop name on the strip; the first byte picks mode, face and
+// decoding.
+int StopNameEntry(const std::uint8_t* data, std::size_t size);
+
+// An announcement file and, read the same way, a reading-override file.
+int TapeFileEntry(const std::uint8_t* data, std::size_t size);
+// A settings file read into the staging records, checked as the load checks them, written again.
+int SettingsFileEntry(const std::uint8_t* data, std::size_t size);
+// One text file of a GTFS feed as a table.
+int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
+// A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
+int GtfsFeedEntry(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+  const char* name;  // names the fuzzer fuzz_<name> and its seed folder
+  Entry entry;
+};
+
+inline constexpr Target kTargets[] = {
+    {"fare_table", FareTableEntry},       {"cp932", Cp932Entry},
+    {"stop_name", StopNameEntry},         {"tape_file", TapeFileEntry},
+    {"settings_file", SettingsFileEntry}, {"gtfs_csv", GtfsCsvEntry},
+    {"gtfs_feed", GtfsFeedEntry},
+};
+
+// A broken promise of a reader: reported and aborted, so the fuzzer keeps the input.
+[[noreturn]] inline void Violated(const char* what, const char* file, int line) {
+  std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", what, file, line);
+  std::abort();
+}
+
+}  // namespace fuzzing
+
+#define FUZZ_CHECK(condition) \
+  ((condition) ? static_cast<void>(0) : ::fuzzing::Violated(#condition, __FILE__, __LINE__))

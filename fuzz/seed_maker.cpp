@@ -1,0 +1,147 @@
+// Writes the seed corpus of every fuzz target from the project's samples:
+//   fuzz_seeds SAMPLES_FOLDER OUT_FOLDER
+// OUT_FOLDER/<target>/ gets a few small inputs per target, made by the project's own readers.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "fare/fare_failure.h"
+#include "fare/fare_file.h"
+#include "fuzz_entries.h"
+#include "gtfs/feed.h"
+#include "gtfs/import_failure.h"
+#include "gtfs/route_files.h"
+#include "gtfs/route_import.h"
+#include "platform/cp932.h"
+#include "settings/settings_file.h"
+#include "sound/tape_file.h"
+
+namespace {
+
+void WriteSeed(const QDir& folder, const QString& name, const QByteArray& bytes) {
+  QFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    throw std::runtime_error("cannot write seed " + file.fileName().toStdString());
+  }
+}
+
+QByteArray FareFileBytes(const QList<fare::FareRecord>& records) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  fare::WriteFareFile(buffer, records);
+  return buffer.data();
+}
+
+QList<fare::FareRecord> ReadSample(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("cannot read " + path.toStdString());
+  return fare::ReadFareFile(file);
+}
+
+// Fare tables: the head of each sample route (small inputs mutate faster) and one whole route.
+// Code page 932 and the strip: every distinct stop name of the samples.
+void WriteSamplesSeeds(const QDir& samples, const QDir& out) {
+  QDir fareSeeds(out.filePath(QStringLiteral("fare_table")));
+  QDir cp932Seeds(out.filePath(QStringLiteral("cp932")));
+  QDir stopNameSeeds(out.filePath(QStringLiteral("stop_name")));
+  const QStringList routes = samples.entryList({QStringLiteral("*.hy3")}, QDir::Files, QDir::Name);
+  if (routes.isEmpty()) throw std::runtime_error("no sample routes");
+  QStringList names;
+  for (const QString& route : routes) {
+    const QList<fare::FareRecord> records = ReadSample(samples.filePath(route));
+    WriteSeed(fareSeeds, QStringLiteral("head-") + route, FareFileBytes(records.mid(0, 3)));
+    for (const fare::FareRecord& record : records) {
+      if (!names.contains(record.StopName)) names << record.StopName;
+    }
+  }
+  WriteSeed(fareSeeds, routes.first(), FareFileBytes(ReadSample(samples.filePath(routes.first()))));
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QByteArray cp932Name = cp932::Encode(names[i]);
+    const QString number = QString::number(i + 1).rightJustified(3, QLatin1Char('0'));
+    WriteSeed(cp932Seeds, QStringLiteral("name-%1").arg(number), cp932Name);
+    // Option bits vary with the name, so every face and both decodings appear among the seeds.
+    const char options = char((i * 7) & 0x3F);
+    WriteSeed(stopNameSeeds, QStringLiteral("name-%1").arg(number),
+              QByteArray(1, options | 0x20) + cp932Name);
+    WriteSeed(stopNameSeeds, QStringLiteral("utf8-%1").arg(number),
+              QByteArray(1, options & ~0x20) + names[i].toUtf8());
+  }
+}
+
+// The sample feed: its text files for the table reader, and the announcements and readings of
+// its routes for the announcement reader.
+void WriteFeedSeeds(const QDir& samples, const QDir& out) {
+  const QDir feedFolder(samples.filePath(QStringLiteral("gtfs")));
+  QDir csvSeeds(out.filePath(QStringLiteral("gtfs_csv")));
+  for (const QString& name : feedFolder.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+    QFile file(feedFolder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+      throw std::runtime_error("cannot read " + name.toStdString());
+    WriteSeed(csvSeeds, name, file.readAll());
+  }
+  QDir tapeSeeds(out.filePath(QStringLiteral("tape_file")));
+  const std::unique_ptr<gtfs::FeedSource> source = gtfs::OpenFeed(feedFolder.path());
+  const gtfs::Feed feed = gtfs::LoadFeed(*source);
+  for (const gtfs::RouteListing& listing : gtfs::ListRoutes(feed)) {
+    const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, {listing.route.id, 0, QString()});
+    const QString base = QStringLiteral("route-") + listing.route.id;
+    WriteSeed(tapeSeeds, base + QStringLiteral("tp.csv"),
+              sound::EncodeTapeFile(gtfs::Announcements(route)));
+    if (!route.readings.isEmpty()) {
+      WriteSeed(tapeSeeds, base + QStringLiteral("yomi.csv"),
+                sound::EncodeReadingFile(route.readings));
+    }
+  }
+}
+
+// Settings files: the one a first run writes, and one whose options name the samples.
+void WriteSettingsSeeds(const QDir& out) {
+  QDir seeds(out.filePath(QStringLiteral("settings_file")));
+  const QDate today(2026, 4, 1);
+  settings::SettingsFile file = settings::DefaultSettingsFile(today);
+  WriteSeed(seeds, QStringLiteral("first-run.in4"), settings::WriteSettingsFile(file));
+  settings::Options options = settings::DefaultOptions(today);
+  options.FareDataDir = QStringLiteral("samples");
+  options.TapeDataDir = QStringLiteral("samples");
+  options.RouteSetSound = QStringLiteral("samples/sounds/route-chime.wav");
+  options.StepSound = QStringLiteral("samples/sounds/step-chime.wav");
+  options.TapeSound = QStringLiteral("samples/sounds/tape-chime.mp3");
+  settings::StoreOptions(options, file);
+  WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() != 3) {
+    QTextStream(stderr) << "Usage: fuzz_seeds SAMPLES_FOLDER OUT_FOLDER\n";
+    return 2;
+  }
+  const QDir samples(args[1]);
+  QDir out(args[2]);
+  try {
+    for (const fuzzing::Target& target : fuzzing::kTargets) {
+      const QString name = QString::fromLatin1(target.name);
+      QDir(out.filePath(name)).removeRecursively();
+      if (!out.mkpath(name)) throw std::runtime_error("cannot make " + name.toStdString());
+    }
+    WriteSamplesSeeds(samples, out);
+    WriteFeedSeeds(samples, out);
+    WriteSettingsSeeds(out);
+  } catch (const gtfs::ImportFailure& failure) {
+    QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
+    return 1;
+  } catch (const fare::FareFailure& failure) {
+    QTextStream(stderr) << "fuzz_seeds: " << failure.description() << "\n";
+    return 1;
+  } catch (const std::exception& failure) {
+    QTextStream(stderr) << "fuzz_seeds: " << failure.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// Fuzz entry of the announcement file and reading-override file readers.
+#include "fuzz_entries.h"
+#include "sound/tape_file.h"
+
+namespace fuzzing {
+namespace {
+
+// A file that fails names a line inside it; one that reads has a record per line, and what the
+// writer makes of its records reads back to the same records.
+void CheckTapeFile(const QByteArray& bytes) {
+  const sound::TapeFileContents contents = sound::ReadTapeFile(bytes);
+  if (!contents.ok()) {
+    FUZZ_CHECK(contents.errorLine >= 0 &&
+               contents.errorLine <= bytes.count('\n') + bytes.count('\r') + 1);
+    return;
+  }
+  FUZZ_CHECK(contents.records.size() == contents.lineCount);
+  const sound::TapeFileContents again =
+      sound::ReadTapeFile(sound::EncodeTapeFile(contents.records));
+  FUZZ_CHECK(again.ok());
+  FUZZ_CHECK(again.records == contents.records);
+}
+
+void CheckReadingFile(const QByteArray& bytes) {
+  const sound::ReadingFileContents contents = sound::ReadReadingFile(bytes);
+  if (!contents.ok()) return;
+  const sound::ReadingFileContents again =
+      sound::ReadReadingFile(sound::EncodeReadingFile(contents.overrides));
+  FUZZ_CHECK(again.ok());
+  FUZZ_CHECK(again.overrides == contents.overrides);
+}
+
+}  // namespace
+
+int TapeFileEntry(const std::uint8_t* data, std::size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  CheckTapeFile(bytes);
+  CheckReadingFile(bytes);
+  return 0;
+}
+
+}  // namespace fuzzing

@@ -1,0 +1,146 @@
+// Corrupt settings files read into the staging records: a short file stops at the first field it
+// lacks and leaves that field and every later one as it was; a value its control refuses ends the
+// load with its code and description.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QRandomGenerator>
+
+#include "settings/settings_file.h"
+
+namespace {
+
+const QDate kToday(2026, 4, 1);
+
+// A file whose texts are all filled, so every field has bytes of its own.
+settings::SettingsFile FilledFile() {
+  settings::Options options = settings::DefaultOptions(kToday);
+  options.FareDataDir = QStringLiteral("運賃");
+  options.TapeDataDir = QStringLiteral("tape");
+  options.RouteSetSound = QStringLiteral("系統.wav");
+  options.SeiriPlgFile = QStringLiteral("plugin.4SP");
+  settings::SettingsFile file = settings::DefaultSettingsFile(kToday);
+  settings::StoreOptions(options, file);
+  file.CtrlData.ScrollSpeed = 7;
+  file.Form.PanelLeft = 1500;
+  return file;
+}
+
+QStringList Described(const settings::SettingsFile& file) {
+  return settings::DescribeSettingsFile(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(SettingsFileCut, AtEveryByteKeepsTheFieldsReadAndLeavesTheRestAsTheyWere) {
+  const settings::SettingsFile whole = FilledFile();
+  const QByteArray bytes = settings::WriteSettingsFile(whole);
+  const QStringList wholeFields = Described(whole);
+  const QStringList defaultFields = Described(settings::DefaultSettingsFile(kToday));
+  ASSERT_EQ(wholeFields.size(), defaultFields.size());
+  for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE("cut at byte " + std::to_string(cut));
+    settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
+    const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes.left(cut), staged);
+    ASSERT_FALSE(read.complete);
+    const QStringList fields = Described(staged);
+    ASSERT_EQ(fields.size(), wholeFields.size());
+    qsizetype missing = 0;
+    while (missing < fields.size() &&
+           !fields[missing].startsWith(read.firstMissingField + QStringLiteral(" ="))) {
+      ++missing;
+    }
+    ASSERT_LT(missing, fields.size()) << read.firstMissingField.toStdString();
+    EXPECT_EQ(fields.mid(0, missing), wholeFields.mid(0, missing));
+    EXPECT_EQ(fields.mid(missing), defaultFields.mid(missing));
+  }
+  settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
+  EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete);
+  EXPECT_EQ(settings::WriteSettingsFile(staged), bytes);
+}
+
+TEST(SettingsFileText, CountPastTheEndStopsAtThatText) {
+  QByteArray bytes = settings::WriteSettingsFile(FilledFile());
+  bytes[0] = char(0xFF);  // FareDataDir claims 65535 bytes
+  bytes[1] = char(0xFF);
+  settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
+  const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes, staged);
+  EXPECT_FALSE(read.complete);
+  EXPECT_EQ(read.firstMissingField, QStringLiteral("FareDataDir"));
+  EXPECT_EQ(Described(staged), Described(settings::DefaultSettingsFile(kToday)));
+}
+
+TEST(SettingsFileText, InvalidCodePage932ReadsAsReplacementCharacters) {
+  settings::SettingsFile file = settings::DefaultSettingsFile(kToday);
+  QByteArray bytes = settings::WriteSettingsFile(file);
+  // FareDataDir: two bytes that are no character, in place of the empty text.
+  bytes.replace(0, 2, QByteArray("\x02\x00\x81\x20", 4));
+  settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
+  EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete);
+  EXPECT_EQ(staged.DataPath.FareDataDir, QStringLiteral("\uFFFD "));
+}
+
+struct RefusedCase {
+  const char* name;
+  void (*damage)(settings::SettingsFile&);
+  int code;
+  const char* field;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefused[] = {
+    {"CheckStateThree", [](settings::SettingsFile& f) { f.Degit.InfoStop = 3; },
+     settings::kErrorInvalidValue, "InfoStop"},
+    {"CheckStateMinus32768", [](settings::SettingsFile& f) { f.SeiriPrev.UseSeiriPrev = -32768; },
+     settings::kErrorInvalidValue, "UseSeiriPrev"},
+    {"CellIndex84", [](settings::SettingsFile& f) { f.Degit.InfoDataCell = 84; },
+     settings::kErrorInvalidValue, "InfoDataCell"},
+    {"ListIndexMinus2", [](settings::SettingsFile& f) { f.Chimei.ChimeiFontMode = -2; },
+     settings::kErrorInvalidValue, "ChimeiFontMode"},
+    {"ColumnIndex32767", [](settings::SettingsFile& f) { f.Sound.StepSoundColumn = 32767; },
+     settings::kErrorInvalidValue, "StepSoundColumn"},
+    {"ScrollSpeedZero", [](settings::SettingsFile& f) { f.CtrlData.ScrollSpeed = 0; },
+     settings::kErrorInvalidValue, "ScrollSpeed"},
+    {"ScrollWaitPast16Bits", [](settings::SettingsFile& f) { f.CtrlData.ScrollWait = 40000; },
+     settings::kErrorOverflow, "ScrollWait"},
+};
+
+class RefusedSettingsValue : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedSettingsValue, EndsTheLoadWithItsCodeAndDescription) {
+  settings::SettingsFile file = FilledFile();
+  GetParam().damage(file);
+  settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
+  ASSERT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(file), staged).complete);
+  const auto stop = settings::FindLoadStop(staged);
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->code, GetParam().code);
+  EXPECT_TRUE(stop->description.contains(QString::fromLatin1(GetParam().field)))
+      << stop->description.toStdString();
+  const QString message = settings::LoadFailureMessage(*stop);
+  EXPECT_TRUE(message.startsWith(QStringLiteral("エラー Code:%1\r\n内容:").arg(GetParam().code)));
+  EXPECT_TRUE(message.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSettingsValue, ::testing::ValuesIn(kRefused),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SettingsFileRandom, RandomBytesStageWithoutLosingWhatTheyDoNotReach) {
+  QRandomGenerator random(84);
+  for (const qsizetype size : {1, 100, 741, 742, 800, 5000}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) byte = char(random.bounded(256));
+    settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
+    const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes, staged);
+    EXPECT_EQ(read.complete, read.firstMissingField.isEmpty());
+    if (const auto stop = settings::FindLoadStop(staged)) {
+      EXPECT_TRUE(stop->code == settings::kErrorInvalidValue ||
+                  stop->code == settings::kErrorOverflow);
+    }
+    // Whatever was staged is written whole again.
+    settings::SettingsFile again = settings::DefaultSettingsFile(kToday);
+    EXPECT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(staged), again).complete);
+  }
+}
+
+}  // namespace
