@@ -124,7 +124,7 @@ TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
   ticket::TicketPreview& preview = simulator->ticketPreview();
   panel::FrmCtl& ctl = simulator->controlPanel();
   preview.Check4()->click();
-  EXPECT_EQ(ctl.frameGeometry().width(), 600);
+  EXPECT_EQ(ctl.width(), panel::kControlPanelSize.width() + ticket::kPreviewAreaWidth);
   EXPECT_EQ(preview.Pane()->parentWidget(), &ctl);
 
   auto ink = [&preview] {
@@ -162,7 +162,8 @@ TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
   info.PreviewOpen = settings::kCheckOn;
   simulator->SetCtrlDataInfo(info);
   panel::FrmCtl& ctl = simulator->controlPanel();
-  EXPECT_EQ(ctl.frameGeometry().width(), 600) << "the ticket preview opened";
+  EXPECT_EQ(ctl.width(), panel::kControlPanelSize.width() + ticket::kPreviewAreaWidth)
+      << "the ticket preview opened";
   EXPECT_EQ(simulator->ticketPreview().Check4()->text(), QStringLiteral("<<"));
   EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
   EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
