@@ -13,6 +13,11 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps python3
   # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
   clang-14 libclang-rt-14-dev
+  # sound, MIDI soundfont, speech and the tools that made the sample sounds
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
+  libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
+  sox lame
 )
 
 missing=()

@@ -48,13 +48,15 @@ class Simulator::Ports final : public fare::PanelPort,
   void ResetCell(int cell, bool lit) override { sim_.panelWindow_->Degit(cell)->ResetDegit(lit); }
   void SetChimei(const QString& name) override {
     stopname::ChimeiCtl_A& strip = *sim_.panelWindow_->ChimeiCtl();
+    // Noted before the strip runs its event passes: a newer name shown inside them is the one
+    // that stays, and this call must not put its own back afterwards.
+    shownName = name;
     // Without a display a long name is drawn at the top of its scroll and left there.
     if (sim_.mode_.headless) {
       strip.DrawChimei(name);
     } else {
       strip.SetChimei(name);
     }
-    shownName = name;
   }
   // The ticket preview lives on the control panel, which exists before any stop is shown.
   void ClearTicketPreview() override { sim_.ticketPreview().ClearTicketPreview(); }

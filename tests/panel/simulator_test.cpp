@@ -12,6 +12,7 @@
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel/control_panel.h"
+#include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
 #include "ticket/ticket_preview.h"
 
@@ -93,6 +94,64 @@ TEST(SimulatorQuit, QuitAnsweredYesEndsTheProgram) {
   simulator.controlPanel().close();
   EXPECT_TRUE(simulator.ended());
   EXPECT_EQ(simulator.ShownStopName(), QString());
+}
+
+// A step press handled inside a stop display, in its own event pass or in the one the strip runs
+// before drawing: the panel ends on the newer stop's fares and name, and the older name, short or
+// long, is not drawn over it and does not scroll.
+TEST(SimulatorNesting, NewerStopShownInsideAStopDisplayKeepsItsFaresAndName) {
+  struct Case {
+    const char* name;
+    qint16 olderRow;  // route 12: row 5 "営業所前", row 9 "ニュータウン中央" (eight characters)
+    int pass;  // the event pass, counted from the older display's start, of the press
+  };
+  const Case cases[] = {{"ShortOlderNameStopDisplayPass", 5, 1},
+                        {"ShortOlderNameStripPass", 5, 2},
+                        {"LongOlderNameStopDisplayPass", 9, 1},
+                        {"LongOlderNameStripPass", 9, 2}};
+  constexpr qint16 kNewerRow = 4;  // "中央病院"
+  for (const Case& c : cases) {
+    platform::InstantEventClock clock;
+    platform::SetDefaultEventClock(&clock);
+    {
+      panel::Simulator simulator(panel::SimulatorMode{false, false, &clock});
+      simulator.Start();
+      simulator.options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+      panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
+      for (int key : {panel::kKeyRoute, 1, 2, panel::kKeySection, 1}) logic.PressKey(key);
+      logic.Reset(1);
+      stopname::ChimeiCtl_A& strip = *simulator.panelWindow().ChimeiCtl();
+      fare::FareOperation& operation = simulator.fareOperation();
+
+      int passes = 0;
+      bool scrolled = false;
+      bool stopped = false;
+      clock.SetEventHook([&] {
+        ++passes;
+        if (passes == c.pass) operation.DispData(kNewerRow);
+        if (strip.IsScrolling() && !stopped) {
+          // An older long name that scrolls after all is ended, so the case fails, not hangs.
+          scrolled = true;
+          stopped = true;
+          strip.SetChimei(QStringLiteral("終点"));
+        }
+      });
+      operation.DispData(c.olderRow);
+      clock.SetEventHook({});
+      const QImage shown = strip.Picture1()->image().LogicalImage();
+
+      EXPECT_FALSE(scrolled) << c.name;
+      EXPECT_EQ(simulator.ShownStopName(), QStringLiteral("中央病院")) << c.name;
+      for (int cell = 1; cell <= 84; ++cell) {
+        EXPECT_EQ(simulator.panelWindow().Degit(cell)->Value().value<qint16>(),
+                  operation.dataIo().FareTable(kNewerRow).fare(cell))
+            << c.name << " cell " << cell;
+      }
+      operation.DispData(kNewerRow);
+      EXPECT_EQ(shown, strip.Picture1()->image().LogicalImage()) << c.name;
+    }
+    platform::SetDefaultEventClock(nullptr);
+  }
 }
 
 // The whole panel at one stop, against a baseline picture. SRM_REBASELINE=1 writes the baseline

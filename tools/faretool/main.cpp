@@ -25,6 +25,8 @@ const char kUsage[] =
     "                              the panel window after a route and steps (PNG or JSON)\n"
     "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
     "  ticket PLUGIN.4SP [...]     check a ticket plugin and draw one ticket (PNG or JSON)\n"
+    "  speak TEXT... [...]         print the pronunciation of announcements, or speak them to a "
+    "wav\n"
     "\n"
     "Run 'faretool COMMAND --help' for the options of a command.\n";
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("render")) return faretool::RunRender(words);
   if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
   if (command == QLatin1String("ticket")) return faretool::RunTicket(words);
+  if (command == QLatin1String("speak")) return faretool::RunSpeak(words);
   std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
   return 2;
 }
