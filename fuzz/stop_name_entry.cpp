@@ -35,7 +35,7 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(layout.scrolls == (layout.bytes / 2 >= stopname::kScrollingPieces));
   FUZZ_CHECK(layout.height >= stopname::kStripHeight);
   for (const stopname::ChimeiPiece& piece : layout.pieces) {
-    FUZZ_CHECK(!piece.Text().isEmpty());
+    FUZZ_CHECK(!piece.bytes.isEmpty() && piece.bytes.size() <= 2);
     // A last odd byte may sit below the visible rows; it is drawn off the strip, never above it.
     FUZZ_CHECK(piece.y >= 0);
   }

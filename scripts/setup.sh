@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config clang-format
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
   libzint-dev

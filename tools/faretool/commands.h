@@ -8,6 +8,8 @@ namespace faretool {
 int RunDump(const QStringList& arguments);
 int RunBuild(const QStringList& arguments);
 int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
+// The sheet of faretool digit: rows of cells from `sheetPath` ("-" standard input) into a PNG.
+int RunDigitSheet(const QString& sheetPath, const QString& pngPath, int gap, int zoom);
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
 int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
