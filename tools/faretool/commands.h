@@ -15,5 +15,6 @@ int RunImportGtfs(const QStringList& arguments);
 int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunTicket(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunSpeak(const QStringList& arguments);
+int RunSettings(const QStringList& arguments);  // needs a QApplication (offscreen)
 
 }  // namespace faretool

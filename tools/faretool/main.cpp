@@ -38,6 +38,8 @@ constexpr Command kCommands[] = {
      faretool::RunTicket, true},
     {"speak", "speak TEXT... [...]",
      "print the pronunciation of announcements, or speak them to a wav", faretool::RunSpeak, false},
+    {"settings", "settings FILE.in4", "print a settings file as UTF-8 text (--default, --pages)",
+     faretool::RunSettings, true},
 };
 
 std::string Usage() {
