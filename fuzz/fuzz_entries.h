@@ -27,6 +27,8 @@ int SettingsFileEntry(const std::uint8_t* data, std::size_t size);
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
 // A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
 int GtfsFeedEntry(const std::uint8_t* data, std::size_t size);
+// A ticket plugin file read, written again and read back, and drawn.
+int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 
 struct Target {
   const char* name;  // names the fuzzer fuzz_<name> and its seed folder
@@ -37,7 +39,7 @@ inline constexpr Target kTargets[] = {
     {"fare_table", FareTableEntry},       {"cp932", Cp932Entry},
     {"stop_name", StopNameEntry},         {"tape_file", TapeFileEntry},
     {"settings_file", SettingsFileEntry}, {"gtfs_csv", GtfsCsvEntry},
-    {"gtfs_feed", GtfsFeedEntry},
+    {"gtfs_feed", GtfsFeedEntry},         {"ticket_plugin", TicketPluginEntry},
 };
 
 // A broken promise of a reader: reported and aborted, so the fuzzer keeps the input.

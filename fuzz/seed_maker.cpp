@@ -113,6 +113,24 @@ void WriteSettingsSeeds(const QDir& out) {
   WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
 }
 
+// Ticket plugins: the samples as they are, and each in code page 932.
+void WriteTicketSeeds(const QDir& samples, const QDir& out) {
+  const QDir tickets(samples.filePath(QStringLiteral("tickets")));
+  QDir ticketSeeds(out.filePath(QStringLiteral("ticket_plugin")));
+  const QStringList plugins = tickets.entryList({QStringLiteral("*.4SP")}, QDir::Files);
+  if (plugins.isEmpty()) throw std::runtime_error("no sample ticket plugins");
+  for (const QString& name : plugins) {
+    QFile file(tickets.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("cannot read " + name.toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    WriteSeed(ticketSeeds, name, bytes);
+    WriteSeed(ticketSeeds, QStringLiteral("cp932-") + name,
+              cp932::Encode(QString::fromUtf8(bytes)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +151,7 @@ int main(int argc, char** argv) {
     WriteSamplesSeeds(samples, out);
     WriteFeedSeeds(samples, out);
     WriteSettingsSeeds(out);
+    WriteTicketSeeds(samples, out);
   } catch (const gtfs::ImportFailure& failure) {
     QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
     return 1;

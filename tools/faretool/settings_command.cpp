@@ -21,9 +21,14 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("settings"), message); }
 
-int WriteDefault(const QString& path) {
-  const QByteArray bytes =
-      settings::WriteSettingsFile(settings::DefaultSettingsFile(QDate::currentDate()));
+// The default file; with a plugin, the ticket preview is switched on and draws with it.
+int WriteDefault(const QString& path, const QString& ticketPlugin) {
+  settings::SettingsFile records = settings::DefaultSettingsFile(QDate::currentDate());
+  if (!ticketPlugin.isEmpty()) {
+    records.SeiriPrev.UseSeiriPrev = settings::kCheckOn;
+    records.SeiriPrev.SeiriPlgFile = ticketPlugin;
+  }
+  const QByteArray bytes = settings::WriteSettingsFile(records);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     Fail(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
@@ -95,7 +100,11 @@ int RunSettings(const QStringList& arguments) {
       QStringLiteral("pages"),
       QStringLiteral("write the options dialog's six pages as options-page-N.png"),
       QStringLiteral("DIR"));
-  parser.addOptions({defaultOption, pagesOption});
+  const QCommandLineOption ticketPluginOption(
+      QStringLiteral("ticket-plugin"),
+      QStringLiteral("with --default: the ticket preview on, drawn by this plugin"),
+      QStringLiteral("PLUGIN.4SP"));
+  parser.addOptions({defaultOption, pagesOption, ticketPluginOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("settings"),
           QStringLiteral("Usage: faretool settings FILE.in4 | --default OUT.in4 | --pages DIR"),
@@ -110,7 +119,13 @@ int RunSettings(const QStringList& arguments) {
     Fail(QStringLiteral("give one FILE.in4, or --default OUT.in4, or --pages DIR (see --help)"));
     return 2;
   }
-  if (parser.isSet(defaultOption)) return WriteDefault(parser.value(defaultOption));
+  if (parser.isSet(ticketPluginOption) && !parser.isSet(defaultOption)) {
+    Fail(QStringLiteral("--ticket-plugin goes with --default OUT.in4"));
+    return 2;
+  }
+  if (parser.isSet(defaultOption)) {
+    return WriteDefault(parser.value(defaultOption), parser.value(ticketPluginOption));
+  }
   if (parser.isSet(pagesOption)) return WritePages(parser.value(pagesOption));
   return Print(files.first());
 }
