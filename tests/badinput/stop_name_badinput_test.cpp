@@ -24,7 +24,7 @@ TEST_P(OddStripName, IsLaidOutByItsBytesAndDrawn) {
   stopname::ChimeiCtl_A strip;
   const stopname::ChimeiLayout layout = strip.DrawChimei(c.text);
   QStringList pieces;
-  for (const stopname::ChimeiPiece& piece : layout.pieces) pieces << piece.text;
+  for (const stopname::ChimeiPiece& piece : layout.pieces) pieces << piece.Text();
   EXPECT_EQ(pieces, c.pieces);
   EXPECT_EQ(strip.DotsDrawn() > 0, c.drawsDots);
   EXPECT_EQ(strip.Picture1()->StripHeight(), layout.height);
