@@ -21,7 +21,7 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size);
 
 // An announcement file and, read the same way, a reading-override file.
 int TapeFileEntry(const std::uint8_t* data, std::size_t size);
-// A settings file read into the staging records, checked as the load checks them, written again.
+// A settings file read into the staging records, applied to an options dialog, written again.
 int SettingsFileEntry(const std::uint8_t* data, std::size_t size);
 // One text file of a GTFS feed as a table.
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
