@@ -2,6 +2,7 @@
 // of outside files; the fuzzers and the replay test call the same functions.
 #pragma once
 
+#include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +40,18 @@ inline constexpr Target kTargets[] = {
     {"settings_file", SettingsFileEntry}, {"gtfs_csv", GtfsCsvEntry},
     {"gtfs_feed", GtfsFeedEntry},
 };
+
+// One widget for the whole run, made at first use and deleted while the application ends (a
+// function-static widget would outlive the application that the replay test destroys first).
+template <class Widget, class Make>
+Widget& WidgetForTheRun(Make make) {
+  static Widget* widget = [&] {
+    Widget* made = make();
+    qAddPostRoutine([] { delete widget; });
+    return made;
+  }();
+  return *widget;
+}
 
 // A broken promise of a reader: reported and aborted, so the fuzzer keeps the input.
 [[noreturn]] inline void Violated(const char* what, const char* file, int line) {

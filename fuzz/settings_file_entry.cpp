@@ -1,5 +1,5 @@
 // Fuzz entry of the settings file reader: the staging records, then the options in them applied to
-// a fresh options dialog on the offscreen platform, checked against the check the load makes.
+// the options dialog on the offscreen platform, checked against the check the load makes.
 #include <QDate>
 
 #include "fuzz_entries.h"
@@ -42,7 +42,9 @@ int SettingsFileEntry(const std::uint8_t* data, std::size_t size) {
 
   // The dialog refuses the first value the load's check names, or, when it takes every option,
   // the check names a control of the control panel or nothing.
-  settings::FrmOption dialog(CancellingChoosers(), today);
+  // One dialog for the whole run, as in the program, which creates it once.
+  settings::FrmOption& dialog = WidgetForTheRun<settings::FrmOption>(
+      [&] { return new settings::FrmOption(CancellingChoosers(), today); });
   const std::optional<settings::LoadFailure> refused = dialog.SetOptionInfo(staged);
   const std::optional<settings::LoadFailure> stop = settings::FindLoadStop(staged);
   if (refused) {

@@ -20,7 +20,8 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
   const QString text = (options & 0x20) != 0 ? cp932::Decode(bytes) : QString::fromUtf8(bytes);
 
-  static stopname::ChimeiCtl_A strip;
+  stopname::ChimeiCtl_A& strip =
+      WidgetForTheRun<stopname::ChimeiCtl_A>([] { return new stopname::ChimeiCtl_A; });
   strip.SetMode(mode);
   strip.SetFontMode(fontMode);
   strip.SetFontBold(bold);
