@@ -6,12 +6,18 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
+  libzint-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig
   xvfb xauth xdotool x11-utils x11-apps python3
   # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
   clang-14 libclang-rt-14-dev
+  # sound, MIDI soundfont, speech and the tools that made the sample sounds
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
+  libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
+  sox lame
 )
 
 missing=()

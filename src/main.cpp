@@ -3,7 +3,11 @@
 
 #include "controls/digit/m_degit.h"
 #include "panel/app_icon.h"
+#include "panel/control_panel.h"
+#include "panel/panel_window.h"
 #include "panel/simulator.h"
+#include "panel/sound_services.h"
+#include "platform/event_clock.h"
 #include "zod4ori/zod4ori.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +19,12 @@ int main(int argc, char** argv) {
   // Every digit cell opens the resource library's format dialog.
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
   panel::Simulator simulator;
+  // Sounds on the system's audio output (silent without one) and the speech engine.
+  panel::OptionsTapeSettings tapeSettings(simulator.options());
+  panel::SoundServices sound(panel::ModelName(), tapeSettings, platform::DefaultEventClock());
+  sound.SetDialogOwner([&simulator]() -> QWidget* { return &simulator.controlPanel(); });
+  simulator.SetSoundPlayer(&sound);
+  simulator.SetTapeDeck(&sound);
   simulator.Start();
   return QApplication::exec();
 }

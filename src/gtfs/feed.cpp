@@ -1,6 +1,7 @@
 // Reading a feed's text files into the Feed model, checking the fields the import relies on.
 #include "feed.h"
 
+#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -52,15 +53,17 @@ void ReadStops(FeedSource& source, Feed& feed, QHash<QByteArray, qsizetype>& byB
 
 void ReadRoutes(FeedSource& source, Feed& feed) {
   const FeedTable table = ReadTable(source, QStringLiteral("routes.txt"), true);
+  QSet<QString> seen;
   const int id = table.RequireColumn("route_id");
   const int shortName = table.Column("route_short_name");
   const int longName = table.Column("route_long_name");
   for (qsizetype r = 0; r < table.rowCount(); ++r) {
     Route route{table.Text(r, id), table.Text(r, shortName), table.Text(r, longName)};
     if (route.id.isEmpty()) throw AtLine(table, r, QStringLiteral("route_id is empty"));
-    if (feed.FindRoute(route.id) != nullptr) {
+    if (seen.contains(route.id)) {
       throw AtLine(table, r, QStringLiteral("route_id %1 appears twice").arg(route.id));
     }
+    seen.insert(route.id);
     feed.routes.append(std::move(route));
   }
 }
@@ -170,6 +173,7 @@ void ReadFares(FeedSource& source, Feed& feed) {
   const int origin = table.Column("origin_id");
   const int destination = table.Column("destination_id");
   const int contains = table.Column("contains_id");
+  feed.fareRules.reserve(table.rowCount());
   for (qsizetype r = 0; r < table.rowCount(); ++r) {
     // A rule that depends on the zones passed through cannot be told from one stop pair.
     if (!table.Field(r, contains).isEmpty()) {

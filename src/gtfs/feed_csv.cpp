@@ -1,6 +1,9 @@
 // Splitting a feed's text file into header and fields without copying unquoted fields.
 #include "feed_csv.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 #include "import_failure.h"
 
 namespace gtfs {
@@ -16,9 +19,28 @@ QByteArrayView Trimmed(QByteArrayView view) {
   return view.sliced(first, last - first);
 }
 
+bool IsUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  // The decoder knows of a bad sequence only once it has converted the bytes.
+  const QString text = decoder(bytes);
+  return !decoder.hasError();
+}
+
 }  // namespace
 
 FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
+  // A feed saved in another encoding (often Shift_JIS) would turn every name into U+FFFD.
+  if (!IsUtf8(bytes)) {
+    int line = 1;
+    for (const QByteArray& text : bytes.split('\n')) {
+      if (!IsUtf8(text)) break;
+      ++line;
+    }
+    throw ImportFailure(
+        QStringLiteral("%1: line %2: not UTF-8 text (the files of a feed are UTF-8)")
+            .arg(fileName)
+            .arg(line));
+  }
   FeedTable table;
   table.fileName_ = fileName;
   table.source_ = bytes;
@@ -27,29 +49,38 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
   qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   int line = 1;
 
-  std::vector<Span> row;
+  // Fields go straight into the table; a blank line or the header takes its own back out.
+  std::vector<Span>& spans = table.spans_;
+  const qsizetype lineEstimate = std::count(bytes.cbegin(), bytes.cend(), '\n') + 1;
+  table.rowFirstSpan_.reserve(static_cast<size_t>(lineEstimate));
+  table.rowLine_.reserve(static_cast<size_t>(lineEstimate));
+  table.rowFieldCount_.reserve(static_cast<size_t>(lineEstimate));
   bool header = true;
-  auto endRow = [&](int rowLine) {
-    const bool blank = row.size() == 1 && !row[0].unescaped && row[0].length == 0;
-    if (!blank) {
-      if (header) {
-        for (size_t c = 0; c < row.size(); ++c) {
-          const QByteArrayView name = Trimmed(QByteArrayView(data + row[c].offset, row[c].length));
-          table.columns_.insert(name.toByteArray(), static_cast<int>(c));
-        }
-        header = false;
-      } else {
-        table.rowFirstSpan_.push_back(static_cast<qsizetype>(table.spans_.size()));
-        table.rowLine_.push_back(rowLine);
-        table.rowFieldCount_.push_back(static_cast<int>(row.size()));
-        table.spans_.insert(table.spans_.end(), row.begin(), row.end());
+  auto endRow = [&](int rowLine, size_t first) {
+    const size_t count = spans.size() - first;
+    const bool blank = count == 1 && !spans[first].unescaped && spans[first].length == 0;
+    if (blank) {
+      spans.resize(first);
+    } else if (header) {
+      for (size_t c = 0; c < count; ++c) {
+        const Span& span = spans[first + c];
+        table.columns_.insert(
+            Trimmed(QByteArrayView(data + span.offset, span.length)).toByteArray(),
+            static_cast<int>(c));
       }
+      spans.resize(first);
+      spans.reserve(static_cast<size_t>(lineEstimate) * count);
+      header = false;
+    } else {
+      table.rowFirstSpan_.push_back(static_cast<qsizetype>(first));
+      table.rowLine_.push_back(rowLine);
+      table.rowFieldCount_.push_back(static_cast<int>(count));
     }
-    row.clear();
   };
 
   while (i < size) {
     const int rowLine = line;
+    const size_t first = spans.size();
     // One row: fields until a line end outside quotes, or the end of the file.
     for (;;) {
       while (i < size && IsBlank(data[i])) ++i;
@@ -83,17 +114,17 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
         // Anything between the closing quote and the next separator is not part of the value.
         while (i < size && data[i] != ',' && data[i] != '\n' && data[i] != '\r') ++i;
         if (doubled) {
-          row.push_back({table.unescaped_.size(), value.size(), true});
+          spans.push_back({table.unescaped_.size(), value.size(), true});
           table.unescaped_ += value;
         } else {
-          row.push_back({contentStart, contentEnd - contentStart, false});
+          spans.push_back({contentStart, contentEnd - contentStart, false});
         }
       } else {
         const qsizetype start = i;
         while (i < size && data[i] != ',' && data[i] != '\n' && data[i] != '\r') ++i;
         qsizetype end = i;
         while (end > start && IsBlank(data[end - 1])) --end;
-        row.push_back({start, end - start, false});
+        spans.push_back({start, end - start, false});
       }
       if (i < size && data[i] == ',') {
         ++i;
@@ -104,7 +135,7 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
     if (i < size && data[i] == '\r') ++i;
     if (i < size && data[i] == '\n') ++i;
     ++line;
-    endRow(rowLine);
+    endRow(rowLine, first);
   }
   return table;
 }

@@ -2,6 +2,7 @@
 #include "route_import.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -72,20 +73,33 @@ bool IsUsableReading(const QString& written, const QString& reading) {
 }
 
 // The price of the most specific rule that matches: naming the route beats not naming it, then
-// naming more of origin and destination; among equals the first in the file.
-struct FareLookup {
-  const Feed& feed;
-  QString routeId;
-  QList<const FareRule*> rules;  // those that can apply to the route
+// naming more of origin and destination; among equals the first in the file. Rules are indexed by
+// their zones, since a large feed has a rule for every pair of zones.
+class FareLookup {
+ public:
+  // Only rules between the given zones (and "any") are kept.
+  FareLookup(const Feed& feed, const QString& routeId, const QSet<QString>& zones) : feed_(feed) {
+    // Per origin and destination (either may be "any") the rule that wins between equals.
+    auto served = [&](const QString& zone) { return zone.isEmpty() || zones.contains(zone); };
+    for (const FareRule& rule : feed.fareRules) {
+      if (!RuleApplies(rule, routeId) || !served(rule.originId) || !served(rule.destinationId)) {
+        continue;
+      }
+      const FareRule*& held = byZones_[Key(rule.originId, rule.destinationId)];
+      if (held == nullptr || (held->routeId.isEmpty() && !rule.routeId.isEmpty())) held = &rule;
+    }
+  }
 
   const FareRule* Find(const QString& origin, const QString& destination) const {
     const FareRule* best = nullptr;
     int bestScore = -1;
-    for (const FareRule* rule : rules) {
-      if (!rule->originId.isEmpty() && rule->originId != origin) continue;
-      if (!rule->destinationId.isEmpty() && rule->destinationId != destination) continue;
-      const int score = (rule->routeId.isEmpty() ? 0 : 4) + (rule->originId.isEmpty() ? 0 : 1) +
-                        (rule->destinationId.isEmpty() ? 0 : 1);
+    for (const auto& [from, to] :
+         {std::pair{origin, destination}, std::pair{origin, QString()},
+          std::pair{QString(), destination}, std::pair{QString(), QString()}}) {
+      const FareRule* rule = byZones_.value(Key(from, to), nullptr);
+      if (rule == nullptr) continue;
+      const int score =
+          (rule->routeId.isEmpty() ? 0 : 4) + (from.isEmpty() ? 0 : 1) + (to.isEmpty() ? 0 : 1);
       if (score > bestScore) {
         best = rule;
         bestScore = score;
@@ -95,8 +109,8 @@ struct FareLookup {
   }
 
   qint16 Price(const FareRule& rule, const QString& pair) const {
-    const auto it = feed.farePrices.constFind(rule.fareId);
-    if (it == feed.farePrices.cend()) {
+    const auto it = feed_.farePrices.constFind(rule.fareId);
+    if (it == feed_.farePrices.cend()) {
       throw ImportFailure(
           QStringLiteral("fare_rules.txt names fare_id %1 (%2), which fare_attributes.txt does "
                          "not list")
@@ -115,6 +129,14 @@ struct FareLookup {
     }
     return static_cast<qint16>(price);
   }
+
+ private:
+  static QString Key(const QString& origin, const QString& destination) {
+    return origin + QChar(0x1F) + destination;
+  }
+
+  const Feed& feed_;
+  QHash<QString, const FareRule*> byZones_;
 };
 
 }  // namespace
@@ -142,37 +164,34 @@ QList<RouteListing> ListRoutes(const Feed& feed) {
   return listings;
 }
 
-ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
-  const Route* route = feed.FindRoute(request.routeId);
-  if (route == nullptr) {
-    throw ImportFailure(QStringLiteral("the feed has no route %1").arg(request.routeId));
-  }
-  ImportedRoute result;
-  result.route = *route;
-  result.direction = request.direction;
+namespace {
 
+const Trip& FindTrip(const Feed& feed, const QString& id) {
+  const auto it = std::find_if(feed.trips.cbegin(), feed.trips.cend(),
+                               [&](const Trip& t) { return t.id == id; });
+  if (it == feed.trips.cend())
+    throw ImportFailure(QStringLiteral("the feed has no trip %1").arg(id));
+  return *it;
+}
+
+// The pattern of the named trip, else the most frequent one of the direction; fills in which.
+StopPattern ChoosePattern(const Feed& feed, const ImportRequest& request, ImportedRoute& result) {
   const Trip* namedTrip = nullptr;
   if (!request.tripId.isEmpty()) {
-    const auto it = std::find_if(feed.trips.cbegin(), feed.trips.cend(),
-                                 [&](const Trip& t) { return t.id == request.tripId; });
-    if (it == feed.trips.cend()) {
-      throw ImportFailure(QStringLiteral("the feed has no trip %1").arg(request.tripId));
-    }
-    namedTrip = &*it;
-    if (namedTrip->routeId != route->id) {
+    namedTrip = &FindTrip(feed, request.tripId);
+    if (namedTrip->routeId != result.route.id) {
       throw ImportFailure(QStringLiteral("trip %1 belongs to route %2, not to route %3")
-                              .arg(namedTrip->id, namedTrip->routeId, route->id));
+                              .arg(namedTrip->id, namedTrip->routeId, result.route.id));
     }
     if (namedTrip->stopIds.isEmpty()) {
       throw ImportFailure(QStringLiteral("trip %1 has no stop times").arg(namedTrip->id));
     }
     result.direction = namedTrip->direction;
   }
-
-  const QList<StopPattern> patterns = RoutePatterns(feed, route->id, result.direction);
+  const QList<StopPattern> patterns = RoutePatterns(feed, result.route.id, result.direction);
   if (patterns.isEmpty()) {
     throw ImportFailure(QStringLiteral("route %1 has no trips with stop times in direction %2")
-                            .arg(route->id)
+                            .arg(result.route.id)
                             .arg(result.direction));
   }
   qsizetype chosen = 0;
@@ -185,8 +204,12 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
   result.patternRank = static_cast<int>(chosen + 1);
   result.directionPatterns = static_cast<int>(patterns.size());
   result.oppositePatterns =
-      static_cast<int>(RoutePatterns(feed, route->id, 1 - result.direction).size());
+      static_cast<int>(RoutePatterns(feed, result.route.id, 1 - result.direction).size());
+  return pattern;
+}
 
+// A new ticket number wherever the zone changes, and for every stop without a zone.
+void NumberTickets(const Feed& feed, const StopPattern& pattern, ImportedRoute& result) {
   if (pattern.stopIds.size() > kMaxStops) {
     throw ImportFailure(QStringLiteral("trip %1 has %2 stops; a fare table holds at most %3")
                             .arg(result.tripId)
@@ -197,8 +220,6 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
     throw ImportFailure(
         QStringLiteral("trip %1 has a single stop; a route needs at least two").arg(result.tripId));
   }
-
-  // Ticket numbers: a new one wherever the zone changes, and for every stop without a zone.
   for (const QString& id : pattern.stopIds) {
     const Stop& stop = *feed.FindStop(id);
     RequireCp932(stop.name, QuotedStop(stop));
@@ -218,32 +239,23 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
             .arg(result.ticketCount)
             .arg(kMaxTickets));
   }
+}
 
-  const Trip& trip = *std::find_if(feed.trips.cbegin(), feed.trips.cend(),
-                                   [&](const Trip& t) { return t.id == result.tripId; });
-  result.headsign = trip.headsign;
-  if (result.headsign.isEmpty()) {
-    result.headsign = result.stops.last().name;
-    result.warnings << QStringLiteral("trip %1 has no trip_headsign; the last stop's name is used")
-                           .arg(trip.id);
-  }
-  RequireCp932(result.headsign,
-               QStringLiteral("the headsign \"%1\" of trip %2").arg(result.headsign, trip.id));
-
+// One row per stop: value k is the fare from ticket k's zone to the stop's zone, 0 for tickets
+// issued later.
+void FillFares(const Feed& feed, ImportedRoute& result) {
   // The first stop of each ticket number stands for its zone.
   QList<const ImportedStop*> ticketStop(result.ticketCount + 1, nullptr);
   for (const ImportedStop& stop : result.stops) {
     if (ticketStop[stop.ticket] == nullptr) ticketStop[stop.ticket] = &stop;
   }
-
   // fares[{k, t}]: boarding with ticket k, paying at a stop of ticket t (k <= t).
   std::map<std::pair<int, int>, qint16> fares;
   result.feedHasFares = feed.hasFareFiles;
   if (feed.hasFareFiles) {
-    FareLookup lookup{feed, route->id, {}};
-    for (const FareRule& rule : feed.fareRules) {
-      if (RuleApplies(rule, route->id)) lookup.rules << &rule;
-    }
+    QSet<QString> zones;
+    for (const ImportedStop& stop : result.stops) zones.insert(stop.zoneId);
+    const FareLookup lookup(feed, result.route.id, zones);
     for (int t = 1; t <= result.ticketCount; ++t) {
       for (int k = 1; k <= t; ++k) {
         const ImportedStop& from = *ticketStop[k];
@@ -271,19 +283,19 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
     result.warnings << QStringLiteral(
         "the feed gives no fares (fare_attributes.txt and fare_rules.txt); every fare is 0");
   }
-
   for (const ImportedStop& stop : result.stops) {
     fare::FareRecord record;
     record.StopName = stop.name;
     record.SeiriNum = stop.ticket;
     for (int k = 1; k <= stop.ticket; ++k) {
-      const auto it = fares.find({k, stop.ticket});
-      record.Fare[static_cast<size_t>(k - 1)] = it == fares.end() ? 0 : it->second;
+      record.Fare[static_cast<size_t>(k - 1)] = fares[{k, stop.ticket}];
     }
     result.records << record;
   }
+}
 
-  // Readings of the names the announcements speak: by id first, then by the text itself.
+// Readings of the names the announcements speak: by id first, then by the text itself.
+void CollectReadings(const Feed& feed, ImportedRoute& result) {
   QStringList unread;
   auto addReading = [&](const QString& written, QString reading) {
     if (std::any_of(result.readings.cbegin(), result.readings.cend(),
@@ -305,11 +317,37 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
   for (const ImportedStop& stop : result.stops) {
     addReading(stop.name, feed.stopNameReadings.value(stop.stopId));
   }
-  addReading(result.headsign, feed.headsignReadings.value(trip.id));
+  addReading(result.headsign, feed.headsignReadings.value(result.tripId));
   if (!unread.isEmpty()) {
     result.warnings << QStringLiteral("no reading (ja-Hrkt) in translations.txt for: %1")
                            .arg(unread.join(QStringLiteral(", ")));
   }
+}
+
+}  // namespace
+
+ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
+  const Route* route = feed.FindRoute(request.routeId);
+  if (route == nullptr) {
+    throw ImportFailure(QStringLiteral("the feed has no route %1").arg(request.routeId));
+  }
+  ImportedRoute result;
+  result.route = *route;
+  result.direction = request.direction;
+  NumberTickets(feed, ChoosePattern(feed, request, result), result);
+
+  const Trip& trip = FindTrip(feed, result.tripId);
+  result.headsign = trip.headsign;
+  if (result.headsign.isEmpty()) {
+    result.headsign = result.stops.last().name;
+    result.warnings << QStringLiteral("trip %1 has no trip_headsign; the last stop's name is used")
+                           .arg(trip.id);
+  }
+  RequireCp932(result.headsign,
+               QStringLiteral("the headsign \"%1\" of trip %2").arg(result.headsign, trip.id));
+
+  FillFares(feed, result);
+  CollectReadings(feed, result);
   return result;
 }
 

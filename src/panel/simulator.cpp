@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@
 #include "panel_setup.h"
 #include "panel_window.h"
 #include "platform/message_box.h"
+#include "ticket/ticket_preview.h"
+#include "zod4ori/ticket_host.h"
 #include "zod4ori/zod4ori.h"
 #include "zod4ori/zod4ori_dlg110.h"
 
@@ -45,23 +48,26 @@ class Simulator::Ports final : public fare::PanelPort,
   void ResetCell(int cell, bool lit) override { sim_.panelWindow_->Degit(cell)->ResetDegit(lit); }
   void SetChimei(const QString& name) override {
     stopname::ChimeiCtl_A& strip = *sim_.panelWindow_->ChimeiCtl();
+    // Noted before the strip runs its event passes: a newer name shown inside them is the one
+    // that stays, and this call must not put its own back afterwards.
+    shownName = name;
     // Without a display a long name is drawn at the top of its scroll and left there.
     if (sim_.mode_.headless) {
       strip.DrawChimei(name);
     } else {
       strip.SetChimei(name);
     }
-    shownName = name;
   }
-  void ClearTicketPreview() override { ticketPreview_.fill(Qt::white); }
-  void RepaintTicketPreview() override {}
+  // The ticket preview lives on the control panel, which exists before any stop is shown.
+  void ClearTicketPreview() override { sim_.ticketPreview().ClearTicketPreview(); }
+  void RepaintTicketPreview() override { sim_.ticketPreview().RepaintTicketPreview(); }
 
-  // The ticket is drawn into the preview picture this adapter owns.
+  // The ticket is drawn into the preview picture of the control panel.
   qint32 Rz4_DrawSeiriken(const QString& pluginPath, const QString& stopName,
                           const QString& dateText, const QString& timeText, qint32 route,
                           qint16 seiriNum, qint16 stopRow, qint16 companyIndex) override {
-    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, ticketPreview_, stopName, dateText, timeText,
-                                     route, seiriNum, stopRow, companyIndex);
+    return ZoD4Ori::Rz4_DrawSeiriken(pluginPath, sim_.ticketPreview().Surface(), stopName, dateText,
+                                     timeText, route, seiriNum, stopRow, companyIndex);
   }
 
   void ShowMessage(const QString& text) override {
@@ -161,7 +167,6 @@ class Simulator::Ports final : public fare::PanelPort,
 
  private:
   Simulator& sim_;
-  QImage ticketPreview_{240, 320, QImage::Format_RGB32};
 };
 
 Simulator::Simulator(SimulatorMode mode)
@@ -175,7 +180,8 @@ Simulator::Simulator(SimulatorMode mode)
   logic_ = std::make_unique<ControlPanelLogic>(ControlPanelPorts{
       *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_});
   fareSettings_ = std::make_unique<settings::OptionsFareSettings>(
-      options_, [this] { return logic_->state().lateNightFare; }, [] { return -1; });
+      options_, [this] { return logic_->state().lateNightFare; },
+      [this] { return int(ticketPreview().SelectedCompanyIndex()); });
   platform::EventClock& clock =
       mode_.clock != nullptr ? *mode_.clock : platform::DefaultEventClock();
   fareOperation_ = std::make_unique<fare::FareOperation>(
@@ -197,9 +203,19 @@ FrmCtl& Simulator::controlPanel() {
   if (!controlPanel_) {
     // Created hidden; its opening steps run before it is first shown.
     controlPanel_ = std::make_unique<FrmCtl>(*logic_);
+    ticketPreview_ = std::make_unique<ticket::TicketPreview>(*controlPanel_);
+    controlPanel_->MountTicketPreview(ticketPreview_->Check4(), ticketPreview_->Pane());
+    // The pane's label reads like the control panel's other labels on its black ground.
+    ticketPreview_->Pane()->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: transparent; }"));
     controlPanel_->Open(ModelName());
   }
   return *controlPanel_;
+}
+
+ticket::TicketPreview& Simulator::ticketPreview() {
+  controlPanel();
+  return *ticketPreview_;
 }
 
 settings::CtrlDataInfo Simulator::GetCtrlDataInfo() {
@@ -211,7 +227,7 @@ settings::CtrlDataInfo Simulator::GetCtrlDataInfo() {
   info.ScrollSpeed = state.speed;
   info.ScrollWait = state.interval;
   info.CtlEntryMode = state.CtlEntryMode;
-  info.PreviewOpen = settings::kCheckOff;  // the ticket preview's toggle mounts its own state
+  info.PreviewOpen = ticketPreview().PreviewOpen() ? settings::kCheckOn : settings::kCheckOff;
   info.LateNightFare = state.lateNightFare ? settings::kCheckOn : settings::kCheckOff;
   return info;
 }
@@ -221,6 +237,7 @@ void Simulator::SetCtrlDataInfo(const settings::CtrlDataInfo& info) {
   logic_->SetSpeedBar(static_cast<qint16>(info.ScrollSpeed));
   logic_->SetIntervalBar(static_cast<qint16>(info.ScrollWait));
   logic_->SetLateNightFare(info.LateNightFare == settings::kCheckOn);
+  ticketPreview().SetPreviewOpen(info.PreviewOpen == settings::kCheckOn);
   // Last, the double-click action for the saved mode brings the frames into their arrangement.
   logic_->SetCtlEntry(info.CtlEntryMode);
 }

@@ -13,6 +13,10 @@
 #include "platform/event_clock.h"
 #include "settings/options.h"
 
+namespace ticket {
+class TicketPreview;
+}
+
 namespace panel {
 
 class PanelWindow;
@@ -39,6 +43,9 @@ class Simulator {
 
   PanelWindow& panelWindow() { return *panelWindow_; }
   FrmCtl& controlPanel();  // created by start-up's panel defaults, or on first use
+  // The ticket preview on the control panel: Check4, the picture and the company list, and the
+  // state saved as PreviewOpen.
+  ticket::TicketPreview& ticketPreview();
   ControlPanelLogic& controlPanelLogic() { return *logic_; }
   fare::FareOperation& fareOperation() { return *fareOperation_; }
   lighting::Backlight& backlight() { return *backlight_; }
@@ -78,6 +85,7 @@ class Simulator {
   std::unique_ptr<settings::OptionsFareSettings> fareSettings_;
   std::unique_ptr<fare::FareOperation> fareOperation_;
   std::unique_ptr<FrmCtl> controlPanel_;
+  std::unique_ptr<ticket::TicketPreview> ticketPreview_;
   QStringList messages_;
   bool ended_ = false;
 };

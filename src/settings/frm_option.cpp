@@ -861,7 +861,7 @@ void FrmOption::ChooseFile(QLineEdit* target, const QString& filter, const QStri
 }
 
 void FrmOption::OnOk() {
-  if (panel_) SetProp(options_, *panel_);
+  if (panel_) panel_->SetProp(options_);
   hide();
   done(QDialog::Accepted);
 }

@@ -16,6 +16,14 @@ bool EnsureGstreamer() {
     GError* error = nullptr;
     const bool ok = gst_init_check(nullptr, nullptr, &error);
     if (error) g_error_free(error);
+    // MIDI goes through the FluidSynth decoder with the General MIDI soundfont; the other MIDI
+    // decoder needs patch files that are not installed.
+    if (ok) {
+      if (GstElementFactory* other = gst_element_factory_find("wildmididec")) {
+        gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(other), GST_RANK_NONE);
+        gst_object_unref(other);
+      }
+    }
     return ok;
   }();
   return started;

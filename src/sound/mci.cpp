@@ -132,6 +132,7 @@ quint32 ParseMciCommand(const QString& command, MciCommand& parsed) {
 
 struct GstMci::Device {
   GstElement* pipeline = nullptr;
+  bool played = false;  // a fresh device stands at the start already
   ~Device() {
     if (!pipeline) return;
     gst_element_set_state(pipeline, GST_STATE_NULL);
@@ -170,8 +171,10 @@ quint32 GstMci::Open(const MciCommand& command) {
   const QFileInfo file(command.name);
   if (!file.isFile() || !file.isReadable()) return mcierr::kFileNotFound;
   if (!EnsureGstreamer()) return mcierr::kCannotLoadDriver;
-  if (command.type == QLatin1String("sequencer") && !gst_element_factory_find("fluiddec")) {
-    return mcierr::kCannotLoadDriver;
+  if (command.type == QLatin1String("sequencer")) {
+    GstElementFactory* synthesiser = gst_element_factory_find("fluiddec");
+    if (!synthesiser) return mcierr::kCannotLoadDriver;
+    gst_object_unref(synthesiser);
   }
 
   gchar* uri = gst_filename_to_uri(file.absoluteFilePath().toUtf8().constData(), nullptr);
@@ -220,11 +223,13 @@ quint32 GstMci::Play(const QString& alias, bool wait, qint64 fromMs) {
   GstElement* pipeline = found->second->pipeline;
   GstBus* bus = gst_element_get_bus(pipeline);
   DrainBus(bus);
-  if (fromMs >= 0) {
+  // A seek flushes and prerolls again, which a device that has never played does not need.
+  if (fromMs > 0 || (fromMs == 0 && found->second->played)) {
     gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
                             GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                             fromMs * GST_MSECOND);
   }
+  found->second->played = true;
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
   if (!wait) {
     gst_object_unref(bus);

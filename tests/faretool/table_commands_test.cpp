@@ -74,7 +74,9 @@ TEST_F(TableCommands, BuildRefusesBadRowsNamingLineAndColumn) {
       {"value too large", "a,1,10\nb,2,10,32768\n", "line 2, column 4:"},
       {"value too small", "a,1,-32769\n", "line 1, column 3:"},
       {"not a number", "a,1,10\nb,x\n", "line 2, column 2:"},
-      {"name outside code page 932", "a,1\n\xF0\x9F\x9A\x8C,2\n", "line 2, column 1:"},
+      {"name outside code page 932", "a,1\n\xF0\x9F\x9A\x8C,2\n",
+       "line 2, column 1: the stop name \"\xF0\x9F\x9A\x8C\" has a character that code page 932 "
+       "cannot hold: \"\xF0\x9F\x9A\x8C\" (U+1F68C)"},
       {"more than 301 rows", tooMany, "line 302, column 1: more than 301 rows"},
       {"more than 150 values", "a,1" + QByteArray(",1").repeated(151) + "\n",
        "line 1, column 153:"},
@@ -91,6 +93,35 @@ TEST_F(TableCommands, BuildRefusesBadRowsNamingLineAndColumn) {
     EXPECT_EQ(run.err.count('\n'), 1) << c.name;
     EXPECT_FALSE(QFile::exists(out)) << c.name;
   }
+}
+
+TEST_F(TableCommands, DumpEscapesControlCharactersSoARecordStaysOneLine) {
+  const QByteArray name("a\0b\tc\nd\re\\f\x1F\x7Fg", 14);
+  QByteArray bytes("\x01\x00", 2);
+  bytes += char(name.size());
+  bytes += '\0';
+  bytes += name;
+  bytes += QByteArray(2 + 300, '\0');
+  const ToolRun run = Faretool({"dump", Write("controls.hy3", bytes)});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1);
+  const QStringList fields = lines[0].split('\t');
+  ASSERT_EQ(fields.size(), 3 + 150);
+  EXPECT_EQ(fields[1], QStringLiteral("a\\x00b\\tc\\nd\\re\\\\f\\x1F\\x7Fg"));
+}
+
+TEST_F(TableCommands, BuildOfASingleRowWarnsAndStillWritesIt) {
+  const QString out = dir.filePath("one.hy3");
+  const ToolRun build = Faretool({"build", Write("one.csv", "駅前,1,170\n"), out});
+  EXPECT_EQ(build.exitCode, 0);
+  EXPECT_TRUE(build.err.contains("warning:")) << build.err.toStdString();
+  EXPECT_TRUE(build.err.contains("route setting always rejects")) << build.err.toStdString();
+  const ToolRun dump = Faretool({"dump", out});
+  EXPECT_EQ(dump.exitCode, 0);
+  EXPECT_TRUE(dump.out.startsWith(QStringLiteral("1\t駅前\t1\t170\t")));
+  // Two rows are what route setting can use: no warning.
+  EXPECT_TRUE(Faretool({"build", Write("two.csv", "a,1\nb,2\n"), out}).err.isEmpty());
 }
 
 TEST_F(TableCommands, DumpRefusesFilesThatAreNotFareTables) {

@@ -59,6 +59,8 @@ TEST(Feed, RefusesFaultsNamingFileLineAndField) {
        "stop_times.txt: line 3: trip t1 has stop_sequence 4 twice"},
       {"DirectionTwo", with("trips.txt", "route_id,trip_id,direction_id\nR,t1,2\n"),
        "trips.txt: line 2: direction_id \"2\" is neither 0 nor 1"},
+      {"StopsInShiftJis", with("stops.txt", "stop_id,stop_name\nS1,\x89\x77\x91\x4f\nS2,b\n"),
+       "stops.txt: line 2: not UTF-8 text (the files of a feed are UTF-8)"},
       {"StopTwice", with("stops.txt", "stop_id,stop_name\nS1,a\nS2,b\nS1,c\n"),
        "stops.txt: line 4: stop_id S1 appears twice"},
   };

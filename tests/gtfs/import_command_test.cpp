@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,12 +23,16 @@ struct ToolRun {
   QString err;
 };
 
-ToolRun Faretool(const QStringList& arguments) {
+ToolRun RunFaretool(const QStringList& words) {
   QProcess process;
-  process.start(QStringLiteral(FARETOOL_PATH), QStringList{"import-gtfs"} + arguments);
+  process.start(QStringLiteral(FARETOOL_PATH), words);
   process.waitForFinished(120000);
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
+}
+
+ToolRun Faretool(const QStringList& arguments) {
+  return RunFaretool(QStringList{"import-gtfs"} + arguments);
 }
 
 QByteArray ReadBytes(const QString& path) {
@@ -46,20 +53,20 @@ TEST(ImportCommand, SampleRouteFromFolderAndZipsGivesTheSameFiles) {
                           QStringLiteral(SAMPLE_FEED_NESTED_ZIP)};
   for (int i = 0; i < feeds.size(); ++i) {
     const QString out = dir.filePath(QString::number(i));
-    const ToolRun run = Faretool({feeds[i], "--route", "R12", "--out", out});
+    const ToolRun run = Faretool({feeds[i], "--route", "R21", "--out", out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(FilesIn(out), (QStringList{"12.hy3", "12tp.csv", "12yomi.csv"}));
+    EXPECT_EQ(FilesIn(out), (QStringList{"21.hy3", "21tp.csv", "21yomi.csv"}));
     if (i == 0) {
       EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
       for (const char* line :
-           {"route R12 (12 ソラミネ駅 - 岬口) as route number 12\n",
-            "pattern: trip 12-0-0700, the most frequent pattern of direction 0 (1 of 2, run by 4 "
+           {"route R21 (21 ソラミネ駅 - 岬口) as route number 21\n",
+            "pattern: trip 21-0-0700, the most frequent pattern of direction 0 (1 of 2, run by 4 "
             "trips); other patterns: 1 in direction 0, 1 in direction 1\n",
             "headsign: 岬口\n", "stops: 10\n", "ticket numbers: 5\n",
             "fare pairs: 15 found, 0 missing\n", "readings: 10\n"}) {
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << run.out.toStdString();
       }
-      EXPECT_TRUE(run.out.contains("written: " + QDir(out).filePath("12tp.csv")));
+      EXPECT_TRUE(run.out.contains("written: " + QDir(out).filePath("21tp.csv")));
       continue;
     }
     for (const QString& name : FilesIn(out)) {
@@ -75,7 +82,7 @@ TEST(ImportCommand, ListShowsRoutesPatternsAndFares) {
   EXPECT_EQ(
       run.out,
       "route_id\tshort name\tlong name\tdirection 0\tdirection 1\tfares\n"
-      "R12\t12\tソラミネ駅 - 岬口\t6 trips, 2 patterns\t2 trips, 1 pattern\tyes\n"
+      "R21\t21\tソラミネ駅 - 岬口\t6 trips, 2 patterns\t2 trips, 1 pattern\tyes\n"
       "R30\t30\tソラミネ駅 - 空港（国内線）, 北ニュータウン経由\t2 trips, 1 pattern\t1 trip, 1 "
       "pattern\tyes\n");
 }
@@ -83,10 +90,10 @@ TEST(ImportCommand, ListShowsRoutesPatternsAndFares) {
 TEST(ImportCommand, TheTripOptionTakesTheShortTurnAndItsHeadsign) {
   QTemporaryDir dir;
   const ToolRun run =
-      Faretool({kSampleFolder, "--route", "R12", "--trip", "12-0-0730", "--out", dir.path()});
+      Faretool({kSampleFolder, "--route", "R21", "--trip", "21-0-0730", "--out", dir.path()});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("stops: 8\n"));
-  const sound::TapeFileContents tape = sound::ReadTapeFileAt(dir.filePath("12tp.csv"));
+  const sound::TapeFileContents tape = sound::ReadTapeFileAt(dir.filePath("21tp.csv"));
   ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
   ASSERT_EQ(tape.records.size(), 8);
   EXPECT_EQ(tape.records[0].text, "この バスは 港（フェリー乗り場） 行きです。");
@@ -237,8 +244,8 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWithForce) {
 
 TEST(ImportCommand, UsageFaultsExitTwo) {
   for (const QStringList& words :
-       {QStringList{kSampleFolder}, QStringList{"--route", "R12"},
-        QStringList{kSampleFolder, "--route", "R12", "--direction", "2"}}) {
+       {QStringList{kSampleFolder}, QStringList{"--route", "R21"},
+        QStringList{kSampleFolder, "--route", "R21", "--direction", "2"}}) {
     const ToolRun run = Faretool(words);
     EXPECT_EQ(run.exitCode, 2) << words.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains("see 'faretool import-gtfs --help'")) << run.err.toStdString();
@@ -248,10 +255,10 @@ TEST(ImportCommand, UsageFaultsExitTwo) {
 // The imported route loaded by route setting and stepped: the fares, names and tickets it shows.
 TEST(ImportEndToEnd, RouteSettingShowsTheImportedFaresAtEachStop) {
   fare::testing::FareRig rig;
-  const ToolRun run = Faretool({kSampleFolder, "--route", "R12", "--out", rig.folder.path()});
+  const ToolRun run = Faretool({kSampleFolder, "--route", "R21", "--out", rig.folder.path()});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-  rig.SetRoute("12", "1");
+  rig.SetRoute("21", "1");
   ASSERT_TRUE(rig.services.messages.isEmpty()) << rig.services.messages.join('\n').toStdString();
   EXPECT_EQ(rig.operation.route().StopCount, 10);
   auto cell = [&](int k) { return rig.panel.cells[static_cast<size_t>(k)].value<qint16>(); };
@@ -267,17 +274,33 @@ TEST(ImportEndToEnd, RouteSettingShowsTheImportedFaresAtEachStop) {
             (QList<qint16>{330, 300, 250, 210, 170, 0}));
 
   // The announcements and readings read back through the sound subsystem's reader.
-  const sound::TapeFileContents tape = sound::ReadTapeFileAt(rig.folder.filePath("12tp.csv"));
+  const sound::TapeFileContents tape = sound::ReadTapeFileAt(rig.folder.filePath("21tp.csv"));
   ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
   ASSERT_EQ(tape.records.size(), 10);
   EXPECT_EQ(tape.records[0], (sound::TapeRecord{"この バスは 岬口 行きです。", 0, 0}));
   EXPECT_EQ(tape.records[8], (sound::TapeRecord{"次は、灯台下です。", 1, 1}));
   const sound::ReadingFileContents readings =
-      sound::ReadReadingFileAt(rig.folder.filePath("12yomi.csv"));
+      sound::ReadReadingFileAt(rig.folder.filePath("21yomi.csv"));
   ASSERT_TRUE(readings.ok()) << readings.error.toStdString();
   EXPECT_TRUE(readings.overrides.contains(sound::ReadingOverride{"灯台下", "とうだいした"}));
   EXPECT_TRUE(readings.overrides.contains(
       sound::ReadingOverride{"港（フェリー乗り場）", "みなと ふぇりーのりば"}));
+}
+
+// The same route on the real panel window, through faretool render.
+TEST(ImportEndToEnd, RenderShowsTheImportedRouteOnThePanel) {
+  QTemporaryDir dir;
+  ASSERT_EQ(Faretool({kSampleFolder, "--route", "R21", "--out", dir.path()}).exitCode, 0);
+  const ToolRun run = RunFaretool({"render", "--data", dir.path(), "--route", "21", "--section",
+                                   "1", "--forward", "8", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonObject shown = QJsonDocument::fromJson(run.out.toUtf8()).object();
+  EXPECT_EQ(shown["messages"].toArray().size(), 0);
+  EXPECT_EQ(shown["stop"].toString(), "灯台下");
+  EXPECT_EQ(shown["stopCount"].toInt(), 10);
+  QStringList cells;
+  for (int k = 0; k < 6; ++k) cells << shown["cells"].toArray().at(k).toString();
+  EXPECT_EQ(cells, (QStringList{"330", "300", "250", "210", "170", ""}));
 }
 
 }  // namespace

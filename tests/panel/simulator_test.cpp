@@ -12,7 +12,9 @@
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel/control_panel.h"
+#include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
+#include "ticket/ticket_preview.h"
 
 namespace {
 
@@ -94,6 +96,64 @@ TEST(SimulatorQuit, QuitAnsweredYesEndsTheProgram) {
   EXPECT_EQ(simulator.ShownStopName(), QString());
 }
 
+// A step press handled inside a stop display, in its own event pass or in the one the strip runs
+// before drawing: the panel ends on the newer stop's fares and name, and the older name, short or
+// long, is not drawn over it and does not scroll.
+TEST(SimulatorNesting, NewerStopShownInsideAStopDisplayKeepsItsFaresAndName) {
+  struct Case {
+    const char* name;
+    qint16 olderRow;  // route 12: row 5 "営業所前", row 9 "ニュータウン中央" (eight characters)
+    int pass;  // the event pass, counted from the older display's start, of the press
+  };
+  const Case cases[] = {{"ShortOlderNameStopDisplayPass", 5, 1},
+                        {"ShortOlderNameStripPass", 5, 2},
+                        {"LongOlderNameStopDisplayPass", 9, 1},
+                        {"LongOlderNameStripPass", 9, 2}};
+  constexpr qint16 kNewerRow = 4;  // "中央病院"
+  for (const Case& c : cases) {
+    platform::InstantEventClock clock;
+    platform::SetDefaultEventClock(&clock);
+    {
+      panel::Simulator simulator(panel::SimulatorMode{false, false, &clock});
+      simulator.Start();
+      simulator.options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+      panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
+      for (int key : {panel::kKeyRoute, 1, 2, panel::kKeySection, 1}) logic.PressKey(key);
+      logic.Reset(1);
+      stopname::ChimeiCtl_A& strip = *simulator.panelWindow().ChimeiCtl();
+      fare::FareOperation& operation = simulator.fareOperation();
+
+      int passes = 0;
+      bool scrolled = false;
+      bool stopped = false;
+      clock.SetEventHook([&] {
+        ++passes;
+        if (passes == c.pass) operation.DispData(kNewerRow);
+        if (strip.IsScrolling() && !stopped) {
+          // An older long name that scrolls after all is ended, so the case fails, not hangs.
+          scrolled = true;
+          stopped = true;
+          strip.SetChimei(QStringLiteral("終点"));
+        }
+      });
+      operation.DispData(c.olderRow);
+      clock.SetEventHook({});
+      const QImage shown = strip.Picture1()->image().LogicalImage();
+
+      EXPECT_FALSE(scrolled) << c.name;
+      EXPECT_EQ(simulator.ShownStopName(), QStringLiteral("中央病院")) << c.name;
+      for (int cell = 1; cell <= 84; ++cell) {
+        EXPECT_EQ(simulator.panelWindow().Degit(cell)->Value().value<qint16>(),
+                  operation.dataIo().FareTable(kNewerRow).fare(cell))
+            << c.name << " cell " << cell;
+      }
+      operation.DispData(kNewerRow);
+      EXPECT_EQ(shown, strip.Picture1()->image().LogicalImage()) << c.name;
+    }
+    platform::SetDefaultEventClock(nullptr);
+  }
+}
+
 // The whole panel at one stop, against a baseline picture. SRM_REBASELINE=1 writes the baseline
 // anew on purpose; a mismatch saves the picture taken beside the test for a look.
 TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
@@ -119,6 +179,33 @@ TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
   EXPECT_EQ(differing, 0) << "pixels differ from the baseline";
 }
 
+TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
+  ticket::TicketPreview& preview = simulator->ticketPreview();
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  preview.Check4()->click();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600);
+  EXPECT_EQ(preview.Pane()->parentWidget(), &ctl);
+
+  auto ink = [&preview] {
+    const QImage& image = preview.Surface();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+  };
+  simulator->options().UseSeiriPrev = settings::kCheckOn;
+  simulator->options().SeiriPlgFile =
+      QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  SetRoute(QStringLiteral("12"), QStringLiteral("1"));
+  EXPECT_GT(ink(), 500);
+
+  // With the preview off, a step still clears the picture, which then stays blank.
+  simulator->options().UseSeiriPrev = settings::kCheckOff;
+  ctl.StepButton(1)->click();
+  EXPECT_EQ(ink(), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -131,8 +218,11 @@ TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
   info.ScrollWait = 900;
   info.CtlEntryMode = 0;
   info.LateNightFare = settings::kCheckOn;
+  info.PreviewOpen = settings::kCheckOn;
   simulator->SetCtrlDataInfo(info);
   panel::FrmCtl& ctl = simulator->controlPanel();
+  EXPECT_EQ(ctl.frameGeometry().width(), 600) << "the ticket preview opened";
+  EXPECT_EQ(simulator->ticketPreview().Check4()->text(), QStringLiteral("<<"));
   EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
   EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->ScrollStartWait(), 900);

@@ -238,7 +238,8 @@ TEST(FrmOptionPreview, ADigitColourShowsInThePreviewAtOnceAndOnThePanelAfterOk) 
   EXPECT_EQ(dialog.PreviewImage().pixelColor(0, 0), QColor(255, 0, 0));
   EXPECT_TRUE(panel.calls.isEmpty());
   Find<QPushButton>(dialog, "Command4")->click();
-  EXPECT_EQ(panel.back, 0x000000FFu);
+  ASSERT_TRUE(panel.applied.has_value());
+  EXPECT_EQ(panel.applied->DegitBackColor, 0x000000FFu);
 }
 
 TEST(FrmOptionOk, AppliesToThePanelKeepsTheLastPageAndIsTheOnlyWayOut) {
@@ -258,8 +259,9 @@ TEST(FrmOptionOk, AppliesToThePanelKeepsTheLastPageAndIsTheOnlyWayOut) {
   dialog.ShowModal();
   EXPECT_EQ(shown, 1);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_FALSE(panel.visible);
-  EXPECT_EQ(panel.fontMode, -1);  // no settings file: no font selected
+  ASSERT_TRUE(panel.applied.has_value());
+  EXPECT_EQ(panel.applied->SeiriNumAuto, 0);
+  EXPECT_EQ(panel.applied->ChimeiFontMode, -1);  // no settings file: no font selected
 
   int pageWhenReopened = -1;
   QTimer::singleShot(0, [&] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/cp932.h"
 
@@ -156,6 +157,28 @@ TEST(TapeFile, MissingFileIsAFailure) {
   EXPECT_FALSE(read.ok());
   EXPECT_TRUE(read.error.startsWith("cannot open"));
   EXPECT_FALSE(ReadReadingFileAt(dir.filePath("12yomi.csv")).ok());
+}
+
+}  // namespace
+}  // namespace sound
+
+namespace sound {
+namespace {
+
+TEST(TapeFile, SampleAnnouncementsAndReadingsRead) {
+  for (const char* route : {"3", "12", "105"}) {
+    const QString folder = QStringLiteral(SRM_SOURCE_DIR "/samples");
+    const TapeFileContents tape = ReadTapeFileAt(TapeFilePath(folder, route));
+    ASSERT_TRUE(tape.ok()) << route << ": " << tape.error.toStdString();
+    EXPECT_GT(tape.lineCount, 20) << route;
+    EXPECT_TRUE(tape.records.first().text.startsWith("ご乗車ありがとうございます。")) << route;
+    EXPECT_TRUE(tape.records.contains(TapeRecord{tape.records[2].text, 1, 1})) << route;
+    EXPECT_TRUE(std::any_of(tape.records.begin(), tape.records.end(), [](const TapeRecord& r) {
+      return r.soundFlag == 3 && r.stepFlag == 1;
+    })) << route;
+    const ReadingFileContents readings = ReadReadingFileAt(ReadingFilePath(folder, route));
+    EXPECT_TRUE(readings.ok()) << route << ": " << readings.error.toStdString();
+  }
 }
 
 }  // namespace

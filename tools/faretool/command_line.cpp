@@ -28,4 +28,14 @@ int ParseCommandWords(QCommandLineParser& parser, const QString& command, const 
   return -1;
 }
 
+QString DescribeCharacter(const QString& text, qsizetype index) {
+  const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
+                    text.at(index + 1).isLowSurrogate();
+  const char32_t codePoint =
+      pair ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1)) : text.at(index).unicode();
+  const QString hex =
+      QString::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, u'0');
+  return QStringLiteral("\"%1\" (U+%2)").arg(text.mid(index, pair ? 2 : 1), hex);
+}
+
 }  // namespace faretool

@@ -12,6 +12,10 @@ namespace faretool {
 int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
                       const QStringList& words);
 
+// The character of `text` that starts at `index`, both halves of a surrogate pair included, with
+// its code point: "🚌" (U+1F68C).
+QString DescribeCharacter(const QString& text, qsizetype index);
+
 // One line on stderr: "faretool COMMAND: message".
 void PrintCommandError(const QString& command, const QString& message);
 

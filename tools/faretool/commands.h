@@ -11,5 +11,7 @@ int RunDigit(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
 int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunTicket(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunSpeak(const QStringList& arguments);
 
 }  // namespace faretool

@@ -24,6 +24,9 @@ const char kUsage[] =
     "  render --data DIR --route R --section S [...]\n"
     "                              the panel window after a route and steps (PNG or JSON)\n"
     "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
+    "  ticket PLUGIN.4SP [...]     check a ticket plugin and draw one ticket (PNG or JSON)\n"
+    "  speak TEXT... [...]         print the pronunciation of announcements, or speak them to a "
+    "wav\n"
     "\n"
     "Run 'faretool COMMAND --help' for the options of a command.\n";
 
@@ -32,7 +35,7 @@ const char kUsage[] =
 int main(int argc, char** argv) {
   const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip") ||
-                       command == QLatin1String("render");
+                       command == QLatin1String("render") || command == QLatin1String("ticket");
   if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("strip")) return faretool::RunStrip(words);
   if (command == QLatin1String("render")) return faretool::RunRender(words);
   if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
+  if (command == QLatin1String("ticket")) return faretool::RunTicket(words);
+  if (command == QLatin1String("speak")) return faretool::RunSpeak(words);
   std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
   return 2;
 }

@@ -166,8 +166,8 @@ int RunStrip(const QStringList& arguments) {
   for (const QString& text : texts) {
     const qsizetype bad = cp932::FirstUnencodable(text);
     if (bad >= 0) {
-      Fail(QStringLiteral("'%1' in '%2' has no code page 932 form; it is drawn as '?'")
-               .arg(text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1), text));
+      Fail(QStringLiteral("%1 in '%2' has no code page 932 form; it is drawn as '?'")
+               .arg(DescribeCharacter(text, bad), text));
     }
   }
 

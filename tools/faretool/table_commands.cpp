@@ -15,7 +15,8 @@
 namespace faretool {
 namespace {
 
-// Tabs, line ends and backslashes in a name are written as \t, \n, \r and \\ so a row stays a line.
+// Tabs, line ends and backslashes in a name are written as \t, \n, \r and \\, and every other
+// control character (NUL included) as \xHH, so a record stays one line of plain text.
 QString EscapeTsv(const QString& text) {
   QString out;
   out.reserve(text.size());
@@ -34,7 +35,12 @@ QString EscapeTsv(const QString& text) {
         out += QStringLiteral("\\\\");
         break;
       default:
-        out += c;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+          out += QStringLiteral("\\x") +
+                 QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        } else {
+          out += c;
+        }
     }
   }
   return out;
@@ -60,7 +66,8 @@ int RunDump(const QStringList& arguments) {
   parser.setApplicationDescription(QStringLiteral(
       "Prints a fare table file (.hy3) as UTF-8 tab-separated text, one line per record:\n"
       "row, stop name, ticket number, then values 1 to 150.\n"
-      "Tabs, line ends and backslashes in names are written as \\t, \\n, \\r and \\\\."));
+      "Tabs, line ends and backslashes in names are written as \\t, \\n, \\r and \\\\,\n"
+      "other control characters as \\xHH (NUL as \\x00)."));
   parser.addPositionalArgument(QStringLiteral("FILE.hy3"), QStringLiteral("The fare table file."));
   if (const int code = ParseOrExit(parser, QStringLiteral("dump"),
                                    QStringLiteral("Usage: faretool dump FILE.hy3"), arguments, 1);
@@ -167,8 +174,8 @@ int RunBuild(const QStringList& arguments) {
     if (const qsizetype bad = cp932::FirstUnencodable(record.StopName); bad >= 0) {
       return fail(row, 1,
                   QStringLiteral("the stop name \"%1\" has a character that code page 932 "
-                                 "cannot hold: \"%2\"")
-                      .arg(record.StopName, record.StopName.mid(bad, 1)));
+                                 "cannot hold: %2")
+                      .arg(record.StopName, DescribeCharacter(record.StopName, bad)));
     }
     if (cp932::Encode(record.StopName).size() > 0xFFFF) {
       return fail(row, 1, QStringLiteral("the stop name is longer than 65535 bytes"));
@@ -192,6 +199,14 @@ int RunBuild(const QStringList& arguments) {
     PrintCommandError(QStringLiteral("build"),
                       QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
     return 1;
+  }
+  if (records.size() == 1) {
+    // Such a file is still a valid table (dump reads it), so it is written as asked.
+    PrintCommandError(QStringLiteral("build"),
+                      QStringLiteral("warning: %1: only one row; route setting always rejects a "
+                                     "table of one row, since the start section must be below "
+                                     "the number of rows")
+                          .arg(source));
   }
 
   // Written through a temporary file, so a failure never leaves half a table behind.

@@ -9,11 +9,14 @@ namespace digit {
 
 namespace {
 
-// A number as the formatting sees it: an exact integer, or a real.
+// A number as the formatting sees it: an exact integer, or a real. A whole-number text too long
+// for 64 bits keeps its own digits as well, for zero fill.
 struct Numeric {
   bool isInteger = true;
   qint64 integer = 0;
   double real = 0.0;
+  QString wholeDigits;  // without sign and leading zeros; empty when not such a text
+  bool wholeNegative = false;
 
   double AsDouble() const { return isInteger ? static_cast<double>(integer) : real; }
 };
@@ -44,11 +47,19 @@ std::optional<Numeric> NumericOfText(const QString& text) {
   bool ok = false;
   if (!core.contains(u'.')) {
     const qint64 whole = core.toLongLong(&ok);
-    if (ok) return Numeric{true, whole, 0.0};
+    if (ok) return Numeric{true, whole, 0.0, {}, false};
   }
   const double real = core.toDouble(&ok);
   if (!ok) return std::nullopt;
-  return Numeric{false, 0, real};
+  Numeric number{false, 0, real, {}, false};
+  if (!core.contains(u'.')) {
+    const bool signed_ = core.front() == u'+' || core.front() == u'-';
+    number.wholeNegative = core.front() == u'-';
+    QStringView digits = core.sliced(signed_ ? 1 : 0);
+    while (digits.size() > 1 && digits.front() == u'0') digits = digits.sliced(1);
+    number.wholeDigits = digits.toString();
+  }
+  return number;
 }
 
 std::optional<Numeric> NumericOf(const QVariant& value) {
@@ -56,9 +67,9 @@ std::optional<Numeric> NumericOf(const QVariant& value) {
     case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::LongLong:
-      return Numeric{true, value.toLongLong(), 0.0};
+      return Numeric{true, value.toLongLong(), 0.0, {}, false};
     case QMetaType::Double:
-      return Numeric{false, 0, value.toDouble()};
+      return Numeric{false, 0, value.toDouble(), {}, false};
     case QMetaType::QString:
       return NumericOfText(value.toString());
     default:
@@ -102,7 +113,11 @@ QVariant ApplyZeroMode(const QVariant& value, qint16 zeroMode) {
 QString ZeroFilled(const Numeric& number, int digits) {
   bool negative = false;
   QString magnitude;
-  if (number.isInteger) {
+  if (!number.wholeDigits.isEmpty()) {
+    // A double would keep only its first 17 digits.
+    negative = number.wholeNegative;
+    magnitude = number.wholeDigits;
+  } else if (number.isInteger) {
     negative = number.integer < 0;
     // Through unsigned so that the most negative integer has a magnitude too.
     const quint64 bits = static_cast<quint64>(number.integer);

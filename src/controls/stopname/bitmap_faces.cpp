@@ -65,6 +65,7 @@ struct BitmapFaces::Faces {
   FT_Library library = nullptr;
   std::array<QByteArray, kFaceCount> files;  // FreeType reads the faces from these
   std::array<FT_Face, kFaceCount> faces{};
+  std::array<bool, kFaceCount> opened{};  // tried already, whether or not the face was there
 };
 
 BitmapFaces& BitmapFaces::Instance() {
@@ -75,38 +76,42 @@ BitmapFaces& BitmapFaces::Instance() {
 // Fontconfig hides bitmap faces on Debian, so they are opened by file.
 QString BitmapFaces::DefaultFontFolder() { return QStringLiteral("/usr/share/fonts/X11/misc"); }
 
-BitmapFaces::BitmapFaces() : faces_(new Faces), fontFolder_(DefaultFontFolder()) { Open(); }
+BitmapFaces::BitmapFaces() : faces_(std::make_unique<Faces>()), fontFolder_(DefaultFontFolder()) {}
 
 void BitmapFaces::SetFontFolder(const QString& folder) {
   if (folder == fontFolder_) return;
   Close();
   fontFolder_ = folder;
-  Open();
 }
 
-void BitmapFaces::Open() {
-  if (FT_Init_FreeType(&faces_->library) != 0) {
+// Each face is read when a character first needs it: a panel that shows only gothic names never
+// holds the mincho and bold faces in memory.
+FT_FaceRec_* BitmapFaces::Face(int index) {
+  const std::size_t i = std::size_t(index);
+  if (faces_->opened[i]) return faces_->faces[i];
+  faces_->opened[i] = true;
+  if (faces_->library == nullptr && FT_Init_FreeType(&faces_->library) != 0) {
     faces_->library = nullptr;
-    return;
+    return nullptr;
   }
-  const QByteArray folder = QFile::encodeName(fontFolder_) + '/';
-  for (int i = 0; i < kFaceCount; ++i) {
-    QByteArray& file = faces_->files[std::size_t(i)];
-    file = ReadCompressedFile(folder + kFaceFiles[std::size_t(i)]);
-    FT_Face face = nullptr;
-    if (file.isEmpty() ||
-        FT_New_Memory_Face(faces_->library, reinterpret_cast<const FT_Byte*>(file.constData()),
-                           FT_Long(file.size()), 0, &face) != 0) {
-      continue;
-    }
-    // The one charmap (raw JIS codes) is not active by itself, and the strike must be chosen.
-    if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0 ||
-        face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0) {
-      FT_Done_Face(face);
-      continue;
-    }
-    faces_->faces[std::size_t(i)] = face;
+  QByteArray& file = faces_->files[i];
+  file = ReadCompressedFile(QFile::encodeName(fontFolder_) + '/' + kFaceFiles[i]);
+  FT_Face face = nullptr;
+  if (file.isEmpty() ||
+      FT_New_Memory_Face(faces_->library, reinterpret_cast<const FT_Byte*>(file.constData()),
+                         FT_Long(file.size()), 0, &face) != 0) {
+    file.clear();
+    return nullptr;
   }
+  // The one charmap (raw JIS codes) is not active by itself, and the strike must be chosen.
+  if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0 ||
+      face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0) {
+    FT_Done_Face(face);
+    file.clear();
+    return nullptr;
+  }
+  faces_->faces[i] = face;
+  return face;
 }
 
 void BitmapFaces::Close() {
@@ -117,12 +122,10 @@ void BitmapFaces::Close() {
   if (faces_->library != nullptr) FT_Done_FreeType(faces_->library);
   faces_->library = nullptr;
   for (QByteArray& file : faces_->files) file.clear();
+  faces_->opened = {};
 }
 
-BitmapFaces::~BitmapFaces() {
-  Close();
-  delete faces_;
-}
+BitmapFaces::~BitmapFaces() { Close(); }
 
 int BitmapFaces::DrawCharacter(QImage& canvas, BitmapFace face, bool bold,
                                const QByteArray& cp932Char, int x, int top) {
@@ -142,8 +145,9 @@ int BitmapFaces::DrawCharacter(QImage& canvas, BitmapFace face, bool bold,
   } else {
     return 0;
   }
-  FT_Face ftFace = faces_->faces[std::size_t(index)];
-  if (code == 0 || ftFace == nullptr || FT_Get_Char_Index(ftFace, code) == 0) return 0;
+  if (code == 0) return 0;
+  FT_Face ftFace = Face(index);
+  if (ftFace == nullptr || FT_Get_Char_Index(ftFace, code) == 0) return 0;
   if (FT_Load_Char(ftFace, code, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) {
     return 0;
   }

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+struct FT_FaceRec_;
 
 namespace stopname {
 
@@ -16,7 +19,8 @@ quint16 JisCodeOfCp932(quint8 lead, quint8 trail);
 
 class BitmapFaces {
  public:
-  // The faces are opened once, at first use; missing files leave their face empty.
+  // Each face is opened once, when a character first needs it; a missing file leaves its face
+  // empty.
   static BitmapFaces& Instance();
 
   // Where Debian's xfonts-shinonome puts the faces.
@@ -38,11 +42,12 @@ class BitmapFaces {
 
  private:
   BitmapFaces();
-  void Open();
+  // Face `index` of the six, opened at its first use.
+  FT_FaceRec_* Face(int index);
   void Close();
 
   struct Faces;
-  Faces* faces_;
+  std::unique_ptr<Faces> faces_;
   QString fontFolder_;
 };
 

@@ -183,7 +183,11 @@ ChimeiLayout ChimeiCtl_A::DrawChimei(const QString& text) {
 }
 
 void ChimeiCtl_A::SetChimei(const QString& strText) {
+  const quint64 call = ++callsStarted_;
   clock().ProcessPendingEvents();
+  // A name asked for by a handler during the event pass above is newer than this one and has
+  // been shown already; drawing this one now would put an older name over it.
+  if (callsStarted_ != call) return;
   if (strText.isEmpty()) {
     // The strip keeps its top and height, and a running scroll goes on over it.
     ClearStrip();

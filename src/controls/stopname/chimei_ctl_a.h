@@ -118,6 +118,7 @@ class ChimeiCtl_A : public QWidget {
 
   bool scrolling_ = false;
   bool takeOverPending_ = false;
+  quint64 callsStarted_ = 0;  // calls of SetChimei, so that one can tell a newer one ran inside it
   quint64 namesShown_ = 0;
   qint64 lastPassSteps_ = 0;
   int dotsDrawn_ = 0;

@@ -63,6 +63,18 @@ const ShownCase kShownCases[] = {
     {"FillLeavesNonNumericText", Text("AB"), {4, 0, 3, 0}, "AB"},
     {"FillThenShift", Num(5), {4, 0, 3, 1}, "005 "},
     {"MostNegative64BitFill", QVariant(std::numeric_limits<qint64>::min()), {4, 0, 1, 0}, "5808"},
+    // Whole-number texts beyond 64 bits are filled from their own digits, not from a double.
+    {"FillTwentyThreeNines", Text("99999999999999999999999"), {4, 0, 3, 0}, "9999"},
+    {"FillLongTextKeepsItsLastDigits",
+     Text("12345678901234567890123"),
+     {15, 0, 3, 0},
+     "901234567890123"},
+    {"FillLongNegativeTextKeepsSign",
+     Text(" -00012345678901234567890123 "),
+     {30, 0, 25, 0},
+     "-0012345678901234567890123"},
+    {"FillLongTextPadsToWidth", Text("+00000000000000000000000000007"), {4, 0, 3, 0}, "007"},
+    {"LongTextWithoutFillShownAsItIs", Text("99999999999999999999999"), {4, 0, 0, 0}, "9999"},
     // Texts are shown as they are.
     {"RouteTextKeepsLeadingZeros", Text("00012"), {5, 0, 0, 0}, "00012"},
     {"TextWithTrailingSpace", Text("12 "), {4, 0, 0, 0}, "12 "},

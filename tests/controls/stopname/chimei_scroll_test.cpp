@@ -39,7 +39,10 @@ class ScrollTest : public testing::Test {
     return reference.Picture1()->image().LogicalImage();
   }
 
-  QImage Strip() const { return control_.Picture1()->image().LogicalImage(); }
+  QImage Strip() const { return Strip(control_); }
+  static QImage Strip(const ChimeiCtl_A& control) {
+    return control.Picture1()->image().LogicalImage();
+  }
 
   platform::InstantEventClock clock_;
   ChimeiCtl_A control_;
@@ -193,6 +196,35 @@ TEST_F(ScrollTest, LongNameShownWhileAnotherIsBeingShownStillTakesOver) {
   EXPECT_LE(newestLowestTop, -50) << "the newest long name scrolled";
   EXPECT_EQ(Strip(), StripImageOf(kShortName));
   EXPECT_FALSE(control_.IsScrolling());
+}
+
+TEST_F(ScrollTest, NameShownDuringThePassBeforeDrawingIsNotDrawnOverByTheOlderName) {
+  // The press that shows the newer stop is handled in the event pass the older name's call runs
+  // before drawing; the older name, short or long, must then neither be drawn nor scroll.
+  for (const QString& older : {QStringLiteral("駅前"), kLongName}) {
+    platform::InstantEventClock clock;
+    ChimeiCtl_A control;
+    control.SetEventClock(&clock);
+    bool pressed = false;
+    int lowestTop = 0;
+    bool stopped = false;
+    clock.SetEventHook([&] {
+      lowestTop = std::min(lowestTop, control.Picture1()->Top());
+      if (!pressed) {
+        pressed = true;
+        control.SetChimei(kShortName);
+      } else if (!stopped && control.IsScrolling()) {
+        // The older name scrolls after all: end it, so that the test fails instead of hanging.
+        stopped = true;
+        control.SetChimei(kShortName);
+      }
+    });
+    control.SetChimei(older);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(Strip(control), StripImageOf(kShortName)) << older.toStdString();
+    EXPECT_EQ(lowestTop, 0) << older.toStdString() << " scrolled";
+    EXPECT_FALSE(control.IsScrolling());
+  }
 }
 
 TEST_F(ScrollTest, ManyLongNamesInARowDoNotNest) {

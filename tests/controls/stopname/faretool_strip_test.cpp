@@ -113,6 +113,11 @@ TEST(FaretoolStrip, HelpAndRefusals) {
     EXPECT_TRUE(run.err.contains(refusal.message)) << refusal.name << ": " << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << refusal.name;
   }
+
+  // A character outside code page 932 is named whole, with its code point, and drawn as "?".
+  const ToolRun outside = FaretoolStrip({"駅\U0001F68C", "--json"});
+  EXPECT_TRUE(outside.err.contains("\"\U0001F68C\" (U+1F68C) in '駅\U0001F68C'"))
+      << outside.err.toStdString();
 }
 
 }  // namespace

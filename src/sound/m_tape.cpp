@@ -1,0 +1,154 @@
+// Loading, stepping and speaking the announcement tape.
+#include "m_tape.h"
+
+namespace sound {
+namespace {
+
+// The system on which the speech engine is not offered.
+bool SpeechNotOffered(const M_Tape::OsInfo& osInfo) {
+  return osInfo && osInfo() == QLatin1String("Windows Vista");
+}
+
+const QString kUsable = QStringLiteral("音合使用可");
+const QString kUnusable = QStringLiteral("音合使用不可");
+
+}  // namespace
+
+M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
+               SpeechFactory createSpeech, OsInfo osInfo)
+    : view_(view),
+      sound_(sound),
+      settings_(settings),
+      createSpeech_(std::move(createSpeech)),
+      osInfo_(std::move(osInfo)) {
+  // The group opens disabled and unusable; only a successful load enables the buttons.
+  view_.SetTapeGroupEnabled(false);
+  view_.SetTapeGroupCaption(kUnusable);
+  for (auto button : {TapeView::Button::Next, TapeView::Button::Back, TapeView::Button::Stop,
+                      TapeView::Button::Adjust}) {
+    view_.SetTapeButtonEnabled(button, false);
+  }
+}
+
+M_Tape::~M_Tape() = default;
+
+void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
+  if (SpeechNotOffered(osInfo_)) return;
+  const QString path = TapeFilePath(folderText, routeNumber);
+  const TapeFileContents contents = path.isEmpty()
+                                        ? TapeFileContents{0, {}, QStringLiteral("no route"), 0}
+                                        : ReadTapeFileAt(path);
+  loaded_ = contents.ok();
+  if (!contents.ok()) {
+    // The table stands as it was; with the group disabled nobody can reach it.
+    view_.SetTapeGroupEnabled(false);
+    return;
+  }
+  table_ = contents.records;
+  count_ = contents.lineCount;
+  // A reading file that is missing or malformed leaves the dictionary's readings.
+  const ReadingFileContents readings = ReadReadingFileAt(ReadingFilePath(folderText, routeNumber));
+  readings_ = readings.ok() ? readings.overrides : QList<ReadingOverride>();
+  if (speechUsable_ == -1) {
+    view_.SetTapeGroupEnabled(true);
+    for (auto button : {TapeView::Button::Next, TapeView::Button::Back, TapeView::Button::Stop,
+                        TapeView::Button::Adjust}) {
+      view_.SetTapeButtonEnabled(button, true);
+    }
+  }
+  position_ = 0;
+}
+
+const TapeRecord* M_Tape::Record(qint32 index) const {
+  if (index < 1 || index > count_ || index > table_.size()) return nullptr;
+  return &table_[index - 1];
+}
+
+qint16 M_Tape::TapeStepFlag(qint32 index) const {
+  const TapeRecord* record = Record(index);
+  return record ? record->stepFlag : 0;
+}
+
+qint16 M_Tape::TapeSoundFlag(qint32 index) const {
+  const TapeRecord* record = Record(index);
+  return record ? record->soundFlag : 0;
+}
+
+void M_Tape::TapeNext() {
+  ++position_;
+  if (position_ > count_) {
+    position_ = count_;
+    return;
+  }
+  const QString sound = settings_.TapeSoundByFlag()
+                            ? settings_.TapeSoundByValue(TapeSoundFlag(position_))
+                            : settings_.TapeSound();
+  if (!sound.isEmpty()) {
+    sound_.SndPlay(sound, QStringLiteral("S3"), settings_.TapeSoundSync() ? -1 : 0, 0);
+  }
+  TapeSpeak(position_);
+}
+
+void M_Tape::TapeBack() {
+  --position_;
+  if (position_ < 1) {
+    position_ = 1;
+    return;
+  }
+  const QString sound = settings_.TapeSoundByValue(TapeSoundFlag(position_));
+  if (!sound.isEmpty()) {
+    sound_.SndPlay(sound, QStringLiteral("S2"), settings_.TapeSoundSync() ? -1 : 0, 0);
+  }
+  TapeSpeak(position_);
+}
+
+void M_Tape::TapeSpeak(qint32 index) {
+  const TapeRecord* record = Record(index);
+  if (!speech_ || !record) return;
+  speech_->Stop();
+  speech_->Speak(record->text, readings_);
+  if (speech_->State() == -1) speech_->Stop();
+}
+
+void M_Tape::TapeStop() {
+  if (speech_) speech_->Stop();
+}
+
+void M_Tape::TapeAdjust() {
+  if (speech_) speech_->ShowAdjustDialog(view_.TapeDialogOwner(), QStringLiteral("音声の調節"));
+}
+
+void M_Tape::SpeechCheck() {
+  if (!SpeechNotOffered(osInfo_) && createSpeech_) speech_ = createSpeech_();
+  if (speech_) {
+    view_.SetTapeGroupEnabled(true);
+    view_.SetTapeGroupCaption(kUsable);
+    speechUsable_ = -1;
+    return;
+  }
+  speechUsable_ = 0;
+  view_.SetTapeGroupCaption(kUnusable);
+  view_.SetTapeGroupEnabled(false);
+}
+
+void M_Tape::SpeechRelease() { speech_.reset(); }
+
+void TapeController::OnNext() {
+  tape_.TapeNext();
+  if (tape_.TapeStepFlag(tape_.TapePos()) == 1 && stepStop_) stepStop_(1);
+}
+
+void TapeController::OnBack() {
+  tape_.TapeBack();
+  if (tape_.TapeStepFlag(tape_.TapePos()) == 1 && stepStop_) stepStop_(0);
+}
+
+void TapeController::OnDisplayClear(bool pressedIn) {
+  if (pressedIn) {
+    view_.SetTapeGroupEnabled(false);
+  } else if (tape_.SpeechUsable()) {
+    view_.SetTapeGroupEnabled(true);
+  }
+}
+
+}  // namespace sound

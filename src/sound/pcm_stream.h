@@ -1,0 +1,37 @@
+// A stream of 16-bit mono samples played through the sound layer's output, as speech is.
+#pragma once
+
+#include <QtGlobal>
+#include <atomic>
+
+#include "audio_sink.h"
+
+typedef struct _GstElement GstElement;
+
+namespace sound {
+
+class PcmStream {
+ public:
+  // Builds the pipeline into `sink` and starts it; ok() tells whether that worked.
+  PcmStream(AudioSink& sink, int sampleRate);
+  ~PcmStream();
+  PcmStream(const PcmStream&) = delete;
+  PcmStream& operator=(const PcmStream&) = delete;
+
+  bool ok() const { return pipeline_ != nullptr; }
+
+  void Push(const qint16* samples, int count);
+  // No more samples: the stream plays out what it holds.
+  void Finish();
+  // Waits until everything pushed has been played, `cancel` is set or the output fails. True when
+  // the sound played to its end.
+  bool WaitUntilPlayed(const std::atomic<bool>& cancel);
+
+ private:
+  GstElement* pipeline_ = nullptr;
+  GstElement* source_ = nullptr;
+  quint64 samplesPushed_ = 0;
+  int sampleRate_;
+};
+
+}  // namespace sound

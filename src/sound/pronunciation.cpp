@@ -1,0 +1,208 @@
+// Readings of announcement texts through MeCab's IPA dictionary and the number rules.
+#include "pronunciation.h"
+
+#include <mecab.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+
+#include "number_kana.h"
+
+namespace sound {
+namespace {
+
+bool IsDigit(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+         (c.unicode() >= u'０' && c.unicode() <= u'９');
+}
+
+bool IsKatakana(QChar c) { return c.unicode() >= 0x30A1 && c.unicode() <= 0x30FC; }
+bool IsKana(QChar c) { return IsKatakana(c) || (c.unicode() >= 0x3041 && c.unicode() <= 0x309E); }
+
+// How a character outside the dictionary's reading is spoken: kana as katakana, letters by name,
+// the pause marks as 、 or 。, anything else not at all.
+QString FallbackReading(QChar c) {
+  if (IsKana(c)) return ToKatakana(QString(c));
+  if (const QString name = LetterName(c); !name.isEmpty()) return name;
+  switch (c.unicode()) {
+    case u'、':
+    case u',':
+    case u'，':
+    case u'・':
+      return QStringLiteral("、");
+    case u'。':
+    case u'.':
+    case u'．':
+    case u'!':
+    case u'！':
+    case u'?':
+    case u'？':
+      return QStringLiteral("。");
+    case u' ':
+    case u'　':
+      return QStringLiteral(" ");
+    default:
+      return {};
+  }
+}
+
+// Only what the voice reads: katakana, the long-vowel mark, pauses and blanks.
+QString KeepSpeakable(const QString& reading) {
+  QString out;
+  for (QChar c : reading) {
+    if (IsKatakana(c) || c == QChar(u'、') || c == QChar(u'。') || c == QLatin1Char(' ')) {
+      out += c;
+    } else {
+      out += FallbackReading(c);
+    }
+  }
+  return out;
+}
+
+// The IPA dictionary in UTF-8 where Debian installs it; SRM_MECAB_DICDIR names another.
+QString DictionaryFolder() {
+  const QString chosen = qEnvironmentVariable("SRM_MECAB_DICDIR");
+  if (!chosen.isEmpty()) return chosen;
+  for (const char* folder : {"/var/lib/mecab/dic/ipadic-utf8", "/usr/share/mecab/dic/ipadic"}) {
+    if (QDir(QString::fromLatin1(folder)).exists(QStringLiteral("sys.dic"))) {
+      return QString::fromLatin1(folder);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+QString LetterName(QChar c) {
+  static const char16_t* const kLetters[26] = {
+      u"エー",   u"ビー",       u"シー",     u"ディー", u"イー",  u"エフ",   u"ジー",
+      u"エイチ", u"アイ",       u"ジェー",   u"ケー",   u"エル",  u"エム",   u"エヌ",
+      u"オー",   u"ピー",       u"キュー",   u"アール", u"エス",  u"ティー", u"ユー",
+      u"ブイ",   u"ダブリュー", u"エックス", u"ワイ",   u"ゼット"};
+  char16_t u = c.unicode();
+  if (u >= u'Ａ' && u <= u'Ｚ') u = char16_t(u - u'Ａ' + u'A');
+  if (u >= u'ａ' && u <= u'ｚ') u = char16_t(u - u'ａ' + u'a');
+  if (u >= u'a' && u <= u'z') u = char16_t(u - u'a' + u'A');
+  if (u >= u'A' && u <= u'Z') return QString::fromUtf16(kLetters[u - u'A']);
+  if (IsDigit(c)) return NumberWithCounterToKana(QString(c), {});
+  return {};
+}
+
+QList<TextPiece> SplitForReading(const QString& text, const QList<ReadingOverride>& overrides) {
+  QList<ReadingOverride> longestFirst = overrides;
+  std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                   [](const ReadingOverride& a, const ReadingOverride& b) {
+                     return a.written.size() > b.written.size();
+                   });
+  QList<TextPiece> pieces;
+  QString plain;
+  auto flushPlain = [&] {
+    if (!plain.isEmpty()) pieces.append({TextPiece::Kind::Dictionary, plain, {}});
+    plain.clear();
+  };
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    const auto match = std::find_if(longestFirst.begin(), longestFirst.end(), [&](const auto& o) {
+      return !o.written.isEmpty() && QStringView(text).mid(i).startsWith(o.written);
+    });
+    if (match != longestFirst.end()) {
+      flushPlain();
+      pieces.append({TextPiece::Kind::Override, match->written, ToKatakana(match->reading)});
+      i += match->written.size();
+      continue;
+    }
+    if (!IsDigit(text[i])) {
+      plain += text[i++];
+      continue;
+    }
+    // Digits, with commas before groups of three and one decimal point.
+    qsizetype j = i;
+    bool point = false;
+    while (j < n) {
+      if (IsDigit(text[j])) {
+        ++j;
+      } else if ((text[j] == QLatin1Char(',') || text[j] == QChar(u'，')) && j + 3 < n &&
+                 IsDigit(text[j + 1]) && IsDigit(text[j + 2]) && IsDigit(text[j + 3]) &&
+                 (j + 4 == n || !IsDigit(text[j + 4]))) {
+        j += 4;
+      } else if (!point && (text[j] == QLatin1Char('.') || text[j] == QChar(u'．')) && j + 1 < n &&
+                 IsDigit(text[j + 1])) {
+        point = true;
+        ++j;
+      } else {
+        break;
+      }
+    }
+    const qsizetype counter = CounterLength(text, j);
+    flushPlain();
+    const QStringView digits = QStringView(text).mid(i, j - i);
+    const QStringView counterText = QStringView(text).mid(j, counter);
+    pieces.append({TextPiece::Kind::Number, text.mid(i, j + counter - i),
+                   NumberWithCounterToKana(digits, counterText)});
+    i = j + counter;
+  }
+  flushPlain();
+  return pieces;
+}
+
+Pronouncer::Pronouncer() {
+  const QString folder = DictionaryFolder();
+  if (folder.isEmpty()) {
+    error_ = QStringLiteral("the MeCab IPA dictionary (mecab-ipadic-utf8) is not installed");
+    return;
+  }
+  const QByteArray arguments = "-d " + QFile::encodeName(folder);
+  tagger_ = mecab_new2(arguments.constData());
+  if (!tagger_) {
+    error_ =
+        QStringLiteral("MeCab cannot start: %1").arg(QString::fromUtf8(mecab_strerror(nullptr)));
+  }
+}
+
+Pronouncer::~Pronouncer() {
+  if (tagger_) mecab_destroy(tagger_);
+}
+
+QString Pronouncer::DictionaryReading(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  QString out;
+  for (const mecab_node_t* node =
+           mecab_sparse_tonode2(tagger_, utf8.constData(), size_t(utf8.size()));
+       node; node = node->next) {
+    if (node->stat != MECAB_NOR_NODE && node->stat != MECAB_UNK_NODE) continue;
+    const QString surface = QString::fromUtf8(node->surface, node->length);
+    const QStringList features = QString::fromUtf8(node->feature).split(QLatin1Char(','));
+    // Field 8 is how the word is pronounced (は as ワ); unknown words have none.
+    if (features.size() > 8 && features[8] != QLatin1String("*")) {
+      out += features[8];
+    } else {
+      for (QChar c : surface) out += FallbackReading(c);
+    }
+  }
+  return out;
+}
+
+QString Pronouncer::Katakana(const QString& text, const QList<ReadingOverride>& overrides) {
+  // Half-width katakana and full-width letters and digits read as their usual forms.
+  QList<ReadingOverride> normalised = overrides;
+  for (ReadingOverride& entry : normalised) {
+    entry.written = entry.written.normalized(QString::NormalizationForm_KC);
+  }
+  QString out;
+  for (const TextPiece& piece :
+       SplitForReading(text.normalized(QString::NormalizationForm_KC), normalised)) {
+    if (piece.kind != TextPiece::Kind::Dictionary) {
+      out += piece.reading;
+    } else if (tagger_) {
+      out += DictionaryReading(piece.text);
+    } else {
+      for (QChar c : piece.text) out += FallbackReading(c);
+    }
+  }
+  return KeepSpeakable(out);
+}
+
+}  // namespace sound

@@ -1,0 +1,53 @@
+// The katakana pronunciation of an announcement: the user's own readings first, then numbers with
+// their counters, and MeCab's dictionary for the rest.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "tape_file.h"
+
+struct mecab_t;
+
+namespace sound {
+
+// One piece of the text with the way it is to be read.
+struct TextPiece {
+  enum class Kind { Dictionary, Number, Override };
+  Kind kind;
+  QString text;
+  QString reading;  // for Number and Override; Dictionary pieces are read by MeCab
+};
+
+// Splits the text from left to right: at each place the longest written form of `overrides` that
+// starts there becomes an Override piece, every run of digits with the counter after it a Number
+// piece, and what lies between Dictionary pieces.
+QList<TextPiece> SplitForReading(const QString& text, const QList<ReadingOverride>& overrides);
+
+// The name of a Latin letter or digit as read in Japanese (A → エー), empty for other characters.
+QString LetterName(QChar c);
+
+class Pronouncer {
+ public:
+  // Opens MeCab with the IPA dictionary; ok() tells whether that worked.
+  Pronouncer();
+  ~Pronouncer();
+  Pronouncer(const Pronouncer&) = delete;
+  Pronouncer& operator=(const Pronouncer&) = delete;
+
+  bool ok() const { return tagger_ != nullptr; }
+  QString error() const { return error_; }
+
+  // Katakana with 、 and 。 for the pauses: no kanji, no digits. Not thread-safe: one caller at a
+  // time.
+  QString Katakana(const QString& text, const QList<ReadingOverride>& overrides = {});
+
+ private:
+  QString DictionaryReading(const QString& text);
+
+  ::mecab_t* tagger_ = nullptr;
+  QString error_;
+};
+
+}  // namespace sound

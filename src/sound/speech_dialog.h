@@ -1,0 +1,34 @@
+// The voice adjustment dialog: speed, pitch and volume, with "試聴" to hear them.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "speech_engine.h"
+
+class QSlider;
+
+namespace sound {
+
+class SpeechAdjustDialog : public QDialog {
+  Q_OBJECT
+ public:
+  SpeechAdjustDialog(QWidget* owner, const QString& title, const VoiceSettings& settings);
+
+  VoiceSettings voiceSettings() const;
+  void setVoiceSettings(const VoiceSettings& settings);
+
+  // "試聴" speaks the sample sentence with the settings as they stand in the dialog.
+  std::function<void(const VoiceSettings&)> onPreview;
+
+  QSlider* rateSlider() const { return rate_; }
+  QSlider* pitchSlider() const { return pitch_; }
+  QSlider* volumeSlider() const { return volume_; }
+
+ private:
+  QSlider* rate_;
+  QSlider* pitch_;
+  QSlider* volume_;
+};
+
+}  // namespace sound

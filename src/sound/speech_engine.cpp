@@ -1,0 +1,240 @@
+// The espeak-ng speech engine: one worker thread speaks, the user interface never waits for it.
+#include "speech_engine.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "pcm_stream.h"
+#include "pronunciation.h"
+#include "speech_dialog.h"
+
+namespace sound {
+namespace {
+
+// espeak keeps all its state in the process, so every call goes through this one lock.
+std::mutex& EspeakMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Where the synthesis callback delivers; set only while the lock is held.
+std::function<bool(const qint16*, int)>* g_consumer = nullptr;
+
+int OnSamples(short* samples, int count, espeak_EVENT*) {
+  if (!samples) return 0;  // the end of the text
+  if (!g_consumer) return 1;
+  return (*g_consumer)(reinterpret_cast<const qint16*>(samples), count) ? 0 : 1;
+}
+
+// Starts the Japanese voice once; the sample rate, or a negative value with `error`.
+int StartVoice(QString& error) {
+  static int rate = [] {
+    std::lock_guard lock(EspeakMutex());
+    const int sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    if (sampleRate <= 0) return -1;
+    espeak_SetSynthCallback(OnSamples);
+    if (espeak_SetVoiceByName("ja") != EE_OK) return -2;
+    return sampleRate;
+  }();
+  if (rate == -1) error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
+  if (rate == -2) error = QStringLiteral("espeak-ng has no Japanese voice");
+  return rate;
+}
+
+// Synthesises the katakana; `consumer` gets the samples and returns false to stop.
+bool Synthesize(const QString& katakana, const VoiceSettings& settings,
+                std::function<bool(const qint16*, int)> consumer) {
+  std::lock_guard lock(EspeakMutex());
+  espeak_SetParameter(espeakRATE, settings.rate, 0);
+  espeak_SetParameter(espeakPITCH, settings.pitch, 0);
+  espeak_SetParameter(espeakVOLUME, settings.volume, 0);
+  const QByteArray utf8 = katakana.toUtf8();
+  g_consumer = &consumer;
+  const espeak_ERROR rc = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
+                                       0, espeakCHARS_UTF8, nullptr, nullptr);
+  g_consumer = nullptr;
+  return rc == EE_OK;
+}
+
+}  // namespace
+
+VoiceSettings VoiceSettings::Load(const QString& path) {
+  VoiceSettings loaded;
+  if (!QFileInfo::exists(path)) return loaded;
+  QSettings file(path, QSettings::IniFormat);
+  auto read = [&](const char* key, int fallback, int low, int high) {
+    bool ok = false;
+    const int value = file.value(QLatin1String(key)).toInt(&ok);
+    return ok ? std::clamp(value, low, high) : fallback;
+  };
+  loaded.rate = read("voice/rate", loaded.rate, kMinRate, kMaxRate);
+  loaded.pitch = read("voice/pitch", loaded.pitch, kMinPitch, kMaxPitch);
+  loaded.volume = read("voice/volume", loaded.volume, kMinVolume, kMaxVolume);
+  return loaded;
+}
+
+bool VoiceSettings::Save(const QString& path) const {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QSettings file(path, QSettings::IniFormat);
+  file.setValue(QStringLiteral("voice/rate"), rate);
+  file.setValue(QStringLiteral("voice/pitch"), pitch);
+  file.setValue(QStringLiteral("voice/volume"), volume);
+  file.sync();
+  return file.status() == QSettings::NoError;
+}
+
+QString DefaultVoiceSettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/srm-84/speech.ini");
+}
+
+QString SampleSentence() { return QStringLiteral("次は、市役所前です。運賃は230円です。"); }
+
+std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::Create(std::shared_ptr<AudioSink> sink,
+                                                               QString settingsPath,
+                                                               QString* error) {
+  QString why;
+  const int rate = StartVoice(why);
+  auto pronouncer = std::make_unique<Pronouncer>();
+  if (rate > 0 && !pronouncer->ok()) why = pronouncer->error();
+  if (rate <= 0 || !pronouncer->ok()) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return std::unique_ptr<EspeakSpeechEngine>(new EspeakSpeechEngine(
+      std::move(sink), std::move(settingsPath), rate, std::move(pronouncer)));
+}
+
+EspeakSpeechEngine::EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
+                                       int sampleRate, std::unique_ptr<Pronouncer> pronouncer)
+    : sink_(std::move(sink)),
+      settingsPath_(std::move(settingsPath)),
+      sampleRate_(sampleRate),
+      pronouncer_(std::move(pronouncer)),
+      settings_(VoiceSettings::Load(settingsPath_)),
+      worker_([this] { Run(); }) {}
+
+EspeakSpeechEngine::~EspeakSpeechEngine() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+    pending_.reset();
+    if (currentCancel_) currentCancel_->store(true);
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void EspeakSpeechEngine::Speak(const QString& text, const QList<ReadingOverride>& readings) {
+  Post(Job{text, readings, settings(), nullptr});
+}
+
+void EspeakSpeechEngine::SpeakWith(const QString& text, const VoiceSettings& settings,
+                                   const QList<ReadingOverride>& readings) {
+  Post(Job{text, readings, settings, nullptr});
+}
+
+void EspeakSpeechEngine::Post(Job job) {
+  job.cancel = std::make_shared<std::atomic<bool>>(false);
+  {
+    std::lock_guard lock(mutex_);
+    if (currentCancel_) currentCancel_->store(true);
+    pending_ = std::move(job);
+    busy_ = true;
+    failed_ = false;
+  }
+  changed_.notify_all();
+}
+
+void EspeakSpeechEngine::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.reset();
+    if (currentCancel_) currentCancel_->store(true);
+  }
+  changed_.notify_all();
+}
+
+qint32 EspeakSpeechEngine::State() {
+  std::lock_guard lock(mutex_);
+  if (failed_) return -1;
+  return busy_ ? 1 : 0;
+}
+
+bool EspeakSpeechEngine::WaitUntilSilent(int timeoutMs) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !busy_; });
+}
+
+QString EspeakSpeechEngine::Reading(const QString& text, const QList<ReadingOverride>& readings) {
+  std::lock_guard lock(pronouncerMutex_);
+  return pronouncer_->Katakana(text, readings);
+}
+
+VoiceSettings EspeakSpeechEngine::settings() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
+void EspeakSpeechEngine::SetSettings(const VoiceSettings& settings) {
+  {
+    std::lock_guard lock(mutex_);
+    settings_ = settings;
+  }
+  settings.Save(settingsPath_);
+}
+
+void EspeakSpeechEngine::ShowAdjustDialog(QWidget* owner, const QString& title) {
+  SpeechAdjustDialog dialog(owner, title, settings());
+  dialog.onPreview = [this](const VoiceSettings& trial) { SpeakWith(SampleSentence(), trial); };
+  if (dialog.exec() == QDialog::Accepted) SetSettings(dialog.voiceSettings());
+  Stop();
+}
+
+void EspeakSpeechEngine::Run() {
+  while (true) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return quit_ || pending_.has_value(); });
+      if (quit_) return;
+      job = std::move(*pending_);
+      pending_.reset();
+      currentCancel_ = job.cancel;
+    }
+    SpeakJob(job);
+    {
+      std::lock_guard lock(mutex_);
+      currentCancel_.reset();
+      if (!pending_) busy_ = false;
+    }
+    changed_.notify_all();
+  }
+}
+
+void EspeakSpeechEngine::SpeakJob(const Job& job) {
+  const QString katakana = Reading(job.text, job.readings);
+  if (katakana.trimmed().isEmpty() || job.cancel->load()) return;
+  PcmStream stream(*sink_, sampleRate_);
+  const std::atomic<bool>& cancel = *job.cancel;
+  const bool synthesised = Synthesize(katakana, job.settings, [&](const qint16* samples, int n) {
+    if (cancel.load()) return false;
+    stream.Push(samples, n);
+    return true;
+  });
+  if (!synthesised) {
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    return;
+  }
+  if (cancel.load()) return;
+  stream.Finish();
+  stream.WaitUntilPlayed(cancel);
+}
+
+}  // namespace sound

@@ -1,0 +1,114 @@
+// The speech engine that reads announcements: a seam with the operations the tape uses, and the
+// product's engine, espeak-ng's Japanese voice fed MeCab's katakana, played through the sound
+// layer.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "audio_sink.h"
+#include "tape_file.h"
+
+class QWidget;
+
+namespace sound {
+
+class SpeechEngine {
+ public:
+  virtual ~SpeechEngine() = default;
+  // Starts speaking the text and returns at once; speech in progress stops first. The readings
+  // replace their written forms in the pronunciation only.
+  virtual void Speak(const QString& text, const QList<ReadingOverride>& readings = {}) = 0;
+  // Stops any speech in progress; harmless when silent.
+  virtual void Stop() = 0;
+  // 1 while speaking, 0 when silent, -1 when the engine has failed and speech must stop.
+  virtual qint32 State() = 0;
+  // The voice adjustment dialog, modal, owned by `owner`, titled `title`.
+  virtual void ShowAdjustDialog(QWidget* owner, const QString& title) = 0;
+};
+
+// Speed, pitch and volume of the voice, kept in the engine's own small settings file.
+struct VoiceSettings {
+  static constexpr int kMinRate = 80, kMaxRate = 450;
+  static constexpr int kMinPitch = 0, kMaxPitch = 100;
+  static constexpr int kMinVolume = 0, kMaxVolume = 200;
+  int rate = 165;  // words a minute, as the voice counts them
+  int pitch = 50;
+  int volume = 100;
+
+  // Missing or unreadable values keep their defaults; values out of range are clamped.
+  static VoiceSettings Load(const QString& path);
+  bool Save(const QString& path) const;
+  friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
+};
+
+// "speech.ini" in the simulator's folder of the user's configuration folder.
+QString DefaultVoiceSettingsPath();
+
+// The sentence the adjustment dialog's "試聴" speaks.
+QString SampleSentence();
+
+class Pronouncer;
+
+class EspeakSpeechEngine final : public SpeechEngine {
+ public:
+  // nullptr with `error` set when the voice or the dictionary cannot start.
+  static std::unique_ptr<EspeakSpeechEngine> Create(std::shared_ptr<AudioSink> sink,
+                                                    QString settingsPath, QString* error = nullptr);
+  ~EspeakSpeechEngine() override;
+
+  void Speak(const QString& text, const QList<ReadingOverride>& readings = {}) override;
+  void Stop() override;
+  qint32 State() override;
+  void ShowAdjustDialog(QWidget* owner, const QString& title) override;
+
+  // Speaks with other settings than the saved ones (the dialog's "試聴").
+  void SpeakWith(const QString& text, const VoiceSettings& settings,
+                 const QList<ReadingOverride>& readings = {});
+  // Blocks until the speech in progress has been played out (or `timeoutMs` has passed).
+  bool WaitUntilSilent(int timeoutMs);
+  // The katakana the voice is given for a text.
+  QString Reading(const QString& text, const QList<ReadingOverride>& readings = {});
+
+  VoiceSettings settings() const;
+  void SetSettings(const VoiceSettings& settings);  // applies and saves
+  int sampleRate() const { return sampleRate_; }
+
+ private:
+  struct Job {
+    QString text;
+    QList<ReadingOverride> readings;
+    VoiceSettings settings;
+    std::shared_ptr<std::atomic<bool>> cancel;
+  };
+  EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath, int sampleRate,
+                     std::unique_ptr<Pronouncer> pronouncer);
+  void Post(Job job);
+  void Run();
+  void SpeakJob(const Job& job);
+
+  std::shared_ptr<AudioSink> sink_;
+  QString settingsPath_;
+  int sampleRate_;
+  std::unique_ptr<Pronouncer> pronouncer_;
+  std::mutex pronouncerMutex_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  VoiceSettings settings_;
+  std::optional<Job> pending_;
+  std::shared_ptr<std::atomic<bool>> currentCancel_;
+  bool busy_ = false;
+  bool failed_ = false;
+  bool quit_ = false;
+  std::thread worker_;
+};
+
+}  // namespace sound

@@ -1,0 +1,150 @@
+// The control panel's ticket preview: the picture that keeps the drawn ticket, its copy menu, the
+// company list and the toggle that widens the window to show them.
+#include "ticket_preview.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ticket {
+
+namespace {
+
+// The picture's size before any plugin sets its own.
+constexpr QSize kDefaultPreviewSize(224, 120);
+
+}  // namespace
+
+SeirikenPicture::SeirikenPicture(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picSeirikenPrev"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("MnuHide"));
+  copy_ = menu_->addAction(QString::fromUtf8("コピー(&C)"));
+  copy_->setObjectName(QStringLiteral("MnuHideCopy"));
+  connect(copy_, &QAction::triggered, this, &SeirikenPicture::CopyToClipboard);
+  SetPictureSize(kDefaultPreviewSize);
+}
+
+void SeirikenPicture::SetPictureSize(QSize size) {
+  setFixedSize(size);
+  MatchImageToSize();
+}
+
+void SeirikenPicture::Clear() {
+  image_.fill(Qt::white);
+  update();
+}
+
+void SeirikenPicture::CopyToClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setImage(image_);
+}
+
+void SeirikenPicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+}
+
+void SeirikenPicture::resizeEvent(QResizeEvent*) { MatchImageToSize(); }
+
+void SeirikenPicture::MatchImageToSize() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  if (image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
+  // A new size starts a blank ticket; the next stop draws into it.
+  image_ = QImage(pixels, QImage::Format_RGB32);
+  image_.setDevicePixelRatio(ratio);
+  image_.fill(Qt::white);
+}
+
+void SeirikenPicture::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    menu_->popup(event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+TicketPreviewPane::TicketPreviewPane(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TicketPreviewPane"));
+  picture_ = new SeirikenPicture(this);
+  label_ = new QLabel(QString::fromUtf8("整理券プレビュー"), this);
+  label_->setObjectName(QStringLiteral("lblSeirikenPrev"));
+  label_->setAlignment(Qt::AlignCenter);
+  companies_ = new QComboBox(this);
+  companies_->setObjectName(QStringLiteral("Combo1"));
+  auto* layout = new QVBoxLayout(this);
+  // The pane fills the strip right of the controls, which is as tall as the control panel.
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(2);
+  layout->addWidget(picture_, 0, Qt::AlignHCenter);
+  layout->addWidget(label_);
+  layout->addWidget(companies_);
+  layout->addStretch();
+}
+
+void TicketPreviewPane::SetPreviewSize(QSize size) {
+  picture_->SetPictureSize(size);
+  // Placed by hand in the control panel, the pane follows its picture's size itself.
+  adjustSize();
+}
+
+qint16 TicketPreviewPane::SelectedCompanyIndex() const {
+  return static_cast<qint16>(companies_->currentIndex());
+}
+
+void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open) {
+  const PreviewToggleLook& look = open ? kPreviewOpenLook : kPreviewClosedLook;
+  if (check4.isCheckable() && check4.isChecked() != open) check4.setChecked(open);
+  check4.setText(QString::fromLatin1(look.caption));
+  check4.setToolTip(QString::fromUtf8(look.toolTip));
+  // The outer width counts the window frame; the frame's share is taken off the client width.
+  const int frameExtra = std::max(0, window.frameGeometry().width() - window.width());
+  window.setFixedWidth(look.outerWidthTwips / kTwipsPerPixel - frameExtra);
+}
+
+TicketPreview::TicketPreview(QWidget& window)
+    : QObject(&window),
+      window_(window),
+      check4_(new QPushButton(&window)),
+      pane_(new TicketPreviewPane(&window)) {
+  check4_->setObjectName(QStringLiteral("Check4"));
+  check4_->setCheckable(true);
+  check4_->setFixedSize(24, 20);
+  connect(check4_, &QPushButton::toggled, this,
+          [this](bool open) { ApplyPreviewToggle(*check4_, window_, open); });
+  check4_->setText(QString::fromLatin1(kPreviewClosedLook.caption));
+  check4_->setToolTip(QString::fromUtf8(kPreviewClosedLook.toolTip));
+}
+
+// The window owns the toggle and the pane and deletes them with itself.
+TicketPreview::~TicketPreview() = default;
+
+bool TicketPreview::PreviewOpen() const { return check4_->isChecked(); }
+
+void TicketPreview::SetPreviewOpen(bool open) {
+  if (check4_->isChecked() == open) {
+    ApplyPreviewToggle(*check4_, window_, open);
+  } else {
+    check4_->setChecked(open);
+  }
+}
+
+void TicketPreview::ClearTicketPreview() { pane_->picSeirikenPrev()->Clear(); }
+
+QImage& TicketPreview::Surface() { return pane_->picSeirikenPrev()->image(); }
+
+void TicketPreview::RepaintTicketPreview() { pane_->picSeirikenPrev()->update(); }
+
+}  // namespace ticket

@@ -1,0 +1,83 @@
+// The simulator with its sound services: route setting plays and loads the tape, the tape group's
+// buttons speak and step the fares, "表示消去" and quitting reach the tape.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "panel/control_panel.h"
+#include "panel/simulator.h"
+#include "panel/sound_services.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SoundWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);  // the voice settings of a test folder
+    platform::SetDefaultEventClock(&clock);
+    simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, false, &clock});
+    tapeSettings = std::make_unique<panel::OptionsTapeSettings>(simulator->options());
+    sound = std::make_unique<panel::SoundServices>("SRM-84", *tapeSettings, clock, sink);
+    simulator->SetSoundPlayer(sound.get());
+    simulator->SetTapeDeck(sound.get());
+    simulator->Start();
+    settings::Options& options = simulator->options();
+    options.FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+    options.TapeDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+    options.RouteSetSound = QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/key-click.wav");
+  }
+  void TearDown() override {
+    simulator.reset();
+    sound.reset();
+    platform::SetDefaultEventClock(nullptr);
+  }
+  sound::EspeakSpeechEngine& Engine() {
+    return *dynamic_cast<sound::EspeakSpeechEngine*>(sound->tape().speech());
+  }
+
+  platform::InstantEventClock clock;
+  std::shared_ptr<sound::CaptureSink> sink = std::make_shared<sound::CaptureSink>(false);
+  std::unique_ptr<panel::Simulator> simulator;
+  std::unique_ptr<panel::OptionsTapeSettings> tapeSettings;
+  std::unique_ptr<panel::SoundServices> sound;
+};
+
+TEST_F(SoundWiringTest, RouteSettingPlaysLoadsTheTapeAndTheButtonsSpeakAndStep) {
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");
+  ctl.Key(panel::kKeyRoute)->click();
+  ctl.Key(1)->click();
+  ctl.Key(2)->click();
+  ctl.Key(panel::kKeySection)->click();
+  ctl.Key(1)->click();
+  ctl.ResetButton(1)->click();  // the keys' sound is empty; route setting plays its chime
+  ASSERT_TRUE(sink->WaitForFirstBuffer(0, 5s)) << "route-setting sound";
+  EXPECT_EQ(sink->Captures().size(), 1);
+  EXPECT_EQ(sound->tape().TapeCount(), 28);
+  ASSERT_TRUE(ctl.TapeGroup()->isEnabled());
+
+  QPushButton* next = ctl.TapeButton(1);
+  ASSERT_EQ(next->text(), "送り");
+  for (int record = 1; record <= 2; ++record) {  // the welcome and the ticket notice: no step
+    next->click();
+    ASSERT_TRUE(Engine().WaitUntilSilent(20000));
+  }
+  EXPECT_EQ(simulator->fareOperation().route().CurStop, 0);
+  next->click();  // "次は、本町です。" with step flag 1
+  ASSERT_TRUE(Engine().WaitUntilSilent(20000));
+  EXPECT_EQ(simulator->fareOperation().route().CurStop, 1);
+  const auto captures = sink->Captures();
+  ASSERT_EQ(captures.size(), 4);
+  for (int i = 1; i < 4; ++i) EXPECT_GT(captures[i].peak(), 1000) << i;
+
+  simulator->controlPanelLogic().SetDisplayCleared(true);
+  EXPECT_FALSE(simulator->controlPanelLogic().state().tapeGroupEnabled);
+  simulator->controlPanelLogic().SetDisplayCleared(false);
+  EXPECT_TRUE(simulator->controlPanelLogic().state().tapeGroupEnabled);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Numbers read aloud, pronunciations from the dictionary, and speech into a test sink.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "sound/number_kana.h"
+#include "sound/pronunciation.h"
+#include "sound/speech_engine.h"
+
+namespace sound {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(NumberKana, ReadsNumbersWithTheirSoundChanges) {
+  const struct {
+    const char* digits;
+    const char* counter;
+    const char* expected;
+  } cases[] = {
+      {"230", "円", "ニヒャクサンジュウエン"},
+      {"12", "番", "ジュウニバン"},
+      {"0", "", "ゼロ"},
+      {"300", "", "サンビャク"},
+      {"600", "", "ロッピャク"},
+      {"800", "", "ハッピャク"},
+      {"3000", "", "サンゼン"},
+      {"8000", "", "ハッセン"},
+      {"1000", "円", "センエン"},
+      {"10000", "円", "イチマンエン"},
+      {"1,500", "円", "センゴヒャクエン"},
+      {"２３０", "円", "ニヒャクサンジュウエン"},
+      {"4", "円", "ヨエン"},
+      {"14", "円", "ジュウヨエン"},
+      {"40", "円", "ヨンジュウエン"},
+      {"100000000", "", "イチオク"},
+      {"1000000000000", "", "イッチョウ"},
+      {"21", "", "ニジュウイチ"},
+      {"1", "本", "イッポン"},
+      {"3", "本", "サンボン"},
+      {"4", "本", "ヨンホン"},
+      {"6", "本", "ロッポン"},
+      {"10", "分", "ジュップン"},
+      {"3", "分", "サンプン"},
+      {"5", "分", "ゴフン"},
+      {"30", "分", "サンジュップン"},
+      {"4", "時", "ヨジ"},
+      {"7", "時", "シチジ"},
+      {"9", "時", "クジ"},
+      {"3", "階", "サンガイ"},
+      {"1", "丁目", "イッチョウメ"},
+      {"2", "番線", "ニバンセン"},
+      {"1", "日", "ツイタチ"},
+      {"20", "日", "ハツカ"},
+      {"2", "人", "フタリ"},
+      {"1.5", "km", "イッテンゴキロ"},
+      {"007", "", "ゼロゼロナナ"},
+      {"12345678901234567", "", "イチニサンヨンゴロクナナハチキュウゼロイチニサンヨンゴロクナナ"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberWithCounterToKana(QString::fromUtf8(c.digits), QString::fromUtf8(c.counter)),
+              QString::fromUtf8(c.expected))
+        << c.digits << c.counter;
+  }
+}
+
+TEST(Pronunciation, SplitsOverridesNumbersAndTheRest) {
+  const QList<ReadingOverride> overrides = {{"東町", "ひがしまち"},
+                                            {"東町一丁目", "ヒガシマチイッチョウメ"}};
+  const QList<TextPiece> pieces = SplitForReading("次は東町一丁目、3番のりばです", overrides);
+  ASSERT_EQ(pieces.size(), 5);
+  EXPECT_EQ(pieces[0].text, "次は");
+  EXPECT_EQ(pieces[1].reading, "ヒガシマチイッチョウメ");  // the longest written form wins
+  EXPECT_EQ(pieces[2].text, "、");
+  EXPECT_EQ(pieces[3].reading, "サンバン");
+  EXPECT_EQ(pieces[4].text, "のりばです");
+}
+
+class SpeechTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pronouncer = new Pronouncer;
+    ASSERT_TRUE(pronouncer->ok()) << pronouncer->error().toStdString();
+  }
+  static void TearDownTestSuite() { delete pronouncer; }
+  static Pronouncer* pronouncer;
+
+  std::unique_ptr<EspeakSpeechEngine> Engine(std::shared_ptr<AudioSink> sink) {
+    QString error;
+    auto engine = EspeakSpeechEngine::Create(std::move(sink), dir.filePath("speech.ini"), &error);
+    EXPECT_TRUE(engine) << error.toStdString();
+    return engine;
+  }
+  QTemporaryDir dir;
+};
+Pronouncer* SpeechTest::pronouncer = nullptr;
+
+TEST_F(SpeechTest, PronunciationIsKatakanaWithoutKanjiOrDigits) {
+  const QString reading = pronouncer->Katakana(SampleSentence());
+  EXPECT_FALSE(reading.contains(QRegularExpression("[\\x{4E00}-\\x{9FFF}0-9０-９]")))
+      << reading.toStdString();
+  EXPECT_TRUE(reading.startsWith("ツギワ、")) << reading.toStdString();
+  EXPECT_TRUE(reading.contains("ウンチンワニヒャクサンジュウエンデス")) << reading.toStdString();
+  EXPECT_EQ(pronouncer->Katakana("JR東京駅"), "ジェーアールトーキョーエキ");
+}
+
+TEST_F(SpeechTest, ReadingOverrideReplacesTheDictionaryReading) {
+  const QString text = "次は、神戸町です。";
+  const QString plain = pronouncer->Katakana(text);
+  const QString corrected = pronouncer->Katakana(text, {{"神戸町", "ごうどちょう"}});
+  EXPECT_EQ(corrected, "ツギワ、ゴウドチョウデス。");
+  EXPECT_NE(plain, corrected);
+}
+
+TEST_F(SpeechTest, SynthesisGivesSoundOfPlausibleLengthIntoTheSink) {
+  auto sink = std::make_shared<CaptureSink>(false);
+  auto engine = Engine(sink);
+  ASSERT_TRUE(engine);
+  engine->Speak(SampleSentence());
+  ASSERT_TRUE(engine->WaitUntilSilent(20000));
+  ASSERT_EQ(sink->Captures().size(), 1);
+  const auto capture = sink->Captures()[0];
+  EXPECT_GT(capture.peak(), 1000);
+  EXPECT_GT(capture.seconds(), 1.5);
+  EXPECT_LT(capture.seconds(), 12.0);
+
+  // The override is spoken: a longer reading gives a longer sound.
+  engine->Speak("市役所前", {{"市役所前", "シヤクショマエ、シヤクショマエ、シヤクショマエ"}});
+  ASSERT_TRUE(engine->WaitUntilSilent(20000));
+  engine->Speak("市役所前");
+  ASSERT_TRUE(engine->WaitUntilSilent(20000));
+  const auto captures = sink->Captures();
+  ASSERT_EQ(captures.size(), 3);
+  EXPECT_GT(captures[1].seconds(), 2 * captures[2].seconds());
+}
+
+TEST_F(SpeechTest, SpeakingDoesNotBlockAndStopEndsItAtOnce) {
+  auto sink = std::make_shared<CaptureSink>(true);
+  auto engine = Engine(sink);
+  ASSERT_TRUE(engine);
+  QElapsedTimer timer;
+  timer.start();
+  engine->Speak(SampleSentence() + SampleSentence());
+  EXPECT_LT(timer.elapsed(), 1000);  // the sentence lasts several seconds
+  EXPECT_EQ(engine->State(), 1);
+  ASSERT_TRUE(sink->WaitForFirstBuffer(0, 5s));
+  engine->Stop();
+  EXPECT_TRUE(engine->WaitUntilSilent(1000));
+  EXPECT_EQ(engine->State(), 0);
+  EXPECT_LT(sink->Captures()[0].seconds(), 2.0);
+
+  // A new speak cuts off the one before.
+  engine->Speak(SampleSentence());
+  ASSERT_TRUE(sink->WaitForFirstBuffer(1, 5s));
+  engine->Speak("終点です。");
+  ASSERT_TRUE(engine->WaitUntilSilent(10000));
+  const auto captures = sink->Captures();
+  ASSERT_EQ(captures.size(), 3);
+  EXPECT_LT(captures[1].seconds(), 2.0);
+  EXPECT_GT(captures[2].peak(), 1000);
+}
+
+TEST_F(SpeechTest, EngineWithoutItsDictionaryDoesNotStart) {
+  qputenv("SRM_MECAB_DICDIR", dir.filePath("no-dictionary").toUtf8());
+  QString error;
+  auto engine = EspeakSpeechEngine::Create(std::make_shared<CaptureSink>(false),
+                                           dir.filePath("speech.ini"), &error);
+  qunsetenv("SRM_MECAB_DICDIR");
+  EXPECT_FALSE(engine);
+  EXPECT_TRUE(error.startsWith("MeCab cannot start")) << error.toStdString();
+}
+
+TEST_F(SpeechTest, VoiceSettingsKeepTheirFileAndClampValues) {
+  const QString path = dir.filePath("sub/speech.ini");
+  EXPECT_EQ(VoiceSettings::Load(path), VoiceSettings{});
+  ASSERT_TRUE((VoiceSettings{300, 20, 150}).Save(path));
+  EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{300, 20, 150}));
+  ASSERT_TRUE((VoiceSettings{9999, -5, 201}).Save(path));
+  EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{450, 0, 200}));
+}
+
+}  // namespace
+}  // namespace sound

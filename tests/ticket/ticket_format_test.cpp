@@ -1,0 +1,353 @@
+// The ticket plugin file and the plugin host: what is read, what is refused and where, what a draw
+// puts into the preview.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "platform/cp932.h"
+#include "plugin_fixtures.h"
+#include "ticket/barcode.h"
+#include "ticket/ticket_drawing.h"
+#include "ticket/ticket_plugin.h"
+#include "zod4ori/ticket_host.h"
+
+namespace {
+
+using ticket_test::BarcodePlugin;
+using ticket_test::PlainPlugin;
+using ticket_test::PluginFolder;
+
+QString SamplePath(const char* name) {
+  return QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/") + QLatin1String(name);
+}
+
+QByteArray Replace(QByteArray bytes, const QByteArray& from, const QByteArray& to) {
+  EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+  return bytes.replace(from, to);
+}
+
+int InkPixels(const QImage& image, const QRect& area) {
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ink += qGray(image.pixel(x, y)) < 128;
+  }
+  return ink;
+}
+
+TEST(TicketPluginFile, SamplesDeclareWhatTheyPrint) {
+  ticket::PlgInfo info{};
+  ASSERT_EQ(ZoD4Ori::Rz4_GetPlgInfo(SamplePath("seiriken.4SP"), info), 1);
+  ticket::PlgInfo expected{};
+  expected.PreviewWidth = 224;
+  expected.PreviewHeight = 120;
+  expected.DatePrint = expected.TimePrint = expected.RoutePrint = expected.StopNamePrint = 1;
+  expected.BarcodePrint = 1;
+  expected.BarcodeCount = 1;
+  expected.HighestRoute = 999;
+  expected.StopRangeFrom = 1;
+  expected.StopRangeTo = 301;
+  expected.CompanySwitching = 1;
+  EXPECT_EQ(info, expected);
+
+  QComboBox companies;
+  ASSERT_EQ(ZoD4Ori::Rz4_SetCorpAddList(SamplePath("seiriken.4SP"), &companies), 1);
+  EXPECT_EQ(companies.count(), 3);
+
+  ticket::PlgInfo minimal{};
+  ASSERT_EQ(ZoD4Ori::Rz4_GetPlgInfo(SamplePath("minimal.4SP"), minimal), 1);
+  EXPECT_EQ(minimal.BarcodePrint, 0);
+  EXPECT_EQ(minimal.CompanySwitching, 0);
+}
+
+TEST(TicketPluginFile, WriterGivesExactBytesAndReadsBackTheSamePlugin) {
+  ticket::TicketPlugin plugin = *ticket::ReadTicketPlugin(BarcodePlugin()).plugin;
+  const QByteArray written = ticket::WriteTicketPlugin(plugin);
+  EXPECT_EQ(written,
+            QByteArray("SRM4SP 1\n\n[info]\npreview = 120 160\ndate = 1\ntime = 1\nroute = 1\n"
+                       "stop-name = 1\nbarcode = 1\nbarcode-count = 1\nhighest-route = 250\n"
+                       "route-method = 1\nstop-range = 3 77\ncompany-switching = 1\n\n"
+                       "[comment]\nline one\nline two\n\n[companies]\nFirst Bus\nSecond Bus\n\n"
+                       "[draw]\ntext x=0 y=0 w=120 h=20 size=14 weight=normal align=left "
+                       "face=gothic text=\"{company}\"\nbarcode x=10 y=30 w=100 h=100 "
+                       "symbology=qrcode data=\"{route}-{row:3}-{number}\"\n"));
+  // A quote inside a text survives the round trip, and so does every kind of item.
+  plugin.items.append(ticket::BoxItem{1, 2, 30, 20, 0, true});
+  plugin.items.append(ticket::LineItem{0, 0, 119, 159, 3});
+  std::get<ticket::TextItem>(plugin.items[0]).text = {QStringLiteral("say \"{stop}\""), {}};
+  const ticket::PluginReadResult reread =
+      ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(plugin));
+  ASSERT_TRUE(reread.plugin) << reread.error.ToText().toStdString();
+  EXPECT_EQ(std::get<ticket::TextItem>(reread.plugin->items[0]).text.source,
+            QStringLiteral("say \"{stop}\""));
+  EXPECT_EQ(reread.plugin->items.size(), 4);
+  EXPECT_EQ(reread.plugin->items.mid(1), plugin.items.mid(1));
+}
+
+TEST(TicketPluginFile, CodePage932AndUtf8WithByteOrderMarkReadAlike) {
+  const QByteArray utf8 = Replace(PlainPlugin(), "plain remarks", "整理券の特記事項");
+  const ticket::PluginReadResult fromUtf8 = ticket::ReadTicketPlugin(utf8);
+  const ticket::PluginReadResult fromBom = ticket::ReadTicketPlugin("\xEF\xBB\xBF" + utf8);
+  const ticket::PluginReadResult fromCp932 =
+      ticket::ReadTicketPlugin(cp932::Encode(QString::fromUtf8(utf8)));
+  ASSERT_TRUE(fromUtf8.plugin && fromBom.plugin && fromCp932.plugin);
+  EXPECT_EQ(fromUtf8.plugin->comment, QStringLiteral("整理券の特記事項"));
+  EXPECT_EQ(*fromBom.plugin, *fromUtf8.plugin);
+  EXPECT_EQ(*fromCp932.plugin, *fromUtf8.plugin);
+  // CR LF line ends read as LF.
+  QByteArray crlf = utf8;
+  EXPECT_EQ(*ticket::ReadTicketPlugin(crlf.replace("\n", "\r\n")).plugin, *fromUtf8.plugin);
+}
+
+TEST(TicketPluginFile, TemplatesSplitIntoTextAndPaddedFields) {
+  const ticket::TicketPlugin plugin = *ticket::ReadTicketPlugin(BarcodePlugin()).plugin;
+  const auto& data = std::get<ticket::BarcodeItem>(plugin.items[1]).data;
+  ticket::TicketFields fields;
+  fields.route = 12;
+  fields.stopRow = 6;
+  fields.seiriNum = 5;
+  EXPECT_EQ(ticket::ExpandTemplate(data, fields, plugin.companies), QStringLiteral("12-006-5"));
+
+  struct CompanyCase {
+    const char* name;
+    qint16 index;
+    const char* company;
+  };
+  const CompanyCase companyCases[] = {{"nothing selected prints the first", -1, "First Bus"},
+                                      {"the second entry", 1, "Second Bus"},
+                                      {"an index past the list prints the first", 7, "First Bus"}};
+  for (const CompanyCase& c : companyCases) {
+    EXPECT_EQ(ticket::CompanyName(plugin.companies, c.index), QString::fromUtf8(c.company))
+        << c.name;
+  }
+  EXPECT_EQ(ticket::CompanyName({}, 0), QString());
+
+  const QByteArray braces = Replace(PlainPlugin(), "text=\"{stop}\"", "text=\"{{{stop}}}\"");
+  const ticket::TicketPlugin withBraces = *ticket::ReadTicketPlugin(braces).plugin;
+  fields.stopName = QStringLiteral("港");
+  EXPECT_EQ(
+      ticket::ExpandTemplate(std::get<ticket::TextItem>(withBraces.items[2]).text, fields, {}),
+      QStringLiteral("{港}"));
+}
+
+struct BadPlugin {
+  const char* name;
+  QByteArray bytes;
+  int line;
+  const char* field;
+};
+
+TEST(TicketPluginFile, BadPluginsAreRefusedWithTheirLineAndField) {
+  QByteArray garbage(4096, '\0');
+  for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 131 + 7) % 256);
+  const BadPlugin cases[] = {
+      {"no signature", Replace(PlainPlugin(), "SRM4SP 1\n", "[info]\n"), 1, ""},
+      {"a wrong version", Replace(PlainPlugin(), "SRM4SP 1", "SRM4SP 2"), 1, "version"},
+      {"a broken field", Replace(PlainPlugin(), "date = 1", "date = yes"), 4, "date"},
+      {"a flag out of range", Replace(PlainPlugin(), "time = 0", "time = 2"), 5, "time"},
+      {"a giant preview size", Replace(PlainPlugin(), "preview = 100 80", "preview = 100 20000"), 3,
+       "preview"},
+      {"a zero preview size", Replace(PlainPlugin(), "preview = 100 80", "preview = 0 80"), 3,
+       "preview"},
+      {"a missing field", Replace(PlainPlugin(), "route-method = 0\n", ""), 0, "route-method"},
+      {"a missing field and no items",
+       PlainPlugin().left(PlainPlugin().indexOf("[draw]") + 7).replace("time = 0\n", ""), 0,
+       "time"},
+      {"a field given twice", Replace(PlainPlugin(), "time = 0\n", "time = 0\ntime = 1\n"), 6,
+       "time"},
+      {"an unknown symbology", Replace(BarcodePlugin(), "symbology=qrcode", "symbology=ean99"), 22,
+       "symbology"},
+      {"an unknown item", Replace(PlainPlugin(), "line x1", "circle x1"), 18, "circle"},
+      {"an unknown field of an item", Replace(PlainPlugin(), "size=14", "size=14 colour=red"), 19,
+       "colour"},
+      {"a text reaching past the preview", Replace(PlainPlugin(), "w=100 h=20", "w=101 h=20"), 19,
+       "w"},
+      {"a line outside the preview", Replace(PlainPlugin(), "x2=99", "x2=100"), 18, "x2"},
+      {"an unknown placeholder", Replace(PlainPlugin(), "{stop}", "{fare}"), 19, "text"},
+      {"an unclosed quote", Replace(PlainPlugin(), "text=\"{stop}\"", "text=\"{stop}"), 19, "text"},
+      {"a barcode count that does not match",
+       Replace(BarcodePlugin(), "barcode-count = 1", "barcode-count = 2"), 9, "barcode-count"},
+      {"company switching without companies",
+       Replace(BarcodePlugin(), "First Bus\nSecond Bus\n", ""), 13, "company-switching"},
+      {"an unknown section", Replace(PlainPlugin(), "[comment]", "[notes]"), 14, "[notes]"},
+      {"no draw section", PlainPlugin().left(PlainPlugin().indexOf("[draw]")), 0, "[draw]"},
+      {"binary garbage", garbage, 1, ""},
+      {"a NUL inside the text", Replace(PlainPlugin(), "plain remarks", QByteArray("a\0b", 3)), 15,
+       ""},
+      {"an empty file", QByteArray(), 0, ""},
+  };
+  for (const BadPlugin& c : cases) {
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(c.bytes);
+    ASSERT_FALSE(read.plugin) << c.name;
+    EXPECT_EQ(read.error.line, c.line) << c.name << ": " << read.error.ToText().toStdString();
+    EXPECT_EQ(read.error.field, QString::fromUtf8(c.field))
+        << c.name << ": " << read.error.ToText().toStdString();
+    EXPECT_FALSE(read.error.message.isEmpty()) << c.name;
+  }
+}
+
+TEST(TicketPluginFile, MutatedSamplesAreReadOrRefusedAndDrawnWithoutCrashing) {
+  QFile sample(SamplePath("seiriken.4SP"));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  const QByteArray original = sample.readAll();
+  // A fixed sequence, so that a failure comes back on every run.
+  quint32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  int accepted = 0;
+  for (int round = 0; round < 400; ++round) {
+    QByteArray bytes = original;
+    const int edits = 1 + int(next() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const qsizetype at = qsizetype(next() % quint32(bytes.size()));
+      switch (next() % 3) {
+        case 0:
+          bytes[at] = char(next() & 0xFF);
+          break;
+        case 1:
+          bytes.remove(at, 1 + qsizetype(next() % 8));
+          break;
+        default:
+          bytes.insert(at, QByteArray::number(next() % 100000));
+          break;
+      }
+    }
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    if (!read.plugin) {
+      EXPECT_FALSE(read.error.message.isEmpty()) << "round " << round;
+      continue;
+    }
+    ++accepted;
+    QImage image(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    ticket::DrawTicket(*read.plugin, {QStringLiteral("港"), {}, {}, 1, 2, 3, 0}, painter);
+  }
+  // Edits inside remarks, company names and texts keep a plugin valid.
+  EXPECT_GT(accepted, 10);
+}
+
+TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
+  PluginFolder folder;
+  const QString paths[] = {
+      folder.Write("version.4SP", Replace(PlainPlugin(), "SRM4SP 1", "SRM4SP 9")),
+      folder.Write("empty.4SP", QByteArray()),
+      folder.Write("ten-megabytes.4SP", PlainPlugin() + QByteArray(10 * 1024 * 1024, ' ')),
+      folder.Path("missing.4SP"),
+      QString(),
+  };
+  for (const QString& path : paths) {
+    ticket::PlgInfo info{};
+    info.PreviewWidth = 77;
+    EXPECT_EQ(ZoD4Ori::Rz4_GetPlgInfo(path, info), 0) << path.toStdString();
+    EXPECT_EQ(info.PreviewWidth, 77) << path.toStdString();
+    QPlainTextEdit comment(QStringLiteral("kept"));
+    EXPECT_EQ(ZoD4Ori::Rz4_SetPlgComment(path, &comment), 0);
+    EXPECT_EQ(comment.toPlainText(), QStringLiteral("kept"));
+    QComboBox companies;
+    EXPECT_EQ(ZoD4Ori::Rz4_SetCorpAddList(path, &companies), 0);
+    EXPECT_EQ(companies.count(), 0);
+    QImage surface(50, 50, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    EXPECT_EQ(ZoD4Ori::Rz4_DrawSeiriken(path, surface, QStringLiteral("港"), {}, {}, 1, 1, 1, -1),
+              0);
+    EXPECT_EQ(InkPixels(surface, surface.rect()), 0);
+  }
+  const ticket::PluginReadResult big =
+      ticket::ReadTicketPluginFile(folder.Path("ten-megabytes.4SP"));
+  EXPECT_EQ(big.error.message, QStringLiteral("the file is larger than 1 MB"));
+}
+
+TEST(TicketPluginHost, CommentGoesIntoTheTextBox) {
+  PluginFolder folder;
+  const QString path = folder.Write("barcode.4SP", BarcodePlugin());
+  QPlainTextEdit comment;
+  ASSERT_EQ(ZoD4Ori::Rz4_SetPlgComment(path, &comment), 1);
+  EXPECT_EQ(comment.toPlainText(), QStringLiteral("line one\nline two"));
+}
+
+// The modules libzint makes for the data, read straight from its bitmap at one pixel a module.
+QImage ZintModules(int symbology, const QByteArray& data, bool linear) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = symbology;
+  symbol->input_mode = UNICODE_MODE;
+  symbol->show_hrt = 0;
+  symbol->scale = 0.5f;
+  EXPECT_LT(ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.data()),
+                                       int(data.size()), 0),
+            ZINT_ERROR);
+  QImage modules(symbol->bitmap_width, linear ? 1 : symbol->bitmap_height, QImage::Format_RGB32);
+  for (int y = 0; y < modules.height(); ++y) {
+    for (int x = 0; x < modules.width(); ++x) {
+      const unsigned char* rgb = symbol->bitmap + (y * symbol->bitmap_width + x) * 3;
+      modules.setPixel(x, y, qRgb(rgb[0], rgb[1], rgb[2]));
+    }
+  }
+  ZBarcode_Delete(symbol);
+  return modules;
+}
+
+// Compares every module of `expected` with the centre of its cell in the drawn ticket.
+void ExpectModulesDrawn(const QImage& ticketImage, const QRect& box, const QImage& expected,
+                        bool linear, const char* what) {
+  const ticket::BarcodeModules symbol{expected, linear, {}};
+  const QRect placed = ticket::BarcodePlacement(box, symbol);
+  ASSERT_FALSE(placed.isEmpty()) << what;
+  const int moduleWidth = placed.width() / expected.width();
+  const int moduleHeight = linear ? placed.height() : placed.height() / expected.height();
+  int mismatches = 0;
+  for (int row = 0; row < expected.height(); ++row) {
+    for (int column = 0; column < expected.width(); ++column) {
+      const bool bar = qGray(expected.pixel(column, row)) < 128;
+      const QPoint centre(placed.x() + column * moduleWidth + moduleWidth / 2,
+                          placed.y() + row * moduleHeight + moduleHeight / 2);
+      mismatches += bar != (qGray(ticketImage.pixel(centre)) < 128);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << what << ", " << expected.width() << " x " << expected.height()
+                           << " modules";
+}
+
+TEST(TicketPluginHost, SampleTicketPutsInkAndLibzintsBarcodeIntoThePreview) {
+  QImage preview(224, 120, QImage::Format_RGB32);
+  preview.fill(Qt::white);
+  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(SamplePath("seiriken.4SP"), preview,
+                                      QStringLiteral("営業所前"), QStringLiteral("04-01-2008"),
+                                      QStringLiteral("14:05:09"), 12, 5, 6, 1),
+            1);
+  // The big ticket number, the stop name and the company each leave ink in their boxes.
+  EXPECT_GT(InkPixels(preview, QRect(4, 18, 80, 64)), 200);
+  EXPECT_GT(InkPixels(preview, QRect(89, 23, 131, 21)), 100);
+  EXPECT_GT(InkPixels(preview, QRect(89, 3, 131, 17)), 50);
+  ExpectModulesDrawn(preview, QRect(8, 85, 208, 22),
+                     ZintModules(BARCODE_CODE128, "012006005", true), true, "sample code128");
+
+  PluginFolder folder;
+  const QString qrPath = folder.Write("qr.4SP", BarcodePlugin());
+  QImage qr(120, 160, QImage::Format_RGB32);
+  qr.fill(Qt::white);
+  ASSERT_EQ(ZoD4Ori::Rz4_DrawSeiriken(qrPath, qr, QStringLiteral("港"), {}, {}, 105, 9, 30, -1), 1);
+  ExpectModulesDrawn(qr, QRect(10, 30, 100, 100), ZintModules(BARCODE_QRCODE, "105-030-9", false),
+                     false, "qr code");
+}
+
+TEST(TicketPluginHost, AFailingBarcodeStopsTheDrawAndKeepsWhatWasDrawn) {
+  // Codabar data must start and end with A to D: a plain number cannot be encoded.
+  QByteArray bytes = Replace(BarcodePlugin(), "symbology=qrcode", "symbology=codabar");
+  PluginFolder folder;
+  const QString path = folder.Write("codabar.4SP", bytes);
+  QImage preview(120, 160, QImage::Format_RGB32);
+  preview.fill(Qt::white);
+  EXPECT_EQ(ZoD4Ori::Rz4_DrawSeiriken(path, preview, {}, {}, {}, 1, 2, 3, 0), 0);
+  EXPECT_GT(InkPixels(preview, QRect(0, 0, 120, 20)), 20) << "the company line before it";
+  EXPECT_EQ(InkPixels(preview, QRect(10, 30, 100, 100)), 0);
+
+  // A barcode with more modules than its box has pixels fails the same way.
+  const ticket::BarcodeModules wide = ticket::EncodeBarcode(ticket::Symbology::Code128, "12345");
+  EXPECT_TRUE(ticket::BarcodePlacement(QRect(0, 0, 10, 10), wide).isEmpty());
+}
+
+}  // namespace
