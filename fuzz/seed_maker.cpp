@@ -17,6 +17,7 @@
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "sound/tape_file.h"
+#include "ticket/ticket_plugin.h"
 
 namespace {
 
@@ -97,6 +98,25 @@ void WriteFeedSeeds(const QDir& samples, const QDir& out) {
   }
 }
 
+// Ticket plugins: the sample plugins as they are and as the writer puts them.
+void WriteTicketSeeds(const QDir& samples, const QDir& out) {
+  const QDir tickets(samples.filePath(QStringLiteral("tickets")));
+  QDir seeds(out.filePath(QStringLiteral("ticket_plugin")));
+  const QStringList plugins = tickets.entryList({QStringLiteral("*.4SP")}, QDir::Files);
+  if (plugins.isEmpty()) throw std::runtime_error("no sample ticket plugins");
+  for (const QString& name : plugins) {
+    QFile file(tickets.filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+      throw std::runtime_error("cannot read " + name.toStdString());
+    const QByteArray bytes = file.readAll();
+    WriteSeed(seeds, name, bytes);
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    if (!read.plugin)
+      throw std::runtime_error("sample plugin " + name.toStdString() + " is refused");
+    WriteSeed(seeds, QStringLiteral("written-") + name, ticket::WriteTicketPlugin(*read.plugin));
+  }
+}
+
 // Settings files: the one a first run writes, and one whose options name the samples.
 void WriteSettingsSeeds(const QDir& out) {
   QDir seeds(out.filePath(QStringLiteral("settings_file")));
@@ -133,6 +153,7 @@ int main(int argc, char** argv) {
     WriteSamplesSeeds(samples, out);
     WriteFeedSeeds(samples, out);
     WriteSettingsSeeds(out);
+    WriteTicketSeeds(samples, out);
   } catch (const gtfs::ImportFailure& failure) {
     QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
     return 1;
