@@ -19,6 +19,7 @@ void WhenModal(std::function<void(QDialog*)> act) {
   *poll = [act, poll] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       act(dialog);
+      *poll = nullptr;  // the poll held itself; letting go of it frees it
     } else {
       QTimer::singleShot(5, *poll);
     }
