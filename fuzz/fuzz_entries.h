@@ -30,6 +30,8 @@ int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
 // A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
 int GtfsFeedEntry(const std::uint8_t* data, std::size_t size);
+// A ticket plugin file read, written again and read back, and drawn.
+int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 
 struct Target {
   const char* name;  // names the fuzzer fuzz_<name> and its seed folder

@@ -98,25 +98,6 @@ void WriteFeedSeeds(const QDir& samples, const QDir& out) {
   }
 }
 
-// Ticket plugins: the sample plugins as they are and as the writer puts them.
-void WriteTicketSeeds(const QDir& samples, const QDir& out) {
-  const QDir tickets(samples.filePath(QStringLiteral("tickets")));
-  QDir seeds(out.filePath(QStringLiteral("ticket_plugin")));
-  const QStringList plugins = tickets.entryList({QStringLiteral("*.4SP")}, QDir::Files);
-  if (plugins.isEmpty()) throw std::runtime_error("no sample ticket plugins");
-  for (const QString& name : plugins) {
-    QFile file(tickets.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-      throw std::runtime_error("cannot read " + name.toStdString());
-    const QByteArray bytes = file.readAll();
-    WriteSeed(seeds, name, bytes);
-    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
-    if (!read.plugin)
-      throw std::runtime_error("sample plugin " + name.toStdString() + " is refused");
-    WriteSeed(seeds, QStringLiteral("written-") + name, ticket::WriteTicketPlugin(*read.plugin));
-  }
-}
-
 // Settings files: the one a first run writes, and one whose options name the samples.
 void WriteSettingsSeeds(const QDir& out) {
   QDir seeds(out.filePath(QStringLiteral("settings_file")));
@@ -131,6 +112,30 @@ void WriteSettingsSeeds(const QDir& out) {
   options.TapeSound = QStringLiteral("samples/sounds/tape-chime.mp3");
   settings::StoreOptions(options, file);
   WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
+}
+
+// Ticket plugins: the samples as they are, as the writer puts them, and each in code page 932.
+void WriteTicketSeeds(const QDir& samples, const QDir& out) {
+  const QDir tickets(samples.filePath(QStringLiteral("tickets")));
+  QDir ticketSeeds(out.filePath(QStringLiteral("ticket_plugin")));
+  const QStringList plugins = tickets.entryList({QStringLiteral("*.4SP")}, QDir::Files);
+  if (plugins.isEmpty()) throw std::runtime_error("no sample ticket plugins");
+  for (const QString& name : plugins) {
+    QFile file(tickets.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("cannot read " + name.toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    WriteSeed(ticketSeeds, name, bytes);
+    WriteSeed(ticketSeeds, QStringLiteral("cp932-") + name,
+              cp932::Encode(QString::fromUtf8(bytes)));
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    if (!read.plugin) {
+      throw std::runtime_error("sample plugin " + name.toStdString() + " is refused");
+    }
+    WriteSeed(ticketSeeds, QStringLiteral("written-") + name,
+              ticket::WriteTicketPlugin(*read.plugin));
+  }
 }
 
 }  // namespace

@@ -8,31 +8,31 @@
 
 namespace fuzzing {
 
+// A refused file says why; a read one keeps its preview, items and companies inside the limits,
+// reads back the same from what the writer makes of it, and draws at the preview size it asks
+// for (the largest preview a plugin may ask for is drawn too).
 int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
   if (!read.plugin) {
-    FUZZ_CHECK(!read.error.ToText().isEmpty());
+    FUZZ_CHECK(!read.error.message.isEmpty());
     return 0;
   }
   const ticket::TicketPlugin& plugin = *read.plugin;
-  // A plugin that reads asks for a preview the host can make.
-  FUZZ_CHECK(plugin.info.PreviewWidth >= 0 && plugin.info.PreviewWidth <= ticket::kMaxPreviewSide);
-  FUZZ_CHECK(plugin.info.PreviewHeight >= 0 &&
+  FUZZ_CHECK(plugin.info.PreviewWidth >= 1 && plugin.info.PreviewWidth <= ticket::kMaxPreviewSide);
+  FUZZ_CHECK(plugin.info.PreviewHeight >= 1 &&
              plugin.info.PreviewHeight <= ticket::kMaxPreviewSide);
   FUZZ_CHECK(plugin.items.size() <= ticket::kMaxDrawItems);
   FUZZ_CHECK(plugin.companies.size() <= ticket::kMaxCompanies);
 
-  // What the writer makes of it reads back to the same plugin.
   const ticket::PluginReadResult again =
       ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(plugin));
   FUZZ_CHECK(again.plugin.has_value());
   FUZZ_CHECK(*again.plugin == plugin);
 
-  // Drawn at the size it asks for, with the values of a stop; a long name and a large number
-  // reach every placeholder's widest form.
-  QImage image(std::max(1, plugin.info.PreviewWidth), std::max(1, plugin.info.PreviewHeight),
-               QImage::Format_RGB32);
+  // The values of a stop at their widest: a long name, the largest numbers, and a company index
+  // one past the list.
+  QImage image(plugin.info.PreviewWidth, plugin.info.PreviewHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   const ticket::TicketFields fields{QStringLiteral("ソラミネ駅前（北口）ロータリー"),

@@ -5,6 +5,7 @@
 #include "panel/app_icon.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
+#include "panel/settings_host.h"
 #include "panel/simulator.h"
 #include "panel/sound_services.h"
 #include "platform/event_clock.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   // Every digit cell opens the resource library's format dialog.
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
+
   panel::Simulator simulator;
   // Sounds on the system's audio output (silent without one) and the speech engine.
   panel::OptionsTapeSettings tapeSettings(simulator.options());
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   sound.SetDialogOwner([&simulator]() -> QWidget* { return &simulator.controlPanel(); });
   simulator.SetSoundPlayer(&sound);
   simulator.SetTapeDeck(&sound);
+  // The options dialog and the settings file beside the program (or in the user's folder).
+  panel::SettingsHost settings(simulator, settings::SettingsLocation::ForThisProgram());
   simulator.Start();
   return QApplication::exec();
 }

@@ -6,29 +6,18 @@
 #include <QImage>
 #include <QPainter>
 
+#include "no_pause_clock.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
+#include "probe_support.h"
 
 namespace {
 
-// Real event passes and painting; the lamp test's pause is not what is measured.
-class NoPauseClock final : public platform::EventClock {
- public:
-  void ProcessPendingEvents() override { real_.ProcessPendingEvents(); }
-  void Sleep(int) override {}
-  void WaitForEvents(int milliseconds) override { real_.WaitForEvents(milliseconds); }
-  qint64 MonotonicNanoseconds() const override { return real_.MonotonicNanoseconds(); }
-  QDateTime CurrentDateTime() const override { return real_.CurrentDateTime(); }
-
- private:
-  platform::QtEventClock real_;
-};
-
 // Stops 5 and 6 of the sample route 12 in turn: every fare cell changes, both names stand still.
 void BM_StopChangeOnPanelWindow(benchmark::State& state) {
-  NoPauseClock clock;
+  bench_probe::NoPauseClock clock;
   platform::SetDefaultEventClock(&clock);
   {
     const QString previous = QDir::currentPath();

@@ -4,33 +4,19 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "no_pause_clock.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
 #include "probe_support.h"
 
-namespace {
-
-// Real event passes, no pauses: the lamp test's three seconds are not what is measured.
-class NoPauseClock final : public platform::EventClock {
- public:
-  void ProcessPendingEvents() override { real_.ProcessPendingEvents(); }
-  void Sleep(int) override {}
-  void WaitForEvents(int milliseconds) override { real_.WaitForEvents(milliseconds); }
-  qint64 MonotonicNanoseconds() const override { return real_.MonotonicNanoseconds(); }
-  QDateTime CurrentDateTime() const override { return real_.CurrentDateTime(); }
-
- private:
-  platform::QtEventClock real_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString route = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  NoPauseClock clock;
+  bench_probe::NoPauseClock clock;
   if (!route.isEmpty()) platform::SetDefaultEventClock(&clock);
   panel::Simulator simulator;
   simulator.Start();

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "platform/color_ref.h"
+
 namespace lighting {
 
 inline constexpr int kBacklightStates = 3;
@@ -15,7 +17,7 @@ struct PanelPictureSettings {
   int assign = 0;                              // 0 automatic, 1 individual, −1 neither chosen
   std::array<int, kBacklightStates> source{};  // 0 built-in, 1 user picture, −1 neither
   std::array<QString, kBacklightStates> file;
-  std::array<quint32, kBacklightStates> labelColor{};  // SeiriNumColor, 0x00BBGGRR
+  std::array<platform::ColorRef, kBacklightStates> labelColor{};  // SeiriNumColor
 };
 
 // The panel window as the backlight changes it.

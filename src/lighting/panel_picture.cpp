@@ -67,6 +67,11 @@ PictureLoad LoadPanelPicture(const QString& path) {
   if (image.isNull()) {
     return {{}, reader.error() == QImageReader::DeviceError ? 57 : 481};
   }
+  // Held in a 32-bit format that copies without a conversion (gif and jpg read as indexed or
+  // 24-bit images), so composing the panel does not convert it again each time.
+  const QImage::Format copyFormat =
+      image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (image.format() != copyFormat) image.convertTo(copyFormat);
   return {std::move(image), 0};
 }
 

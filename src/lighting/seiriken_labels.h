@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "platform/color_ref.h"
+
 namespace lighting {
 
 inline constexpr int kLabelCount = 84;
@@ -18,7 +20,7 @@ inline constexpr int kSeiriFontPixelSize = 17;
 struct SeiriLabel {
   QString caption;
   QString faceName = kSeiriDigitFace;  // size and weight are the same for every label
-  quint32 color = 0;                   // 0x00BBGGRR
+  platform::ColorRef color = 0;
   bool visible = true;
 };
 

@@ -40,41 +40,65 @@ QFont Face(const QString& family, int pixelSize, bool bold = false) {
   return font;
 }
 
+// `look` names the button's rule in the window's one style sheet; empty keeps the platform look.
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry,
-                        const QString& style = QString()) {
+                        const char* look = nullptr) {
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(geometry);
   button->setAccessibleName(QString(caption).remove(u'\n'));
   button->setFont(Face(kPGothic, 12));
-  if (!style.isEmpty()) button->setStyleSheet(style);
+  if (look != nullptr) button->setProperty("look", QString::fromLatin1(look));
   return button;
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry,
-                  const QString& color = QStringLiteral("white")) {
+                  const char* look = "caption") {
   auto* label = new QLabel(text, parent);
   label->setGeometry(geometry);
   label->setFont(Face(kPGothic, 12));
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+  label->setProperty("look", QString::fromLatin1(look));
   return label;
 }
 
-const QString kYellowButton = QStringLiteral(
-    "QPushButton { background: #FFFF00; color: black; border: 1px solid #808000; border-radius: "
-    "3px; } QPushButton:pressed { background: #C0C000; } QPushButton:disabled { background: "
-    "#808060; color: #404040; } QPushButton:focus { border: 2px solid white; }");
-const QString kKeyButton = QStringLiteral(
-    "QPushButton { background: #E0E0E0; color: black; border: 1px solid #606060; border-radius: "
-    "3px; } QPushButton:pressed { background: #A0A0A0; } QPushButton:focus { border: 2px solid "
-    "#FF8000; }");
-const QString kYellowKey = QStringLiteral(
-    "QPushButton { background: #FFFF00; color: black; border: 1px solid #808000; border-radius: "
-    "3px; } QPushButton:pressed { background: #C0C000; } QPushButton:focus { border: 2px solid "
-    "#FF8000; }");
-const QString kGreenButton = QStringLiteral(
-    "QPushButton { background: #00C000; color: black; border: 1px solid #006000; } "
-    "QPushButton:pressed { background: #008000; } QPushButton:disabled { background: #6A806A; "
-    "color: #404040; }");
+// The whole window's looks in one style sheet, parsed once: colours of the layout table.
+const QString kWindowStyle = QStringLiteral(
+    "#frmCtl, #listFrame, #keypadFrame { background: black; }"
+    "QLabel[look=\"caption\"] { color: white; background: transparent; }"
+    "QLabel[look=\"value\"] { color: #FFC080; background: black; }"
+    "QLabel[look=\"dash\"] { color: #FF8000; background: transparent; }"
+    "QLabel[look=\"display\"] { color: #FF8000; background: black; border: 1px solid #404040;"
+    " padding-right: 2px; }"
+    "#listFrame QListWidget { background: #101010; color: #FF8000; border: 1px solid #606060; }"
+    "#listFrame QListWidget::item:selected { background: #FF8000; color: black; }"
+    "QPushButton[look=\"yellow\"], QPushButton[look=\"yellowKey\"] { background: #FFFF00;"
+    " color: black; border: 1px solid #808000; border-radius: 3px; }"
+    "QPushButton[look=\"key\"] { background: #E0E0E0; color: black; border: 1px solid #606060;"
+    " border-radius: 3px; }"
+    "QPushButton[look=\"yellow\"]:pressed, QPushButton[look=\"yellowKey\"]:pressed"
+    " { background: #C0C000; }"
+    "QPushButton[look=\"key\"]:pressed { background: #A0A0A0; }"
+    "QPushButton[look=\"yellow\"]:disabled { background: #808060; color: #404040; }"
+    "QPushButton[look=\"yellow\"]:focus { border: 2px solid white; }"
+    "QPushButton[look=\"key\"]:focus, QPushButton[look=\"yellowKey\"]:focus"
+    " { border: 2px solid #FF8000; }"
+    "QPushButton[look=\"green\"] { background: #00C000; color: black; border: 1px solid #006000; }"
+    "QPushButton[look=\"green\"]:pressed { background: #008000; }"
+    "QPushButton[look=\"green\"]:disabled { background: #6A806A; color: #404040; }"
+    "QPushButton[look^=\"backlight\"] { background: #E0E0E0; border: 2px outset #F0F0F0;"
+    " font-weight: bold; }"
+    "QPushButton[look^=\"backlight\"]:checked { background: #B0B0B0; border: 2px inset #808080; }"
+    "QPushButton[look=\"backlightOff\"] { color: black; }"
+    "QPushButton[look=\"backlightOn1\"] { color: red; }"
+    "QPushButton[look=\"backlightOn2\"] { color: blue; }"
+    "#grpM_Tape { background: #969696; color: #FFFF00; border: 1px solid #505050;"
+    " margin-top: 6px; }"
+    "#grpM_Tape::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: #FFFF00;"
+    " background: #969696; }"
+    "#grpBacklight { background: black; color: white; border: 1px solid #606060;"
+    " margin-top: 6px; }"
+    "#grpBacklight::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: white; }"
+    "#scrollGroup { background: black; border: 1px solid #606060; }"
+    "#scrollGroup QCheckBox { color: white; }");
 
 // Digit keys 7 8 9 / 4 5 6 / 1 2 3 / 0, in the keypad frame's own pixels.
 QRect DigitKeyRect(int digit) {
@@ -94,7 +118,7 @@ FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
   setWindowTitle(QStringLiteral("集中操作盤"));
   setObjectName(QStringLiteral("frmCtl"));
   setFixedSize(kControlPanelSize);
-  setStyleSheet(QStringLiteral("#frmCtl { background: black; }"));
+  setStyleSheet(kWindowStyle);
   setAttribute(Qt::WA_StyledBackground);
 
   // The keypad frame first, so the list frame lies above it at start-up.
@@ -125,9 +149,7 @@ FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
 void FrmCtl::BuildListFrame() {
   auto* frame = new QFrame(this);
   frame->setGeometry(2, -4, 133, 175);
-  frame->setStyleSheet(QStringLiteral(
-      "QFrame { background: black; } QListWidget { background: #101010; color: #FF8000; border: "
-      "1px solid #606060; } QListWidget::item:selected { background: #FF8000; color: black; }"));
+  frame->setObjectName(QStringLiteral("listFrame"));
   frame->installEventFilter(this);
   frames_[0] = frame;
   auto* title = MakeLabel(frame, QStringLiteral("系統設定"), {4, 6, 125, 14});
@@ -159,8 +181,7 @@ void FrmCtl::BuildListFrame() {
     connect(sectionLists_[size_t(i)], &QListWidget::currentRowChanged, this,
             [this, i](int row) { logic_.SelectSectionDigit(i, row); });
   }
-  resetButtons_[0] =
-      MakeButton(frame, QStringLiteral("リセット"), {80, 110, 49, 56}, kYellowButton);
+  resetButtons_[0] = MakeButton(frame, QStringLiteral("リセット"), {80, 110, 49, 56}, "yellow");
   resetButtons_[0]->setToolTip(QStringLiteral("系統と区間を設定します"));
   connect(resetButtons_[0], &QPushButton::clicked, this, [this] { logic_.Reset(0); });
 }
@@ -168,13 +189,10 @@ void FrmCtl::BuildListFrame() {
 void FrmCtl::BuildKeypadFrame() {
   auto* frame = new QFrame(this);
   frame->setGeometry(2, -4, 133, 175);
-  frame->setStyleSheet(QStringLiteral("QFrame { background: black; }"));
+  frame->setObjectName(QStringLiteral("keypadFrame"));
   frame->installEventFilter(this);
   frames_[1] = frame;
 
-  const QString display = QStringLiteral(
-      "QLabel { color: #FF8000; background: black; border: 1px solid #404040; padding-right: "
-      "2px; }");
   routeDisplay_ = new QLabel(frame);
   routeDisplay_->setGeometry(4, 10, 68, 24);
   sectionDisplay_ = new QLabel(frame);
@@ -182,28 +200,27 @@ void FrmCtl::BuildKeypadFrame() {
   for (QLabel* label : {routeDisplay_, sectionDisplay_}) {
     label->setFont(Face(kGothic, 19));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(display);
+    label->setProperty("look", QStringLiteral("display"));
   }
-  auto* dash = MakeLabel(frame, QStringLiteral("-"), {72, 10, 12, 24}, QStringLiteral("#FF8000"));
+  auto* dash = MakeLabel(frame, QStringLiteral("-"), {72, 10, 12, 24}, "dash");
   dash->setFont(Face(kGothic, 19));
   dash->setAlignment(Qt::AlignCenter);
 
   for (int digit = 0; digit <= 9; ++digit) {
-    QPushButton* key = MakeButton(frame, QString::number(digit), DigitKeyRect(digit), kKeyButton);
+    QPushButton* key = MakeButton(frame, QString::number(digit), DigitKeyRect(digit), "key");
     key->setFont(Face(kPGothic, 21, true));
     key->setToolTip(QStringLiteral("キー %1").arg(digit));
     keys_[size_t(digit)] = key;
   }
-  keys_[kKeyRoute] = MakeButton(frame, QStringLiteral("系統"), {100, 40, 30, 26}, kYellowKey);
+  keys_[kKeyRoute] = MakeButton(frame, QStringLiteral("系統"), {100, 40, 30, 26}, "yellowKey");
   keys_[kKeyRoute]->setToolTip(QStringLiteral("系統番号を入力します (F1)"));
-  keys_[kKeySection] = MakeButton(frame, QStringLiteral("区間"), {100, 68, 30, 26}, kYellowKey);
+  keys_[kKeySection] = MakeButton(frame, QStringLiteral("区間"), {100, 68, 30, 26}, "yellowKey");
   keys_[kKeySection]->setToolTip(QStringLiteral("区間番号を入力します (F2)"));
   for (int key : {kKeyRoute, kKeySection}) keys_[size_t(key)]->setFont(Face(kPGothic, 11));
   for (int key = 0; key <= kKeySection; ++key) {
     connect(keys_[size_t(key)], &QPushButton::clicked, this, [this, key] { logic_.PressKey(key); });
   }
-  resetButtons_[1] =
-      MakeButton(frame, QStringLiteral("リセット"), {36, 124, 94, 27}, kYellowButton);
+  resetButtons_[1] = MakeButton(frame, QStringLiteral("リセット"), {36, 124, 94, 27}, "yellow");
   resetButtons_[1]->setToolTip(QStringLiteral("系統と区間を設定します (Enter)"));
   connect(resetButtons_[1], &QPushButton::clicked, this, [this] { logic_.Reset(1); });
 }
@@ -215,11 +232,9 @@ void FrmCtl::BuildButtons() {
   connect(displayClear_, &QPushButton::toggled, this,
           [this](bool pressed) { logic_.SetDisplayCleared(pressed); });
 
-  stepButtons_[0] =
-      MakeButton(this, QStringLiteral("データ\n戻し"), {138, 33, 43, 50}, kYellowButton);
+  stepButtons_[0] = MakeButton(this, QStringLiteral("データ\n戻し"), {138, 33, 43, 50}, "yellow");
   stepButtons_[0]->setToolTip(QStringLiteral("一つ前の停留所へ戻します (← / PageUp)"));
-  stepButtons_[1] =
-      MakeButton(this, QStringLiteral("データ\n送り"), {182, 33, 46, 50}, kYellowButton);
+  stepButtons_[1] = MakeButton(this, QStringLiteral("データ\n送り"), {182, 33, 46, 50}, "yellow");
   stepButtons_[1]->setToolTip(QStringLiteral("次の停留所へ送ります (→ / PageDown)"));
   for (int direction : {0, 1}) {
     connect(stepButtons_[size_t(direction)], &QPushButton::clicked, this,
@@ -231,9 +246,8 @@ void FrmCtl::BuildButtons() {
   connect(optionsButton_, &QPushButton::clicked, this, [this] { logic_.ShowOptions(); });
   versionButton_ = MakeButton(this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
   versionButton_->setToolTip(QStringLiteral("バージョン情報を表示します"));
-  connect(versionButton_, &QPushButton::clicked, this, [this] {
-    logic_.ShowVersion(property("modelName").toString(), QDate::currentDate().year());
-  });
+  connect(versionButton_, &QPushButton::clicked, this,
+          [this] { logic_.ShowVersion(modelName_, QDate::currentDate().year()); });
 }
 
 void FrmCtl::BuildGroups() {
@@ -241,17 +255,13 @@ void FrmCtl::BuildGroups() {
   tapeGroup_->setObjectName(QStringLiteral("grpM_Tape"));
   tapeGroup_->setGeometry(139, 84, 86, 85);
   tapeGroup_->setFont(Face(kPGothic, 11));
-  tapeGroup_->setStyleSheet(QStringLiteral(
-      "#grpM_Tape { background: #969696; color: #FFFF00; border: 1px solid #505050; margin-top: "
-      "6px; } #grpM_Tape::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: "
-      "#FFFF00; background: #969696; }"));
   const std::array<QString, 4> tapeCaptions{QStringLiteral("戻し"), QStringLiteral("送り"),
                                             QStringLiteral("■"), QStringLiteral("調整")};
   const std::array<QRect, 4> tapePlaces{QRect(4, 16, 38, 32), QRect(44, 16, 38, 32),
                                         QRect(4, 51, 38, 29), QRect(44, 51, 38, 29)};
   for (size_t i = 0; i < 4; ++i) {
     tapeButtons_[i] =
-        MakeButton(tapeGroup_, tapeCaptions[i], tapePlaces[i], i < 2 ? kGreenButton : QString());
+        MakeButton(tapeGroup_, tapeCaptions[i], tapePlaces[i], i < 2 ? "green" : nullptr);
   }
   tapeButtons_[0]->setToolTip(QStringLiteral("前の放送"));
   tapeButtons_[1]->setToolTip(QStringLiteral("次の放送"));
@@ -266,21 +276,13 @@ void FrmCtl::BuildGroups() {
   backlightGroup_->setObjectName(QStringLiteral("grpBacklight"));
   backlightGroup_->setGeometry(231, 4, 113, 48);
   backlightGroup_->setFont(Face(kPGothic, 11));
-  backlightGroup_->setStyleSheet(QStringLiteral(
-      "#grpBacklight { background: black; color: white; border: 1px solid #606060; margin-top: "
-      "6px; } #grpBacklight::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: "
-      "white; }"));
   const std::array<QString, 3> backlightCaptions{QStringLiteral("OFF"), QStringLiteral("ON1"),
                                                  QStringLiteral("ON2")};
-  const std::array<QString, 3> captionColors{QStringLiteral("black"), QStringLiteral("red"),
-                                             QStringLiteral("blue")};
+  // Captions in black, red and blue.
+  const std::array<const char*, 3> looks{"backlightOff", "backlightOn1", "backlightOn2"};
   for (size_t i = 0; i < 3; ++i) {
-    QPushButton* button = MakeButton(
-        backlightGroup_, backlightCaptions[i], QRect(5 + int(i) * 35, 16, 33, 26),
-        QStringLiteral("QPushButton { background: #E0E0E0; color: %1; border: 2px outset #F0F0F0; "
-                       "font-weight: bold; } QPushButton:checked { background: #B0B0B0; border: "
-                       "2px inset #808080; }")
-            .arg(captionColors[i]));
+    QPushButton* button = MakeButton(backlightGroup_, backlightCaptions[i],
+                                     QRect(5 + int(i) * 35, 16, 33, 26), looks[i]);
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setToolTip(QStringLiteral("バックライト %1").arg(backlightCaptions[i]));
@@ -292,14 +294,10 @@ void FrmCtl::BuildGroups() {
   scrollGroup_ = new QFrame(this);
   scrollGroup_->setObjectName(QStringLiteral("scrollGroup"));
   scrollGroup_->setGeometry(230, 52, 115, 94);
-  scrollGroup_->setStyleSheet(QStringLiteral(
-      "#scrollGroup { background: black; border: 1px solid #606060; } QCheckBox { color: white; "
-      "}"));
   MakeLabel(scrollGroup_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 3, 70, 14});
   MakeLabel(scrollGroup_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 37, 70, 14});
-  const QString valueStyle = QStringLiteral("#FFC080; background: black");
-  speedLabel_ = MakeLabel(scrollGroup_, QStringLiteral("1"), {72, 3, 38, 14}, valueStyle);
-  intervalLabel_ = MakeLabel(scrollGroup_, QStringLiteral("0"), {72, 37, 38, 14}, valueStyle);
+  speedLabel_ = MakeLabel(scrollGroup_, QStringLiteral("1"), {72, 3, 38, 14}, "value");
+  intervalLabel_ = MakeLabel(scrollGroup_, QStringLiteral("0"), {72, 37, 38, 14}, "value");
   for (QLabel* label : {speedLabel_, intervalLabel_}) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -386,7 +384,7 @@ void FrmCtl::closeEvent(QCloseEvent* event) {
 }
 
 void FrmCtl::Open(const QString& modelName) {
-  setProperty("modelName", modelName);
+  modelName_ = modelName;
   logic_.Open(modelName);
   // The keys' outline: a rounded rectangle from (2, 2) to (28, 25) with 2 × 2 corner ellipses.
   QPainterPath outline;

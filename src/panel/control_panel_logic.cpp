@@ -122,24 +122,24 @@ void ControlPanelLogic::SetDisplayCleared(bool pressed) {
   if (fare_ != nullptr) fare_->DispData(static_cast<qint16>(fare_->route().CurStop + 1));
 }
 
-void ControlPanelLogic::SetSpeedBar(int value) {
-  value = std::clamp(value, kSpeedMinimum, kSpeedMaximum);
-  if (value == state_.speed) return;
-  state_.speed = value;
-  state_.speedLabel = QString::number(value);
+void ControlPanelLogic::SetScrollBar(int& bar, QString& label, int value, int minimum,
+                                     int maximum) {
+  value = std::clamp(value, minimum, maximum);
+  if (value == bar) return;
+  bar = value;
+  label = QString::number(value);
+  // Either bar hands both values over, every time.
   ports_.scroll.SetSpeed(static_cast<qint16>(state_.speed));
   ports_.scroll.SetScrollStartWait(state_.interval);
   Changed();
 }
 
+void ControlPanelLogic::SetSpeedBar(int value) {
+  SetScrollBar(state_.speed, state_.speedLabel, value, kSpeedMinimum, kSpeedMaximum);
+}
+
 void ControlPanelLogic::SetIntervalBar(int value) {
-  value = std::clamp(value, kIntervalMinimum, kIntervalMaximum);
-  if (value == state_.interval) return;
-  state_.interval = value;
-  state_.intervalLabel = QString::number(value);
-  ports_.scroll.SetSpeed(static_cast<qint16>(state_.speed));
-  ports_.scroll.SetScrollStartWait(state_.interval);
-  Changed();
+  SetScrollBar(state_.interval, state_.intervalLabel, value, kIntervalMinimum, kIntervalMaximum);
 }
 
 void ControlPanelLogic::SetLateNightFare(bool on) {

@@ -88,6 +88,9 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
   void SelectSectionDigit(int list, int digit);
   // The double-click on an entry frame's background: that frame goes behind the other.
   void SetCtlEntry(int frame);
+  // The entry mode as the settings file stored it, kept as it is (even outside 0 and 1); the
+  // frames move only with SetCtlEntry.
+  void RestoreCtlEntryMode(qint16 mode) { state_.CtlEntryMode = mode; }
 
   // Direction 0 "データ戻し", 1 "データ送り".
   void StepStop(int direction);
@@ -122,6 +125,7 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
 
  private:
   void Changed();
+  void SetScrollBar(int& bar, QString& label, int value, int minimum, int maximum);
   void PlayKeySound(const QString& file);
 
   ControlPanelPorts ports_;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "fare/fare_ports.h"
+#include "settings/options.h"
 
 namespace panel {
 
@@ -52,6 +53,16 @@ class OptionsDialogPort {
  public:
   virtual ~OptionsDialogPort() = default;
   virtual void ShowOptionsDialog() = 0;
+};
+
+// The holder of the live options, the options dialog once it exists: the record every setting is
+// read from at the moment it is needed.
+class OptionsHolderPort {
+ public:
+  virtual ~OptionsHolderPort() = default;
+  virtual const settings::Options& LiveOptions() const = 0;
+  // This model's panel defaults on the holder: ticket numbers on, and their three colours.
+  virtual void ApplyPanelDefaults() = 0;
 };
 
 // The settings file: read at the end of start-up, written at quit.

@@ -24,55 +24,51 @@ lighting::PanelPictureSettings PictureSettings(const settings::Options& options)
 
 void SetProp(const settings::Options& options, PanelWindow& panel, qint16 backlightSelection,
              BacklightPort& backlightAction) {
-  // Labels first, in one change: visibility, captions, then the colour of the selected state.
-  quint32 labelColor = 0;
+  // The labels in one change: visibility, captions, then the colour of the selected state
+  // (black when none is selected).
+  platform::ColorRef labelColor = 0;
   if (backlightSelection >= 0 && backlightSelection < lighting::kBacklightStates) {
     labelColor = options.SeiriNumColor[size_t(backlightSelection)];
   }
   panel.ModifyLabels([&](lighting::SeiriLabelSet& labels) {
     for (int i = 1; i <= lighting::kLabelCount; ++i) {
-      labels[size_t(i)].visible = options.SeiriNumAuto != 0;
+      labels[size_t(i)].visible = options.SeiriNumAuto != settings::kCheckOff;
     }
     lighting::SeirikenNumSet(labels, options.SeiriNumStyle, options.SeiriNumZero);
     lighting::SetLabelColor(labels, labelColor);
   });
 
-  const auto back = static_cast<qint32>(options.DegitBackColor);
-  const auto unlit = static_cast<qint32>(options.DegitUnlitColor);
-  const auto lit = static_cast<qint32>(options.DegitLitColor);
   for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
     digit::M_Degit& degit = *panel.Degit(cell);
-    degit.SetBackColor(back);
-    degit.SetBaseForeColor(unlit);
-    degit.SetDegitForeColor(lit);
+    degit.SetBackColor(options.DegitBackColor);
+    degit.SetBaseForeColor(options.DegitUnlitColor);
+    degit.SetDegitForeColor(options.DegitLitColor);
   }
   for (int index : {0, 1}) {
     ClockCell& clock = panel.TimeDegit(index);
-    clock.BackColor = back;
-    clock.BaseForeColor = unlit;
-    clock.DegitForeColor = lit;
+    clock.BackColor = options.DegitBackColor;
+    clock.BaseForeColor = options.DegitUnlitColor;
+    clock.DegitForeColor = options.DegitLitColor;
   }
 
   stopname::ChimeiCtl_A& strip = *panel.ChimeiCtl();
   strip.SetBackColor(options.ChimeiBackColor);
   strip.SetForeColor(options.ChimeiForeColor);
   strip.SetFontMode(options.ChimeiFontMode);
-  strip.SetFontBold(options.ChimeiFontBold == 1);
+  strip.SetFontBold(options.ChimeiFontBold == settings::kCheckOn);
 
-  backlightAction.Option4_Click(backlightSelection);
+  backlightAction.Option4_Click(settings::BacklightToApply(backlightSelection));
 }
 
-void SetPanelDefaults(settings::Options& options, PanelWindow& panel,
+void SetPanelDefaults(OptionsHolderPort& options, PanelWindow& panel,
                       lighting::Backlight& backlight,
-                      const std::function<qint16()>& backlightSelection,
-                      BacklightPort& backlightAction) {
-  options.SeiriNumAuto = settings::kCheckOn;
-  options.SeiriNumColor = {0x00008000, 0x0000C000, 0x0000C000};
+                      const std::function<settings::PanelAppearancePort&()>& appearance) {
+  options.ApplyPanelDefaults();
   // This model carries one picture: the three built-in states share it.
   panel.SetPanelPicture(backlight.imgRes[0]);
   backlight.imgRes[1] = backlight.imgRes[0];
   backlight.imgRes[2] = backlight.imgRes[0];
-  SetProp(options, panel, backlightSelection(), backlightAction);
+  appearance().SetProp(options.LiveOptions());
 }
 
 }  // namespace panel

@@ -19,8 +19,8 @@ namespace {
 // The window's own colour where no picture lies.
 const QColor kPanelGrey(0xC0, 0xC0, 0xC0);
 
-QColor FromColorRef(quint32 colorRef) {
-  return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
+QColor FromColorRef(platform::ColorRef colorRef) {
+  return QColor::fromRgb(platform::RgbOfColorRef(colorRef));
 }
 
 QFont LabelFont(const QString& faceName) {
@@ -77,7 +77,6 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
   clockCells_[1].geometry = QRect(390, 2, 26, 20);
   chimeiCtl_ = new stopname::ChimeiCtl_A(this);
   chimeiCtl_->move(kChimeiPosition);
-  Compose();
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -95,13 +94,13 @@ void PanelWindow::ModifyLabels(const std::function<void(lighting::SeiriLabelSet&
   change(changed);
   if (SameLabels(changed, labels_)) return;
   labels_ = std::move(changed);
-  Compose();
+  Invalidate();
 }
 
 void PanelWindow::SetPanelPicture(const QImage& picture) {
-  if (picture.cacheKey() == picture_.cacheKey() && !picture_.isNull()) return;
+  if (picture.cacheKey() == picture_.cacheKey()) return;  // the same picture: nothing to draw
   picture_ = picture;
-  Compose();
+  Invalidate();
 }
 
 void PanelWindow::SetLabelColor(quint32 colorRef) {
@@ -115,6 +114,18 @@ void PanelWindow::ShowPictureError(const QString& text) {
   } else {
     platform::ShowMessage(this, text, QMessageBox::Critical, QStringLiteral("エラー"));
   }
+}
+
+void PanelWindow::Invalidate() {
+  composedStale_ = true;
+  update();
+}
+
+const QImage& PanelWindow::Composed() {
+  if (composedStale_ || !qFuzzyCompare(composed_.devicePixelRatio(), devicePixelRatioF())) {
+    Compose();
+  }
+  return composed_;
 }
 
 void PanelWindow::Compose() {
@@ -141,16 +152,16 @@ void PanelWindow::Compose() {
     painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
   }
   painter.end();
-  update();
+  composedStale_ = false;
 }
 
 void PanelWindow::paintEvent(QPaintEvent* event) {
-  if (!qFuzzyCompare(composed_.devicePixelRatio(), devicePixelRatioF())) Compose();
+  const QImage& image = Composed();
   QPainter painter(this);
   const QRect area = event->rect();
-  painter.drawImage(area, composed_,
-                    QRectF(QPointF(area.topLeft()) * composed_.devicePixelRatio(),
-                           QSizeF(area.size()) * composed_.devicePixelRatio()));
+  painter.drawImage(area, image,
+                    QRectF(QPointF(area.topLeft()) * image.devicePixelRatio(),
+                           QSizeF(area.size()) * image.devicePixelRatio()));
 }
 
 void PanelWindow::ShapeWindow() {

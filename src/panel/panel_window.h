@@ -9,6 +9,7 @@
 
 #include "lighting/backlight.h"
 #include "lighting/seiriken_labels.h"
+#include "platform/color_ref.h"
 #include "settings/options.h"
 
 namespace digit {
@@ -42,9 +43,9 @@ QRect LabelRect(int cell);  // lblSeiriNum(1..84)
 // A hidden clock cell TimeDegit(0) or (1): it only keeps the digit colours, so it needs no window.
 struct ClockCell {
   QRect geometry;
-  qint32 BackColor = 0x808080;
-  qint32 BaseForeColor = 0;
-  qint32 DegitForeColor = 0;
+  platform::ColorRef BackColor = 0x808080;
+  platform::ColorRef BaseForeColor = 0;
+  platform::ColorRef DegitForeColor = 0;
 };
 
 class PanelWindow : public QWidget, public lighting::BacklightTarget {
@@ -60,7 +61,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   ClockCell& TimeDegit(int index) { return clockCells_[static_cast<size_t>(index & 1)]; }
   stopname::ChimeiCtl_A* ChimeiCtl() const { return chimeiCtl_; }
 
-  // The labels as data; a change redraws the window's image once.
+  // The labels as data; changes are drawn into the window's image in one pass, at the next paint.
   const lighting::SeiriLabelSet& Labels() const { return labels_; }
   void ModifyLabels(const std::function<void(lighting::SeiriLabelSet&)>& change);
 
@@ -85,8 +86,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   settings::FormInfo GetFormInfo() const;
   void SetFormInfo(const settings::FormInfo& info);
 
-  // The image the window shows behind its cells and strip: picture and labels.
-  const QImage& Composed() const { return composed_; }
+  // The image the window shows behind its cells and strip: picture and labels, up to date.
+  const QImage& Composed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -96,6 +97,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
 
  private:
   void Compose();
+  void Invalidate();
   bool OnLabel(const QPoint& position) const;
 
   std::array<digit::M_Degit*, kCellCount + 1> cells_{};
@@ -104,6 +106,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   lighting::SeiriLabelSet labels_{};
   QImage picture_;
   QImage composed_;
+  bool composedStale_ = true;
   QPoint dragOffset_;
   bool manualDrag_ = false;
 };

@@ -132,8 +132,8 @@ class Simulator::Ports final : public fare::PanelPort,
   }
 
   // KeySoundSettings
-  QString ResetSound() const override { return sim_.options_.ResetSound; }
-  QString RouteSetSound() const override { return sim_.options_.RouteSetSound; }
+  QString ResetSound() const override { return sim_.LiveOptions().ResetSound; }
+  QString RouteSetSound() const override { return sim_.LiveOptions().RouteSetSound; }
 
   // ControlPanelHost
   void SetPanelWindowEnabled(bool enabled) override { sim_.panelWindow_->setEnabled(enabled); }
@@ -171,22 +171,24 @@ class Simulator::Ports final : public fare::PanelPort,
 
 Simulator::Simulator(SimulatorMode mode)
     : mode_(mode),
-      options_(settings::DefaultOptions(QDate::currentDate())),
+      optionsHolder_(mode.options != nullptr ? mode.options : &ownOptions_),
       panelWindow_(std::make_unique<PanelWindow>()),
       ports_(std::make_unique<Ports>(*this)) {
-  backlight_ = std::make_unique<lighting::Backlight>(*panelWindow_,
-                                                     [this] { return PictureSettings(options_); });
+  backlight_ = std::make_unique<lighting::Backlight>(
+      *panelWindow_, [this] { return PictureSettings(LiveOptions()); });
   backlight_->imgRes[0] = lighting::BuiltInPanelPicture();
   logic_ = std::make_unique<ControlPanelLogic>(ControlPanelPorts{
       *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_});
   fareSettings_ = std::make_unique<settings::OptionsFareSettings>(
-      options_, [this] { return logic_->state().lateNightFare; },
+      LiveOptions(), [this] { return logic_->state().lateNightFare; },
       [this] { return int(ticketPreview().SelectedCompanyIndex()); });
   platform::EventClock& clock =
       mode_.clock != nullptr ? *mode_.clock : platform::DefaultEventClock();
   fareOperation_ = std::make_unique<fare::FareOperation>(
       fare::FarePorts{*ports_, *logic_, *ports_, *logic_, *ports_, *ports_, *fareSettings_, clock});
   logic_->SetFareOperation(fareOperation_.get());
+  appearance_ = std::make_unique<PanelAppearance>(
+      *panelWindow_, [this] { return logic_->state().backlight; }, *ports_);
   if (mode_.clock != nullptr) panelWindow_->ChimeiCtl()->SetEventClock(mode_.clock);
 
   panelWindow_->setControlPanelEnabled = [this](bool enabled) {
@@ -218,33 +220,12 @@ ticket::TicketPreview& Simulator::ticketPreview() {
   return *ticketPreview_;
 }
 
-settings::CtrlDataInfo Simulator::GetCtrlDataInfo() {
-  const ControlPanelState& state = logic_->state();
-  const QPoint place = controlPanel().frameGeometry().topLeft();
-  settings::CtrlDataInfo info;
-  info.CtlLeft = place.x() * kTwipsPerPixel;
-  info.CtlTop = place.y() * kTwipsPerPixel;
-  info.ScrollSpeed = state.speed;
-  info.ScrollWait = state.interval;
-  info.CtlEntryMode = state.CtlEntryMode;
-  info.PreviewOpen = ticketPreview().PreviewOpen() ? settings::kCheckOn : settings::kCheckOff;
-  info.LateNightFare = state.lateNightFare ? settings::kCheckOn : settings::kCheckOff;
-  return info;
+settings::PanelAppearancePort& Simulator::panelAppearance() {
+  controlPanel();  // the backlight selection lives there
+  return *appearance_;
 }
 
-void Simulator::SetCtrlDataInfo(const settings::CtrlDataInfo& info) {
-  controlPanel().move(info.CtlLeft / kTwipsPerPixel, info.CtlTop / kTwipsPerPixel);
-  logic_->SetSpeedBar(static_cast<qint16>(info.ScrollSpeed));
-  logic_->SetIntervalBar(static_cast<qint16>(info.ScrollWait));
-  logic_->SetLateNightFare(info.LateNightFare == settings::kCheckOn);
-  ticketPreview().SetPreviewOpen(info.PreviewOpen == settings::kCheckOn);
-  // Last, the double-click action for the saved mode brings the frames into their arrangement.
-  logic_->SetCtlEntry(info.CtlEntryMode);
-}
-
-void Simulator::SetProp() {
-  panel::SetProp(options_, *panelWindow_, logic_->state().backlight, *ports_);
-}
+void Simulator::SetProp() { panelAppearance().SetProp(LiveOptions()); }
 
 QString Simulator::ShownStopName() const { return ports_->shownName; }
 
@@ -256,13 +237,8 @@ void Simulator::SetSettingsFile(SettingsFilePort* file) { ports_->settingsFile =
 void Simulator::Start() {
   ResetAllCells(*panelWindow_);
   // Applying the options touches the backlight buttons, so the control panel comes to be here.
-  SetPanelDefaults(
-      options_, *panelWindow_, *backlight_,
-      [this] {
-        controlPanel();
-        return logic_->state().backlight;
-      },
-      *ports_);
+  SetPanelDefaults(*optionsHolder_, *panelWindow_, *backlight_,
+                   [this]() -> settings::PanelAppearancePort& { return panelAppearance(); });
   FrmCtl& ctl = controlPanel();
   if (!mode_.headless) {
     ctl.show();

@@ -10,6 +10,7 @@
 #include "fare/fare_operation.h"
 #include "lighting/backlight.h"
 #include "panel_ports.h"
+#include "panel_setup.h"
 #include "platform/event_clock.h"
 #include "settings/options.h"
 
@@ -29,6 +30,9 @@ struct SimulatorMode {
   bool headless = false;
   bool quitAnswer = false;
   platform::EventClock* clock = nullptr;  // nullptr: the program's default clock
+  // The live options, the options dialog's; nullptr: a record of the simulator's own, with every
+  // setting at its start-up value (options() below).
+  OptionsHolderPort* options = nullptr;
 };
 
 class Simulator {
@@ -49,12 +53,10 @@ class Simulator {
   ControlPanelLogic& controlPanelLogic() { return *logic_; }
   fare::FareOperation& fareOperation() { return *fareOperation_; }
   lighting::Backlight& backlight() { return *backlight_; }
-  settings::Options& options() { return options_; }
-
-  // The control panel's saved state: its place in twips, the bars, the entry mode, the preview
-  // toggle and "深夜料金"; setting it runs the bars' and the entry frames' actions.
-  settings::CtrlDataInfo GetCtrlDataInfo();
-  void SetCtrlDataInfo(const settings::CtrlDataInfo& info);
+  // The simulator's own options record, the live one when no holder was given.
+  settings::Options& options() { return ownOptions_.record; }
+  // The panel as SetProp changes it; the options dialog's "OK" applies to it too.
+  settings::PanelAppearancePort& panelAppearance();
 
   // SetProp with the live options and the backlight selected on the control panel.
   void SetProp();
@@ -75,15 +77,27 @@ class Simulator {
 
  private:
   class Ports;
+  struct OwnOptions final : OptionsHolderPort {
+    settings::Options record = settings::DefaultOptions(QDate::currentDate());
+    const settings::Options& LiveOptions() const override { return record; }
+    void ApplyPanelDefaults() override {
+      record.SeiriNumAuto = settings::kCheckOn;
+      record.SeiriNumColor = {0x00008000, 0x0000C000, 0x0000C000};
+    }
+  };
+
+  const settings::Options& LiveOptions() const { return optionsHolder_->LiveOptions(); }
 
   SimulatorMode mode_;
-  settings::Options options_;
+  OwnOptions ownOptions_;
+  OptionsHolderPort* optionsHolder_;
   std::unique_ptr<PanelWindow> panelWindow_;
   std::unique_ptr<Ports> ports_;
   std::unique_ptr<lighting::Backlight> backlight_;
   std::unique_ptr<ControlPanelLogic> logic_;
   std::unique_ptr<settings::OptionsFareSettings> fareSettings_;
   std::unique_ptr<fare::FareOperation> fareOperation_;
+  std::unique_ptr<PanelAppearance> appearance_;
   std::unique_ptr<FrmCtl> controlPanel_;
   std::unique_ptr<ticket::TicketPreview> ticketPreview_;
   QStringList messages_;

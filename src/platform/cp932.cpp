@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace cp932 {
 namespace {
@@ -73,18 +73,20 @@ size_t Utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
-// What iconv makes of code page 932, worked out once into tables, so that decoding a name costs
-// a table look-up per character rather than a conversion call.
+// What iconv makes of code page 932, worked out into tables as characters need them, so that
+// decoding a name costs a table look-up per character rather than a conversion call. The pairs of
+// one lead byte are worked out together at its first use (a few hundred microseconds for all of
+// them, which a start-up need not pay). One table per thread, like the converters.
 class DecodeTable {
  public:
-  static const DecodeTable& Instance() {
-    static const DecodeTable table;
+  static DecodeTable& Instance() {
+    thread_local DecodeTable table;
     return table;
   }
 
   // Decodes as iconv would with every invalid or incomplete byte replaced by U+FFFD; false when
   // a character falls outside what the tables hold, and the caller converts the slow way.
-  bool Decode(const QByteArray& bytes, QString& text) const {
+  bool Decode(const QByteArray& bytes, QString& text) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
     text.resize(size);
@@ -97,8 +99,8 @@ class DecodeTable {
       if (kind == Kind::Single) {
         unit = singles_[lead];
         ++i;
-      } else if (kind == Kind::Lead && i + 1 < size && pairs_[PairIndex(lead, in[i + 1])] != 0) {
-        unit = pairs_[PairIndex(lead, in[i + 1])];
+      } else if (kind == Kind::Lead && i + 1 < size && Pairs(lead)[in[i + 1]] != 0) {
+        unit = Pairs(lead)[in[i + 1]];
         i += 2;
       } else {
         ++i;
@@ -110,40 +112,25 @@ class DecodeTable {
     return true;
   }
 
+  ~DecodeTable() { iconv_close(cd_); }
+  DecodeTable(const DecodeTable&) = delete;
+  DecodeTable& operator=(const DecodeTable&) = delete;
+
  private:
   enum class Kind : unsigned char { Invalid, Single, Lead };
+  using PairRow = std::array<char16_t, 256>;  // by trail byte; 0 where the pair is no character
   static constexpr char16_t kReplacement = 0xFFFD;
   // A byte sequence iconv turns into something other than one UTF-16 unit.
   static constexpr char16_t kOutside = 0xFFFF;
 
-  static size_t PairIndex(unsigned char lead, unsigned char trail) {
-    return (size_t(lead) << 8) | trail;
-  }
-
-  DecodeTable() : pairs_(size_t(1) << 16, 0) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+  DecodeTable() : cd_(iconv_open("UTF-16LE", "CP932")) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       throw std::runtime_error("iconv cannot convert between CP932 and UTF-16 on this system");
     }
-    // 1: one unit; 0: invalid; -1: incomplete (a lead byte); anything else is outside the tables.
-    const auto convert = [cd](const char* bytes, size_t length, char16_t& unit) {
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      char output[16];
-      char* in = const_cast<char*>(bytes);
-      char* out = output;
-      size_t inLeft = length;
-      size_t outLeft = sizeof output;
-      if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
-        return errno == EINVAL ? -1 : 0;
-      }
-      if (out - output != 2) return 2;
-      unit = char16_t(quint8(output[0]) | (quint8(output[1]) << 8));
-      return 1;
-    };
     for (int lead = 0; lead < 256; ++lead) {
       const char single = char(lead);
       char16_t unit = 0;
-      switch (convert(&single, 1, unit)) {
+      switch (Convert(&single, 1, unit)) {
         case 1:
           kinds_[size_t(lead)] = Kind::Single;
           singles_[size_t(lead)] = unit;
@@ -159,24 +146,47 @@ class DecodeTable {
           singles_[size_t(lead)] = kOutside;
           break;
       }
-      if (kinds_[size_t(lead)] != Kind::Lead) continue;
-      for (int trail = 0; trail < 256; ++trail) {
-        const char pair[2] = {char(lead), char(trail)};
-        const int result = convert(pair, 2, unit);
-        char16_t& entry = pairs_[PairIndex(quint8(lead), quint8(trail))];
-        if (result == 1) {
-          entry = unit == 0 || unit == kOutside ? kOutside : unit;
-        } else if (result != 0 && result != -1) {
-          entry = kOutside;
-        }
-      }
     }
-    iconv_close(cd);
   }
 
+  // 1: one unit; 0: invalid; -1: incomplete (a lead byte); anything else is outside the tables.
+  int Convert(const char* bytes, size_t length, char16_t& unit) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char output[16];
+    char* in = const_cast<char*>(bytes);
+    char* out = output;
+    size_t inLeft = length;
+    size_t outLeft = sizeof output;
+    if (iconv(cd_, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+      return errno == EINVAL ? -1 : 0;
+    }
+    if (out - output != 2) return 2;
+    unit = char16_t(quint8(output[0]) | (quint8(output[1]) << 8));
+    return 1;
+  }
+
+  const PairRow& Pairs(unsigned char lead) {
+    std::unique_ptr<PairRow>& row = pairs_[lead];
+    if (row) return *row;
+    row = std::make_unique<PairRow>();
+    for (int trail = 0; trail < 256; ++trail) {
+      const char pair[2] = {char(lead), char(trail)};
+      char16_t unit = 0;
+      const int result = Convert(pair, 2, unit);
+      char16_t& entry = (*row)[size_t(trail)];
+      if (result == 1) {
+        entry = unit == 0 || unit == kOutside ? kOutside : unit;
+      } else if (result != 0 && result != -1) {
+        entry = kOutside;
+      }
+    }
+    return *row;
+  }
+
+  iconv_t cd_;
   std::array<Kind, 256> kinds_{};
   std::array<char16_t, 256> singles_{};
-  std::vector<char16_t> pairs_;  // by lead and trail byte; 0 where the pair is not a character
+  std::array<std::unique_ptr<PairRow>, 256> pairs_;
 };
 
 // The conversion call by call, for what the tables do not hold.

@@ -312,17 +312,17 @@ QWidget* FrmOption::BuildPage1() {
       seiriNumGroup_));
   group->addWidget(
       new QLabel(QStringLiteral("整理券番号のバックライトカラー(文字色)"), seiriNumGroup_));
-  auto* colors = new QHBoxLayout;
+  auto* colors = new QGridLayout;
   const char* stateLabels[3] = {"OFF：", "ON1：", "ON2："};
   for (int s = 0; s < kBacklightStates; ++s) {
     Command5_[s] = new ColorButton(kSeiriNumColorInitial[s], seiriNumGroup_);
     Command5_[s]->setObjectName(Indexed("Command5", s));
-    colors->addWidget(new QLabel(QString::fromUtf8(stateLabels[s]), seiriNumGroup_));
-    colors->addWidget(Command5_[s]);
-    colors->addSpacing(12);
+    colors->addWidget(new QLabel(QString::fromUtf8(stateLabels[s]), seiriNumGroup_), s, 0,
+                      Qt::AlignRight);
+    colors->addWidget(Command5_[s], s, 1);
     connect(Command5_[s], &QPushButton::clicked, this, [this, s] { ChooseColor(Command5_[s]); });
   }
-  colors->addStretch();
+  colors->setColumnStretch(2, 1);
   group->addLayout(colors);
   group->addWidget(new QLabel(QStringLiteral("整理券番号表示設定"), seiriNumGroup_));
   Combo2_ = new QComboBox(seiriNumGroup_);
@@ -818,6 +818,7 @@ void FrmOption::ReadControls() {
   o.SeiriPlgFile = txtSeiriPlgDir_->text();
   o.SeiriDateMode = ChoiceOf<DateModeChoice>(dateModeGroup_);
   o.SeiriFixedDate = Label10_->text();
+  if (onOptionsChanged) onOptionsChanged(o);
 }
 
 void FrmOption::RunEnablingRules() {

@@ -73,6 +73,8 @@ class FrmOption : public QDialog {
 
   // The live settings, as the controls hold them now.
   const Options& options() const { return options_; }
+  // Runs after every change of a control, with the settings as they now stand.
+  std::function<void(const Options&)> onOptionsChanged;
 
   // The panel that "OK" and the restored settings apply to; null until the windows exist.
   void SetPanel(PanelAppearancePort* panel) { panel_ = panel; }

@@ -177,8 +177,9 @@ bool MdlIniIo::SaveIni() {
   return false;
 }
 
-void MdlIniIo::LoadIni() {
-  const QString path = SettingsFileToRead(location_);
+void MdlIniIo::LoadIni() { LoadIniFile(SettingsFileToRead(location_)); }
+
+void MdlIniIo::LoadIniFile(const QString& path) {
   // A missing file, or a name that cannot be a file, is the first run: nothing to say.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
 

@@ -80,6 +80,8 @@ class MdlIniIo {
   // Reads and applies the file; a missing file is silent, any other failure shows its message and
   // stops where it happened.
   void LoadIni();
+  // The same steps for a file named by the caller (a tool).
+  void LoadIniFile(const QString& path);
   // Writes every setting; a failure shows its message and leaves the previous file as it was.
   // Returns whether the file was written, for the caller that wants to know; quitting goes on.
   bool SaveIni();

@@ -104,11 +104,12 @@ struct Options {
   bool operator==(const Options&) const = default;
 };
 
-// The options as they stand when the dialog has just been created on `today`.
+// The options before any settings file is read: the dialog just created on `today`, with the
+// model's panel defaults.
 Options DefaultOptions(const QDate& today);
 
-// The control buttons' own first values, before the model's panel defaults replace them.
-inline constexpr qint16 kSeiriNumAutoInitial = kCheckOff;
+// The ticket-number colour buttons' own first values, before the model's panel defaults replace
+// them (the ticket-number box itself starts off).
 inline constexpr std::array<ColorRef, kBacklightStates> kSeiriNumColorInitial = {
     0x00008000, 0x0000C000, 0x00C0FFC0};
 

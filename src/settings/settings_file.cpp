@@ -203,7 +203,7 @@ class FieldDescriber {
   void Int16(const QString& name, qint16 value) { Line(name, QString::number(value)); }
   void Int32(const QString& name, qint32 value) { Line(name, QString::number(value)); }
   void Colour(const QString& name, ColorRef value) {
-    const quint32 rgb = ((value & 0xFFu) << 16) | (value & 0xFF00u) | ((value >> 16) & 0xFFu);
+    const quint32 rgb = platform::RgbOfColorRef(value) & 0xFFFFFFu;
     Line(name, QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper());
   }
 

@@ -44,6 +44,79 @@ constexpr SampleValue kSampleValues[] = {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// The dialog's controls that the preview and the result read.
+struct Dlg100Controls {
+  QButtonGroup* zeroButtons = nullptr;
+  QSpinBox* shiftBox = nullptr;
+  QSpinBox* fillBox = nullptr;
+  QComboBox* sampleBox = nullptr;
+  digit::M_Degit* preview = nullptr;
+};
+
+// One radio button per zero mode, the current one checked.
+QGroupBox* MakeZeroGroup(QDialog& dialog, qint16 zeroMode, Dlg100Controls& controls) {
+  auto* zeroGroup = new QGroupBox(Utf8("ゼロの表示"), &dialog);
+  auto* zeroLayout = new QVBoxLayout(zeroGroup);
+  controls.zeroButtons = new QButtonGroup(&dialog);
+  for (const ZeroModeChoice& choice : kZeroModeChoices) {
+    auto* button = new QRadioButton(Utf8(choice.text), zeroGroup);
+    button->setObjectName(QStringLiteral("zeroMode%1").arg(choice.mode));
+    button->setChecked(choice.mode == zeroMode);
+    controls.zeroButtons->addButton(button, choice.mode);
+    zeroLayout->addWidget(button);
+  }
+  return zeroGroup;
+}
+
+// Shift and zero fill, limited to the cell's positions.
+QFormLayout* MakePositionForm(QDialog& dialog, qint16 keta, qint16 shift, qint16 fillZero,
+                              Dlg100Controls& controls) {
+  const int positions = std::max<int>(keta, 1);
+  controls.shiftBox = new QSpinBox(&dialog);
+  controls.shiftBox->setObjectName(QStringLiteral("shift"));
+  controls.shiftBox->setRange(0, positions - 1);
+  controls.shiftBox->setValue(shift);
+  controls.shiftBox->setSuffix(Utf8(" 桁"));
+  controls.fillBox = new QSpinBox(&dialog);
+  controls.fillBox->setObjectName(QStringLiteral("fillZero"));
+  controls.fillBox->setRange(0, positions);
+  controls.fillBox->setValue(fillZero);
+  controls.fillBox->setSuffix(Utf8(" 桁"));
+  controls.fillBox->setSpecialValueText(Utf8("しない"));
+  auto* form = new QFormLayout;
+  form->addRow(Utf8("桁ずらし（右端から左へ）："), controls.shiftBox);
+  form->addRow(Utf8("ゼロ埋め（最小の桁数）："), controls.fillBox);
+  return form;
+}
+
+// A cell of the same positions showing a chosen sample value.
+QGroupBox* MakePreviewGroup(QDialog& dialog, qint16 keta, Dlg100Controls& controls) {
+  auto* previewGroup = new QGroupBox(Utf8("プレビュー"), &dialog);
+  controls.sampleBox = new QComboBox(previewGroup);
+  controls.sampleBox->setObjectName(QStringLiteral("sample"));
+  for (const SampleValue& sample : kSampleValues) controls.sampleBox->addItem(Utf8(sample.label));
+  controls.preview = new digit::M_Degit(previewGroup);
+  controls.preview->setObjectName(QStringLiteral("preview"));
+  controls.preview->SetUserSet(false);
+  controls.preview->SetKeta(keta);
+  controls.preview->setFixedSize(controls.preview->size());
+  auto* previewLayout = new QHBoxLayout(previewGroup);
+  previewLayout->addWidget(new QLabel(Utf8("見本の値："), previewGroup));
+  previewLayout->addWidget(controls.sampleBox);
+  previewLayout->addStretch();
+  previewLayout->addWidget(controls.preview);
+  return previewGroup;
+}
+
+QDialogButtonBox* MakeButtons(QDialog& dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(Utf8("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Utf8("キャンセル"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  return buttons;
+}
+
 }  // namespace
 
 qint32 Call_dlg100(QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift, qint16& fillZero) {
@@ -52,83 +125,37 @@ qint32 Call_dlg100(QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift,
   dialog.setWindowTitle(Utf8("数字の表示設定"));
   dialog.setModal(true);
 
-  auto* zeroGroup = new QGroupBox(Utf8("ゼロの表示"), &dialog);
-  auto* zeroLayout = new QVBoxLayout(zeroGroup);
-  auto* zeroButtons = new QButtonGroup(&dialog);
-  for (const ZeroModeChoice& choice : kZeroModeChoices) {
-    auto* button = new QRadioButton(Utf8(choice.text), zeroGroup);
-    button->setObjectName(QStringLiteral("zeroMode%1").arg(choice.mode));
-    button->setChecked(choice.mode == zeroMode);
-    zeroButtons->addButton(button, choice.mode);
-    zeroLayout->addWidget(button);
-  }
-
-  const int positions = std::max<int>(keta, 1);
-  auto* shiftBox = new QSpinBox(&dialog);
-  shiftBox->setObjectName(QStringLiteral("shift"));
-  shiftBox->setRange(0, positions - 1);
-  shiftBox->setValue(shift);
-  shiftBox->setSuffix(Utf8(" 桁"));
-  auto* fillBox = new QSpinBox(&dialog);
-  fillBox->setObjectName(QStringLiteral("fillZero"));
-  fillBox->setRange(0, positions);
-  fillBox->setValue(fillZero);
-  fillBox->setSuffix(Utf8(" 桁"));
-  fillBox->setSpecialValueText(Utf8("しない"));
-  auto* form = new QFormLayout;
-  form->addRow(Utf8("桁ずらし（右端から左へ）："), shiftBox);
-  form->addRow(Utf8("ゼロ埋め（最小の桁数）："), fillBox);
-
-  auto* previewGroup = new QGroupBox(Utf8("プレビュー"), &dialog);
-  auto* sampleBox = new QComboBox(previewGroup);
-  sampleBox->setObjectName(QStringLiteral("sample"));
-  for (const SampleValue& sample : kSampleValues) sampleBox->addItem(Utf8(sample.label));
-  auto* preview = new digit::M_Degit(previewGroup);
-  preview->setObjectName(QStringLiteral("preview"));
-  preview->SetUserSet(false);
-  preview->SetKeta(keta);
-  preview->setFixedSize(preview->size());
-  auto* previewLayout = new QHBoxLayout(previewGroup);
-  previewLayout->addWidget(new QLabel(Utf8("見本の値："), previewGroup));
-  previewLayout->addWidget(sampleBox);
-  previewLayout->addStretch();
-  previewLayout->addWidget(preview);
-
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(Utf8("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Utf8("キャンセル"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-
+  Dlg100Controls controls;
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(zeroGroup);
-  layout->addLayout(form);
-  layout->addWidget(previewGroup);
-  layout->addWidget(buttons);
+  layout->addWidget(MakeZeroGroup(dialog, zeroMode, controls));
+  layout->addLayout(MakePositionForm(dialog, keta, shift, fillZero, controls));
+  layout->addWidget(MakePreviewGroup(dialog, keta, controls));
+  layout->addWidget(MakeButtons(dialog));
 
   // The preview formats like the cell: the format first, then the value, which redraws.
   const qint16 initialZeroMode = zeroMode;
   auto chosenZeroMode = [&] {
-    const int id = zeroButtons->checkedId();
+    const int id = controls.zeroButtons->checkedId();
     return id >= 0 ? static_cast<qint16>(id) : initialZeroMode;
   };
   auto refresh = [&] {
-    preview->SetShift(static_cast<qint16>(shiftBox->value()));
-    preview->SetFillZero(static_cast<qint16>(fillBox->value()));
-    preview->SetZeroMode(chosenZeroMode());
-    const SampleValue& sample = kSampleValues[std::max(sampleBox->currentIndex(), 0)];
-    preview->SetValue(sample.emptyText ? QVariant(QString()) : QVariant::fromValue(sample.number));
+    controls.preview->SetShift(static_cast<qint16>(controls.shiftBox->value()));
+    controls.preview->SetFillZero(static_cast<qint16>(controls.fillBox->value()));
+    controls.preview->SetZeroMode(chosenZeroMode());
+    const SampleValue& sample = kSampleValues[std::max(controls.sampleBox->currentIndex(), 0)];
+    controls.preview->SetValue(sample.emptyText ? QVariant(QString())
+                                                : QVariant::fromValue(sample.number));
   };
-  QObject::connect(zeroButtons, &QButtonGroup::idClicked, &dialog, refresh);
-  QObject::connect(shiftBox, &QSpinBox::valueChanged, &dialog, refresh);
-  QObject::connect(fillBox, &QSpinBox::valueChanged, &dialog, refresh);
-  QObject::connect(sampleBox, &QComboBox::currentIndexChanged, &dialog, refresh);
+  QObject::connect(controls.zeroButtons, &QButtonGroup::idClicked, &dialog, refresh);
+  QObject::connect(controls.shiftBox, &QSpinBox::valueChanged, &dialog, refresh);
+  QObject::connect(controls.fillBox, &QSpinBox::valueChanged, &dialog, refresh);
+  QObject::connect(controls.sampleBox, &QComboBox::currentIndexChanged, &dialog, refresh);
   refresh();
 
   if (dialog.exec() != QDialog::Accepted) return 0;
   zeroMode = chosenZeroMode();
-  shift = static_cast<qint16>(shiftBox->value());
-  fillZero = static_cast<qint16>(fillBox->value());
+  shift = static_cast<qint16>(controls.shiftBox->value());
+  fillZero = static_cast<qint16>(controls.fillBox->value());
   return 1;
 }
 

@@ -135,6 +135,32 @@ TEST_F(BacklightTest, LoadFailuresMapOntoTheirErrorNumbers) {
   }
 }
 
+// Pictures are held ready to copy: opaque ones as RGB32, those with alpha premultiplied; the
+// pixels stay what the file holds.
+TEST_F(BacklightTest, PicturesAreHeldInAFormatThatCopiesWithoutConversion) {
+  QImage indexed(8, 4, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
+  indexed.fill(1);
+  indexed.setPixel(3, 2, 0);
+  QImage translucent(8, 4, QImage::Format_ARGB32);
+  translucent.fill(qRgba(200, 100, 50, 128));
+  const struct {
+    const char* name;
+    QImage image;
+    QImage::Format held;
+  } rows[] = {{"indexed", indexed, QImage::Format_RGB32},
+              {"with alpha", translucent, QImage::Format_ARGB32_Premultiplied}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = folder.filePath(QString::fromLatin1(row.name) + QStringLiteral(".png"));
+    ASSERT_TRUE(row.image.save(path));
+    const PictureLoad load = LoadPanelPicture(path);
+    ASSERT_EQ(load.errorNumber, 0);
+    EXPECT_EQ(load.image.format(), row.held);
+    EXPECT_EQ(load.image, row.image.convertToFormat(row.held));
+  }
+}
+
 TEST(PictureErrorText, AppendsTheTextOfEachGroupOfNumbers) {
   EXPECT_TRUE(PictureErrorText(7).endsWith(QStringLiteral("エラー場所：frmCtl.Option4_Click()")));
   EXPECT_EQ(PictureErrorText(76), QStringLiteral("エラーです。\r\n\r\nエラーコード：76"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include "controls/digit/m_degit.h"
@@ -143,7 +145,7 @@ TEST(PanelWindowFormInfo, PositionInTwips) {
   EXPECT_EQ(window.GetFormInfo(), (settings::FormInfo{150, 300}));
 }
 
-// SetProp with the options: labels, cell and strip colours, and the backlight of the selection.
+// SetProp through the panel's side: labels, cell and strip colours, the selected backlight.
 class RecordingBacklight final : public BacklightPort {
  public:
   QList<qint16> states;
@@ -159,7 +161,9 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   options.ChimeiFontBold = 1;
   options.ChimeiFontMode = 2;
   RecordingBacklight backlight;
-  SetProp(options, window, 2, backlight);
+  PanelAppearance appearance(
+      window, [] { return qint16(2); }, backlight);
+  appearance.SetProp(options);
   EXPECT_EQ(window.Labels()[1].caption, QStringLiteral("な し"));
   EXPECT_EQ(window.Labels()[84].color, 0x00FF0000u);
   EXPECT_TRUE(window.Labels()[84].visible);
@@ -170,8 +174,60 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
   EXPECT_EQ(backlight.states, QList<qint16>{2});
 
   options.SeiriNumAuto = 0;
-  SetProp(options, window, 2, backlight);
+  appearance.SetProp(options);
   for (int cell = 1; cell <= 84; ++cell) EXPECT_FALSE(window.Labels()[size_t(cell)].visible);
+}
+
+}  // namespace
+}  // namespace panel
+
+namespace panel {
+namespace {
+
+// Offscreen has no window system move, so the window follows the mouse itself.
+void Drag(PanelWindow& window, Qt::MouseButton button, QPoint from, QPoint to) {
+  QMouseEvent press(QEvent::MouseButtonPress, from, window.mapToGlobal(from), button, button,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+  QMouseEvent move(QEvent::MouseMove, to, window.mapToGlobal(to), Qt::NoButton, button,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, window.mapToGlobal(to), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &release);
+}
+
+TEST(PanelWindowDrag, LeftButtonOnTheBackgroundMovesTheWindowOtherButtonsDoNot) {
+  PanelWindow window;
+  window.move(100, 100);
+  window.show();
+  Drag(window, Qt::RightButton, QPoint(10, 270), QPoint(60, 290));
+  EXPECT_EQ(window.pos(), QPoint(100, 100));
+  Drag(window, Qt::LeftButton, QPoint(10, 270), QPoint(60, 290));
+  EXPECT_EQ(window.pos(), QPoint(150, 120));
+  // A visible label is not background.
+  window.ModifyLabels([](lighting::SeiriLabelSet& labels) { labels[1].visible = true; });
+  Drag(window, Qt::LeftButton, LabelRect(1).center(), LabelRect(1).center() + QPoint(30, 0));
+  EXPECT_EQ(window.pos(), QPoint(150, 120));
+}
+
+}  // namespace
+}  // namespace panel
+
+namespace panel {
+namespace {
+
+// Also run at pixel ratio 2: the picture and labels are drawn at the screen's ratio, the window
+// keeps its logical size and layout.
+TEST(PanelWindowHighDensity, ComposedAtTheScreensPixelRatio) {
+  PanelWindow window;
+  window.show();
+  const qreal ratio = window.devicePixelRatioF();
+  EXPECT_EQ(window.size(), QSize(938, 284));
+  const QImage& image = window.Composed();
+  EXPECT_EQ(image.devicePixelRatio(), ratio);
+  EXPECT_EQ(image.size(), (QSizeF(938, 284) * ratio).toSize());
+  EXPECT_EQ(window.Degit(84)->geometry(), QRect(865, 241, 52, 20));
 }
 
 }  // namespace

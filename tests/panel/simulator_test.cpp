@@ -207,27 +207,3 @@ TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(SimulatorTest, ControlPanelStateRoundTripsThroughItsRecord) {
-  settings::CtrlDataInfo info;
-  info.CtlLeft = 150 * 15;
-  info.CtlTop = 40 * 15;
-  info.ScrollSpeed = 70;
-  info.ScrollWait = 900;
-  info.CtlEntryMode = 0;
-  info.LateNightFare = settings::kCheckOn;
-  info.PreviewOpen = settings::kCheckOn;
-  simulator->SetCtrlDataInfo(info);
-  panel::FrmCtl& ctl = simulator->controlPanel();
-  EXPECT_EQ(ctl.frameGeometry().width(), 600) << "the ticket preview opened";
-  EXPECT_EQ(simulator->ticketPreview().Check4()->text(), QStringLiteral("<<"));
-  EXPECT_EQ(simulator->controlPanelLogic().state().frontFrame, 1);  // mode 0: the keypad in front
-  EXPECT_EQ(ctl.SpeedLabel()->text(), QStringLiteral("70"));
-  EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->ScrollStartWait(), 900);
-  EXPECT_TRUE(ctl.LateNightBox()->isChecked());
-  EXPECT_EQ(simulator->GetCtrlDataInfo(), info);
-}
-
-}  // namespace

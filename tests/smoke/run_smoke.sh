@@ -3,12 +3,18 @@
 # windows are, sets route 12 section 1 on the keypad by keyboard, steps forward twice with the
 # arrow key, checks the panel changed, and quits through the question.
 set -u
-exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# The program runs from a folder of its own, so no settings file of an earlier run is read and the
+# one it writes at quit goes away with the folder.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/SRM-84"
+exe=$work/SRM-84
+export XDG_CONFIG_HOME="$work/config"
 export here
 cd "$2" || exit 1
 unset QT_QPA_PLATFORM
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   exe=$0
   fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }

@@ -15,16 +15,16 @@ namespace {
 
 // Runs `act` on the modal dialog as soon as it is shown.
 void WhenModal(std::function<void(QDialog*)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
       act(dialog);
-      *poll = nullptr;  // the poll held itself; letting go of it frees it
-    } else {
-      QTimer::singleShot(5, *poll);
     }
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  timer->start();
 }
 
 // Pieces each ended by a NUL, then the closing NUL.

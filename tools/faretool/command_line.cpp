@@ -10,6 +10,28 @@ void PrintCommandError(const QString& command, const QString& message) {
                message.toUtf8().constData());
 }
 
+std::optional<int> ReadBoundedInt(const QString& text, int minimum, int maximum) {
+  bool ok = false;
+  const qlonglong number = text.trimmed().toLongLong(&ok);
+  if (!ok || number < minimum || number > maximum) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+std::optional<int> ParseBoundedIntOption(const QString& command, const QString& name,
+                                         const QString& text, int minimum, int maximum,
+                                         const QString& hint) {
+  const std::optional<int> number = ReadBoundedInt(text, minimum, maximum);
+  if (!number) {
+    PrintCommandError(command,
+                      QStringLiteral("--%1 needs a whole number from %2 to %3%4, got '%5'")
+                          .arg(name)
+                          .arg(minimum)
+                          .arg(maximum)
+                          .arg(hint.isEmpty() ? QString() : QLatin1Char(' ') + hint, text));
+  }
+  return number;
+}
+
 int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
                       const QStringList& words) {
   if (!parser.parse(QStringList{QStringLiteral("faretool ") + command} + words)) {

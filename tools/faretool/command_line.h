@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace faretool {
 
@@ -18,5 +19,18 @@ QString DescribeCharacter(const QString& text, qsizetype index);
 
 // One line on stderr: "faretool COMMAND: message".
 void PrintCommandError(const QString& command, const QString& message);
+
+// The whole number a text holds (spaces around it allowed) when it lies in minimum..maximum.
+std::optional<int> ReadBoundedInt(const QString& text, int minimum, int maximum);
+
+// The value of option `name` read with ReadBoundedInt; when it is not such a number, prints
+// "faretool COMMAND: --NAME needs a whole number from MIN to MAX[ HINT], got 'TEXT'".
+std::optional<int> ParseBoundedIntOption(const QString& command, const QString& name,
+                                         const QString& text, int minimum, int maximum,
+                                         const QString& hint = QString());
+
+// The range of the 16-bit options.
+inline constexpr int kInt16Min = -32768;
+inline constexpr int kInt16Max = 32767;
 
 }  // namespace faretool

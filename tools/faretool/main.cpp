@@ -5,37 +5,73 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "commands.h"
 
 namespace {
 
-const char kUsage[] =
-    "Usage: faretool COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  dump FILE.hy3               print a fare table file as UTF-8 TSV\n"
-    "  build TABLE.csv OUT.hy3     write a fare table file from a UTF-8 CSV\n"
-    "  digit --value V [...]       render one digit cell (PNG or JSON)\n"
-    "  strip TEXT [...]            render one stop name on the stop-name strip (PNG or JSON)\n"
-    "  render --data DIR --route R --section S [...]\n"
-    "                              the panel window after a route and steps (PNG or JSON)\n"
-    "  import-gtfs FEED [...]      build a route's fare table and announcements from GTFS-JP\n"
-    "  ticket PLUGIN.4SP [...]     check a ticket plugin and draw one ticket (PNG or JSON)\n"
-    "  speak TEXT... [...]         print the pronunciation of announcements, or speak them to a "
-    "wav\n"
-    "\n"
-    "Run 'faretool COMMAND --help' for the options of a command.\n";
+struct Command {
+  const char* name;
+  const char* synopsis;  // the command's words in the usage, padded to the column of `what`
+  const char* what;
+  int (*run)(const QStringList& arguments);
+  bool drawing;  // needs a QApplication (on the offscreen platform unless one is chosen)
+};
+
+// Every subcommand, in the order the usage lists them.
+constexpr Command kCommands[] = {
+    {"dump", "dump FILE.hy3", "print a fare table file as UTF-8 TSV", faretool::RunDump, false},
+    {"build", "build TABLE.csv OUT.hy3", "write a fare table file from a UTF-8 CSV",
+     faretool::RunBuild, false},
+    {"digit", "digit --value V [...]", "render one digit cell (PNG or JSON)", faretool::RunDigit,
+     true},
+    {"strip", "strip TEXT [...]", "render one stop name on the stop-name strip (PNG or JSON)",
+     faretool::RunStrip, true},
+    {"render", "render --data DIR --route R --section S [...]",
+     "the panel window after a route and steps (PNG or JSON)", faretool::RunRender, true},
+    {"import-gtfs", "import-gtfs FEED [...]",
+     "build a route's fare table and announcements from GTFS-JP", faretool::RunImportGtfs, false},
+    {"ticket", "ticket PLUGIN.4SP [...]", "check a ticket plugin and draw one ticket (PNG or JSON)",
+     faretool::RunTicket, true},
+    {"speak", "speak TEXT... [...]",
+     "print the pronunciation of announcements, or speak them to a wav", faretool::RunSpeak, false},
+    {"settings", "settings FILE.in4", "print a settings file as UTF-8 text (--default, --pages)",
+     faretool::RunSettings, true},
+};
+
+std::string Usage() {
+  constexpr std::size_t kWhatColumn = 30;
+  std::string usage = "Usage: faretool COMMAND [OPTIONS]\n\nCommands:\n";
+  for (const Command& command : kCommands) {
+    std::string line = std::string("  ") + command.synopsis;
+    // A long synopsis has the description on a line of its own.
+    if (line.size() >= kWhatColumn) {
+      usage += line + "\n";
+      line.clear();
+    }
+    line.resize(kWhatColumn, ' ');
+    usage += line + command.what + "\n";
+  }
+  usage += "\nRun 'faretool COMMAND --help' for the options of a command.\n";
+  return usage;
+}
+
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : kCommands) {
+    if (name == QLatin1String(command.name)) return &command;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  const bool drawing = command == QLatin1String("digit") || command == QLatin1String("strip") ||
-                       command == QLatin1String("render") || command == QLatin1String("ticket");
+  const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const Command* command = FindCommand(name);
+  const bool drawing = command != nullptr && command->drawing;
   if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -61,19 +97,12 @@ int main(int argc, char** argv) {
   QStringList words;
   for (int i = 2; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
 
-  if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ||
-      command == QLatin1String("help")) {
-    std::fputs(kUsage, command.isEmpty() ? stderr : stdout);
-    return command.isEmpty() ? 2 : 0;
+  if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h") ||
+      name == QLatin1String("help")) {
+    std::fputs(Usage().c_str(), name.isEmpty() ? stderr : stdout);
+    return name.isEmpty() ? 2 : 0;
   }
-  if (command == QLatin1String("dump")) return faretool::RunDump(words);
-  if (command == QLatin1String("build")) return faretool::RunBuild(words);
-  if (command == QLatin1String("digit")) return faretool::RunDigit(words);
-  if (command == QLatin1String("strip")) return faretool::RunStrip(words);
-  if (command == QLatin1String("render")) return faretool::RunRender(words);
-  if (command == QLatin1String("import-gtfs")) return faretool::RunImportGtfs(words);
-  if (command == QLatin1String("ticket")) return faretool::RunTicket(words);
-  if (command == QLatin1String("speak")) return faretool::RunSpeak(words);
-  std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], kUsage);
+  if (command != nullptr) return command->run(words);
+  std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], Usage().c_str());
   return 2;
 }

@@ -2,12 +2,14 @@
 // without a display, pauses or sound; the panel as PNG and what it shows as JSON.
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
+#include <memory>
 
 #include "command_line.h"
 #include "commands.h"
@@ -15,19 +17,35 @@
 #include "panel/control_panel.h"
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
+#include "panel/settings_host.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
+#include "settings/mdl_ini_io.h"
 
 namespace faretool {
 namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("render"), message); }
 
-// A count of steps: a whole number from 0 to 1000.
-bool ParseSteps(const QString& text, int& steps) {
+// A count of steps: a whole number from 0 to 1000; a refusal is told on stderr.
+bool ReadSteps(const QString& name, const QString& text, int& steps) {
   bool ok = false;
   steps = text.toInt(&ok);
-  return ok && steps >= 0 && steps <= 1000;
+  if (ok && steps >= 0 && steps <= 1000) return true;
+  Fail(QStringLiteral("--%1 takes 0 to 1000, not '%2'").arg(name, text));
+  return false;
+}
+
+// Route and section go in as the keypad takes them: 1 to `length` digits.
+bool KeypadDigits(const QString& name, const QString& text, int length) {
+  if (QRegularExpression(QStringLiteral("^[0-9]{1,%1}$").arg(length)).match(text).hasMatch()) {
+    return true;
+  }
+  Fail(QStringLiteral("--%1 takes 1 to %2 digits, as the keypad does, not '%3'")
+           .arg(name)
+           .arg(length)
+           .arg(text));
+  return false;
 }
 
 QJsonObject Describe(panel::Simulator& simulator) {
@@ -110,23 +128,12 @@ int RunRender(const QStringList& arguments) {
   }
   const QString route = parser.value(routeOption);
   const QString section = parser.value(sectionOption);
-  if (!QRegularExpression(QStringLiteral("^[0-9]{1,5}$")).match(route).hasMatch()) {
-    Fail(QStringLiteral("--route takes 1 to 5 digits, as the keypad does, not '%1'").arg(route));
-    return 2;
-  }
-  if (!QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(section).hasMatch()) {
-    Fail(
-        QStringLiteral("--section takes 1 to 3 digits, as the keypad does, not '%1'").arg(section));
-    return 2;
-  }
   int forward = 0;
   int back = 0;
-  if (!ParseSteps(parser.value(forwardOption), forward)) {
-    Fail(QStringLiteral("--forward takes 0 to 1000, not '%1'").arg(parser.value(forwardOption)));
-    return 2;
-  }
-  if (!ParseSteps(parser.value(backOption), back)) {
-    Fail(QStringLiteral("--back takes 0 to 1000, not '%1'").arg(parser.value(backOption)));
+  if (!KeypadDigits(QStringLiteral("route"), route, panel::kRouteDisplayLength) ||
+      !KeypadDigits(QStringLiteral("section"), section, panel::kSectionDisplayLength) ||
+      !ReadSteps(QStringLiteral("forward"), parser.value(forwardOption), forward) ||
+      !ReadSteps(QStringLiteral("back"), parser.value(backOption), back)) {
     return 2;
   }
   const QString backlightText = parser.value(backlightOption);
@@ -135,9 +142,20 @@ int RunRender(const QStringList& arguments) {
     Fail(QStringLiteral("--backlight takes 0, 1 or 2, not '%1'").arg(backlightText));
     return 2;
   }
-  if (parser.isSet(settingsOption)) {
-    Fail(QStringLiteral("--settings cannot be used yet: this build has no settings file reader"));
+  const QString settingsFile = parser.value(settingsOption);
+  if (parser.isSet(settingsOption) && !QFileInfo(settingsFile).isFile()) {
+    Fail(QStringLiteral("--settings '%1' is not a file").arg(settingsFile));
     return 2;
+  }
+  if (parser.isSet(settingsOption)) {
+    // A file the program's load would stop on is refused with the load's own message.
+    const settings::SettingsFileLoad load =
+        settings::LoadSettingsFileForTool(settingsFile, QDate::currentDate());
+    if (load.failure) {
+      Fail(settings::LoadFailureMessage(*load.failure)
+               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      return 1;
+    }
   }
   const QString dataDir = parser.value(dataOption);
   if (!QDir(dataDir).exists()) {
@@ -150,11 +168,20 @@ int RunRender(const QStringList& arguments) {
   int status = 0;
   {
     panel::Simulator simulator(panel::SimulatorMode{true, false, &clock});
+    std::unique_ptr<panel::SettingsHost> settingsHost;
+    if (parser.isSet(settingsOption)) {
+      settingsHost = std::make_unique<panel::SettingsHost>(simulator, settings::SettingsLocation{},
+                                                           [](const QString& text) { Fail(text); });
+      settingsHost->SetFileToLoad(settingsFile);
+    }
     simulator.Start();
     simulator.options().FareDataDir = dataDir;
     panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
     logic.SelectBacklight(static_cast<qint16>(backlightText.toInt()));
-    logic.SetLateNightFare(parser.isSet(lateNightOption));
+    // A settings file's "深夜料金" stays unless the option says otherwise.
+    if (!settingsHost || parser.isSet(lateNightOption)) {
+      logic.SetLateNightFare(parser.isSet(lateNightOption));
+    }
     // The route as typed on the keypad: "系統", digits, "区間", digits, "リセット".
     logic.PressKey(panel::kKeyRoute);
     for (QChar digit : route) logic.PressKey(digit.digitValue());

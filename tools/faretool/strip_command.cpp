@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <cstdio>
+#include <optional>
 
 #include "command_line.h"
 #include "commands.h"
@@ -24,14 +25,6 @@ constexpr QRgb kGapColour = qRgb(0x30, 0x30, 0x30);
 constexpr int kMaxScale = 8;
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("strip"), message); }
-
-bool ParseInt16(const QString& text, qint16& value) {
-  bool ok = false;
-  const int parsed = text.toInt(&ok);
-  if (!ok || parsed < -32768 || parsed > 32767) return false;
-  value = qint16(parsed);
-  return true;
-}
 
 struct DrawnStrip {
   QImage image;  // one pixel per strip pixel
@@ -90,40 +83,109 @@ QImage Compose(const QList<QList<QImage>>& groups, int scale) {
   return out;
 }
 
-}  // namespace
-
-int RunStrip(const QStringList& arguments) {
-  QCommandLineParser parser;
+void AddStripOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral(
       "Draws stop names on the stop-name strip as the panel shows them, without scrolling.\n"
       "Several TEXTs (and several font modes) are placed side by side in one PNG."));
   parser.addHelpOption();
   parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("the stop name(s)"),
                                QStringLiteral("TEXT [TEXT...]"));
-  const QCommandLineOption fontModeOption(
-      QStringLiteral("font-mode"),
-      QStringLiteral("font mode 0..4 (0 gothic, 1 mincho, 2 kanji gothic, 3 kanji mincho, "
-                     "4 alphanumerics gothic); a list such as 0,1 draws every TEXT per mode"),
-      QStringLiteral("M"), QStringLiteral("0"));
-  const QCommandLineOption boldOption(QStringLiteral("bold"), QStringLiteral("bold characters"));
-  const QCommandLineOption modeOption(QStringLiteral("mode"),
-                                      QStringLiteral("layout mode (2 sets two characters closer)"),
-                                      QStringLiteral("MODE"), QStringLiteral("0"));
-  const QCommandLineOption appearanceOption(QStringLiteral("appearance"),
-                                            QStringLiteral("window border: 1 sunken, 0 flat"),
-                                            QStringLiteral("0|1"), QStringLiteral("1"));
-  const QCommandLineOption pngOption(QStringLiteral("png"),
-                                     QStringLiteral("write the whole strip image(s) to OUT.png"),
-                                     QStringLiteral("OUT.png"));
-  const QCommandLineOption jsonOption(
-      QStringLiteral("json"),
-      QStringLiteral("print bytes, pieces, height, scrolls and dots (an array for several)"));
-  const QCommandLineOption scaleOption(
-      QStringLiteral("scale"), QStringLiteral("image pixels per strip pixel in the PNG, 1..8"),
-      QStringLiteral("N"), QStringLiteral("1"));
-  parser.addOptions({fontModeOption, boldOption, modeOption, appearanceOption, pngOption,
-                     jsonOption, scaleOption});
+  parser.addOptions({
+      {QStringLiteral("font-mode"),
+       QStringLiteral("font mode 0..4 (0 gothic, 1 mincho, 2 kanji gothic, 3 kanji mincho, "
+                      "4 alphanumerics gothic); a list such as 0,1 draws every TEXT per mode"),
+       QStringLiteral("M"), QStringLiteral("0")},
+      {QStringLiteral("bold"), QStringLiteral("bold characters")},
+      {QStringLiteral("mode"), QStringLiteral("layout mode (2 sets two characters closer)"),
+       QStringLiteral("MODE"), QStringLiteral("0")},
+      {QStringLiteral("appearance"), QStringLiteral("window border: 1 sunken, 0 flat"),
+       QStringLiteral("0|1"), QStringLiteral("1")},
+      {QStringLiteral("png"), QStringLiteral("write the whole strip image(s) to OUT.png"),
+       QStringLiteral("OUT.png")},
+      {QStringLiteral("json"),
+       QStringLiteral("print bytes, pieces, height, scrolls and dots (an array for several)")},
+      {QStringLiteral("scale"), QStringLiteral("image pixels per strip pixel in the PNG, 1..8"),
+       QStringLiteral("N"), QStringLiteral("1")},
+  });
+}
 
+struct StripOptions {
+  QList<qint16> fontModes;
+  qint16 mode = 0;
+  qint16 appearance = 1;
+  bool bold = false;
+  int scale = 1;
+};
+
+// The options that set up the strip; nullopt after printing what is wrong.
+std::optional<StripOptions> ReadStripOptions(const QCommandLineParser& parser) {
+  const QString command = QStringLiteral("strip");
+  StripOptions options;
+  for (const QString& word : parser.value(QStringLiteral("font-mode")).split(QLatin1Char(','))) {
+    const auto fontMode = ParseBoundedIntOption(command, QStringLiteral("font-mode"), word, 0, 4,
+                                                QStringLiteral("(or a list such as 0,1)"));
+    if (!fontMode) return std::nullopt;
+    options.fontModes.append(qint16(*fontMode));
+  }
+  const auto mode = ParseBoundedIntOption(
+      command, QStringLiteral("mode"), parser.value(QStringLiteral("mode")), kInt16Min, kInt16Max);
+  if (!mode) return std::nullopt;
+  options.mode = qint16(*mode);
+  const QString appearance = parser.value(QStringLiteral("appearance"));
+  if (appearance != QLatin1String("0") && appearance != QLatin1String("1")) {
+    Fail(QStringLiteral("--appearance takes 0 or 1, not '%1'").arg(appearance));
+    return std::nullopt;
+  }
+  options.appearance = qint16(appearance.toInt());
+  const auto scale = ParseBoundedIntOption(command, QStringLiteral("scale"),
+                                           parser.value(QStringLiteral("scale")), 1, kMaxScale);
+  if (!scale) return std::nullopt;
+  options.scale = *scale;
+  options.bold = parser.isSet(QStringLiteral("bold"));
+  return options;
+}
+
+// A character without a code page 932 form is drawn as "?": say so, and go on.
+void WarnOfUnencodable(const QStringList& texts) {
+  for (const QString& text : texts) {
+    const qsizetype bad = cp932::FirstUnencodable(text);
+    if (bad >= 0) {
+      Fail(QStringLiteral("%1 in '%2' has no code page 932 form; it is drawn as '?'")
+               .arg(DescribeCharacter(text, bad), text));
+    }
+  }
+}
+
+struct DrawnStrips {
+  QList<QList<QImage>> groups;  // one group of strips per font mode
+  QJsonArray objects;           // one object per strip, in the same order
+};
+
+// Every text on the strip, for each font mode in turn.
+DrawnStrips DrawStrips(const StripOptions& options, const QStringList& texts) {
+  stopname::ChimeiCtl_A control;
+  control.SetAppearance(options.appearance);
+  control.SetMode(options.mode);
+  control.SetFontBold(options.bold);
+  DrawnStrips drawn;
+  for (const qint16 fontMode : options.fontModes) {
+    control.SetFontMode(fontMode);
+    QList<QImage> group;
+    for (const QString& text : texts) {
+      DrawnStrip strip = DrawStrip(control, text);
+      group.append(strip.image);
+      drawn.objects.append(strip.json);
+    }
+    drawn.groups.append(group);
+  }
+  return drawn;
+}
+
+}  // namespace
+
+int RunStrip(const QStringList& arguments) {
+  QCommandLineParser parser;
+  AddStripOptions(parser);
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("strip"),
           QStringLiteral("Usage: faretool strip [options] TEXT [TEXT...]"), arguments);
@@ -135,70 +197,23 @@ int RunStrip(const QStringList& arguments) {
     Fail(QStringLiteral("no TEXT given (see --help)"));
     return 2;
   }
+  const std::optional<StripOptions> options = ReadStripOptions(parser);
+  if (!options) return 2;
+  WarnOfUnencodable(texts);
+  const DrawnStrips drawn = DrawStrips(*options, texts);
 
-  QList<qint16> fontModes;
-  for (const QString& word : parser.value(fontModeOption).split(QLatin1Char(','))) {
-    qint16 fontMode = 0;
-    if (!ParseInt16(word.trimmed(), fontMode) || fontMode < 0 || fontMode > 4) {
-      Fail(QStringLiteral("--font-mode takes 0 to 4 (or a list such as 0,1), not '%1'").arg(word));
-      return 2;
-    }
-    fontModes.append(fontMode);
-  }
-  qint16 mode = 0;
-  if (!ParseInt16(parser.value(modeOption), mode)) {
-    Fail(QStringLiteral("--mode takes a number, not '%1'").arg(parser.value(modeOption)));
-    return 2;
-  }
-  const QString appearanceText = parser.value(appearanceOption);
-  if (appearanceText != QLatin1String("0") && appearanceText != QLatin1String("1")) {
-    Fail(QStringLiteral("--appearance takes 0 or 1, not '%1'").arg(appearanceText));
-    return 2;
-  }
-  bool scaleOk = false;
-  const int scale = parser.value(scaleOption).toInt(&scaleOk);
-  if (!scaleOk || scale < 1 || scale > kMaxScale) {
-    Fail(QStringLiteral("--scale takes 1 to %1, not '%2'")
-             .arg(kMaxScale)
-             .arg(parser.value(scaleOption)));
-    return 2;
-  }
-  for (const QString& text : texts) {
-    const qsizetype bad = cp932::FirstUnencodable(text);
-    if (bad >= 0) {
-      Fail(QStringLiteral("%1 in '%2' has no code page 932 form; it is drawn as '?'")
-               .arg(DescribeCharacter(text, bad), text));
-    }
-  }
-
-  stopname::ChimeiCtl_A control;
-  control.SetAppearance(qint16(appearanceText.toInt()));
-  control.SetMode(mode);
-  control.SetFontBold(parser.isSet(boldOption));
-
-  QList<QList<QImage>> groups;
-  QJsonArray objects;
-  for (const qint16 fontMode : fontModes) {
-    control.SetFontMode(fontMode);
-    QList<QImage> group;
-    for (const QString& text : texts) {
-      DrawnStrip strip = DrawStrip(control, text);
-      group.append(strip.image);
-      objects.append(strip.json);
-    }
-    groups.append(group);
-  }
-
-  if (parser.isSet(pngOption)) {
-    const QString path = parser.value(pngOption);
-    if (!Compose(groups, scale).save(path, "PNG")) {
+  const bool png = parser.isSet(QStringLiteral("png"));
+  if (png) {
+    const QString path = parser.value(QStringLiteral("png"));
+    if (!Compose(drawn.groups, options->scale).save(path, "PNG")) {
       Fail(QStringLiteral("cannot write '%1'").arg(path));
       return 1;
     }
   }
-  if (parser.isSet(jsonOption) || !parser.isSet(pngOption)) {
-    const QJsonDocument document =
-        objects.size() == 1 ? QJsonDocument(objects.at(0).toObject()) : QJsonDocument(objects);
+  if (parser.isSet(QStringLiteral("json")) || !png) {
+    const QJsonDocument document = drawn.objects.size() == 1
+                                       ? QJsonDocument(drawn.objects.at(0).toObject())
+                                       : QJsonDocument(drawn.objects);
     std::fputs(document.toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputc('\n', stdout);
   }

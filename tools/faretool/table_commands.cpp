@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "command_line.h"
 #include "commands.h"
@@ -44,6 +47,148 @@ QString EscapeTsv(const QString& text) {
     }
   }
   return out;
+}
+
+// A CSV field read as a number: empty is 0.
+std::optional<int> ReadCsvNumber(const QString& field) {
+  if (field.trimmed().isEmpty()) return 0;
+  bool ok = false;
+  const int number = field.trimmed().toInt(&ok);
+  return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+bool IsBlankOrComment(const CsvRow& row) {
+  if (row.fields.size() == 1 && row.fields[0].trimmed().isEmpty()) return true;
+  return row.fields[0].startsWith(QLatin1Char('#'));
+}
+
+// Where a row of the CSV is wrong, and how.
+struct RowError {
+  int line;
+  int column;
+  QString what;
+};
+
+struct RowResult {
+  fare::FareRecord record;
+  std::optional<RowError> error;
+};
+
+// A row with more values than a record holds, or one row more than a table holds.
+std::optional<RowError> RowDoesNotFit(const CsvRow& row, qsizetype rowsBefore) {
+  if (row.fields.size() > fare::DataIo::kFieldCount) {
+    return RowError{row.line, fare::DataIo::kFieldCount + 1,
+                    QStringLiteral("more than %1 values").arg(fare::FareRecord::kFareCount)};
+  }
+  if (rowsBefore == fare::DataIo::kRowCount) {
+    return RowError{row.line, 1, QStringLiteral("more than %1 rows").arg(fare::DataIo::kRowCount)};
+  }
+  return std::nullopt;
+}
+
+// One CSV row that fits (see RowDoesNotFit) as a fare record: stop name, ticket number, then the
+// values; missing values are 0.
+RowResult RecordOfRow(const CsvRow& row) {
+  RowResult result;
+  const auto fail = [&](int column, const QString& what) {
+    result.error = RowError{row.line, column, what};
+    return result;
+  };
+  fare::FareRecord& record = result.record;
+  record.StopName = row.fields[0];
+  if (const qsizetype bad = cp932::FirstUnencodable(record.StopName); bad >= 0) {
+    return fail(1, QStringLiteral("the stop name \"%1\" has a character that code page 932 "
+                                  "cannot hold: %2")
+                       .arg(record.StopName, DescribeCharacter(record.StopName, bad)));
+  }
+  if (cp932::Encode(record.StopName).size() > 0xFFFF) {
+    return fail(1, QStringLiteral("the stop name is longer than 65535 bytes"));
+  }
+  const qsizetype fields = std::min<qsizetype>(row.fields.size(), fare::DataIo::kFieldCount);
+  for (qsizetype c = 1; c < fields; ++c) {
+    const std::optional<int> value = ReadCsvNumber(row.fields[c]);
+    if (!value || *value < kInt16Min || *value > kInt16Max) {
+      return fail(
+          static_cast<int>(c + 1),
+          QStringLiteral("\"%1\" is not a whole number from -32768 to 32767").arg(row.fields[c]));
+    }
+    if (c == 1) {
+      record.SeiriNum = static_cast<qint16>(*value);
+    } else {
+      record.Fare[static_cast<size_t>(c - 2)] = static_cast<qint16>(*value);
+    }
+  }
+  return result;
+}
+
+int FailBuildRow(const QString& source, const RowError& error) {
+  PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: line %2, column %3: %4")
+                                                 .arg(source)
+                                                 .arg(error.line)
+                                                 .arg(error.column)
+                                                 .arg(error.what));
+  return 1;
+}
+
+void FailBuild(const QString& message) { PrintCommandError(QStringLiteral("build"), message); }
+
+bool ReadCsvSource(const QString& source, QList<CsvRow>& rows) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    FailBuild(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    return false;
+  }
+  QString error;
+  if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
+    FailBuild(QStringLiteral("%1: %2").arg(source, error));
+    return false;
+  }
+  return true;
+}
+
+// The records of the CSV's rows, skipping blank lines, comments and a header; the exit code of
+// the first bad row, or 0.
+int RecordsOfRows(const QString& source, const QList<CsvRow>& rows,
+                  QList<fare::FareRecord>& records) {
+  bool first = true;
+  for (const CsvRow& row : rows) {
+    if (IsBlankOrComment(row)) continue;
+    // A first row whose ticket number is not a number is the header.
+    if (std::exchange(first, false) && row.fields.size() > 1 && !ReadCsvNumber(row.fields[1])) {
+      continue;
+    }
+    if (const auto misfit = RowDoesNotFit(row, records.size())) {
+      return FailBuildRow(source, *misfit);
+    }
+    const RowResult result = RecordOfRow(row);
+    if (result.error) return FailBuildRow(source, *result.error);
+    records << result.record;
+  }
+  if (records.isEmpty()) {
+    FailBuild(QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
+    return 1;
+  }
+  return 0;
+}
+
+// Written through a temporary file, so a failure never leaves half a table behind.
+bool WriteTableFile(const QString& target, const QList<fare::FareRecord>& records) {
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) {
+    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return false;
+  }
+  try {
+    fare::WriteFareFile(out, records);
+  } catch (const fare::FareFailure& failure) {
+    FailBuild(QStringLiteral("%1: %2").arg(target, failure.description()));
+    return false;
+  }
+  if (!out.commit()) {
+    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return false;
+  }
+  return true;
 }
 
 // Parses the words of a subcommand that takes `positionalCount` file names; -1 to go on, else the
@@ -120,115 +265,18 @@ int RunBuild(const QStringList& arguments) {
 
   const QString source = parser.positionalArguments().at(0);
   const QString target = parser.positionalArguments().at(1);
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(source, in.errorString()));
-    return 1;
-  }
   QList<CsvRow> rows;
-  QString error;
-  if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
-    PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: %2").arg(source, error));
-    return 1;
-  }
-
-  auto fail = [&](const CsvRow& row, int column, const QString& what) {
-    PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: line %2, column %3: %4")
-                                                   .arg(source)
-                                                   .arg(row.line)
-                                                   .arg(column)
-                                                   .arg(what));
-    return 1;
-  };
-  auto readNumber = [](const QString& text, bool& ok) -> int {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-      ok = true;
-      return 0;
-    }
-    return trimmed.toInt(&ok);
-  };
-
+  if (!ReadCsvSource(source, rows)) return 1;
   QList<fare::FareRecord> records;
-  bool first = true;
-  for (const CsvRow& row : rows) {
-    if (row.fields.size() == 1 && row.fields[0].trimmed().isEmpty()) continue;  // blank line
-    if (row.fields[0].startsWith(QLatin1Char('#'))) continue;
-    bool ok = false;
-    if (first && row.fields.size() > 1) {
-      readNumber(row.fields[1], ok);
-      first = false;
-      if (!ok) continue;  // the header
-    }
-    first = false;
-    if (row.fields.size() > fare::DataIo::kFieldCount) {
-      return fail(row, fare::DataIo::kFieldCount + 1,
-                  QStringLiteral("more than %1 values").arg(fare::FareRecord::kFareCount));
-    }
-    if (records.size() == fare::DataIo::kRowCount) {
-      return fail(row, 1, QStringLiteral("more than %1 rows").arg(fare::DataIo::kRowCount));
-    }
-    fare::FareRecord record;
-    record.StopName = row.fields[0];
-    if (const qsizetype bad = cp932::FirstUnencodable(record.StopName); bad >= 0) {
-      return fail(row, 1,
-                  QStringLiteral("the stop name \"%1\" has a character that code page 932 "
-                                 "cannot hold: %2")
-                      .arg(record.StopName, DescribeCharacter(record.StopName, bad)));
-    }
-    if (cp932::Encode(record.StopName).size() > 0xFFFF) {
-      return fail(row, 1, QStringLiteral("the stop name is longer than 65535 bytes"));
-    }
-    for (qsizetype c = 1; c < row.fields.size(); ++c) {
-      const int value = readNumber(row.fields[c], ok);
-      if (!ok || value < -32768 || value > 32767) {
-        return fail(
-            row, static_cast<int>(c + 1),
-            QStringLiteral("\"%1\" is not a whole number from -32768 to 32767").arg(row.fields[c]));
-      }
-      if (c == 1) {
-        record.SeiriNum = static_cast<qint16>(value);
-      } else {
-        record.Fare[static_cast<size_t>(c - 2)] = static_cast<qint16>(value);
-      }
-    }
-    records << record;
-  }
-  if (records.isEmpty()) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
-    return 1;
-  }
+  if (const int code = RecordsOfRows(source, rows, records); code != 0) return code;
   if (records.size() == 1) {
     // Such a file is still a valid table (dump reads it), so it is written as asked.
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("warning: %1: only one row; route setting always rejects a "
-                                     "table of one row, since the start section must be below "
-                                     "the number of rows")
-                          .arg(source));
+    FailBuild(QStringLiteral("warning: %1: only one row; route setting always rejects a "
+                             "table of one row, since the start section must be below "
+                             "the number of rows")
+                  .arg(source));
   }
-
-  // Written through a temporary file, so a failure never leaves half a table behind.
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return 1;
-  }
-  try {
-    fare::WriteFareFile(out, records);
-  } catch (const fare::FareFailure& failure) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(target, failure.description()));
-    return 1;
-  }
-  if (!out.commit()) {
-    PrintCommandError(QStringLiteral("build"),
-                      QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return 1;
-  }
-  return 0;
+  return WriteTableFile(target, records) ? 0 : 1;
 }
 
 }  // namespace faretool

@@ -53,6 +53,7 @@ TEST(M_DegitCreation, StartsWithTheInitialValuesShowingOnlyItsBackground) {
   background.fill(QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(cell.Image(), background);
   EXPECT_EQ(cell.property("Keta").toInt(), 4);  // the system's names work as Qt properties too
+  EXPECT_EQ(cell.property("DegitForeColor").value<ColorRef>(), 0x72D2F8u);
 }
 
 TEST(M_DegitColors, LowByteIsRed) {

@@ -103,8 +103,12 @@ TEST(FaretoolStrip, HelpAndRefusals) {
     const char* message;
   } refusals[] = {
       {"unknown option", {"港", "--colour", "red"}, "Unknown option"},
-      {"font mode out of range", {"港", "--font-mode", "5"}, "--font-mode takes 0 to 4"},
+      {"font mode out of range",
+       {"港", "--font-mode", "5"},
+       "--font-mode needs a whole number from 0 to 4"},
       {"appearance out of range", {"港", "--appearance", "2"}, "--appearance takes 0 or 1"},
+      {"scale out of range", {"港", "--scale", "9"}, "--scale needs a whole number from 1 to 8"},
+      {"mode not a number", {"港", "--mode", "x"}, "--mode needs a whole number"},
       {"no text", {"--json"}, "no TEXT given"},
   };
   for (const auto& refusal : refusals) {

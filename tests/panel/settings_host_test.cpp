@@ -1,0 +1,161 @@
+// The options dialog and the settings file on the real windows: "OK" reaches the panel, start-up
+// without a file, a file that places the windows, and the file written at quit.
+#include "panel/settings_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "controls/digit/m_degit.h"
+#include "controls/stopname/chimei_ctl_a.h"
+#include "panel/control_panel.h"
+#include "panel/panel_window.h"
+#include "panel/simulator.h"
+#include "settings/color_button.h"
+#include "settings/settings_file.h"
+#include "ticket/ticket_preview.h"
+
+namespace {
+
+class SettingsHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetDefaultEventClock(&clock); }
+  void TearDown() override {
+    host.reset();
+    simulator.reset();
+    platform::SetDefaultEventClock(nullptr);
+  }
+  void StartProgram() {
+    simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, true, &clock});
+    host = std::make_unique<panel::SettingsHost>(
+        *simulator, settings::SettingsLocation{dir.path(), QString(), QStringLiteral("SRM-84")},
+        [this](const QString& text) { messages << text; });
+    simulator->Start();
+  }
+  QString FilePath() const { return dir.filePath(QStringLiteral("SRM-84.in4")); }
+  // Presses "設定...", lets `inside` work on the open dialog, then presses "OK".
+  void WithDialogOpen(const std::function<void(settings::FrmOption&)>& inside) {
+    QTimer::singleShot(0, [this, inside] {
+      inside(host->dialog());
+      host->dialog().findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    });
+    simulator->controlPanel().OptionsButton()->click();
+  }
+
+  QTemporaryDir dir;
+  platform::InstantEventClock clock;
+  std::unique_ptr<panel::Simulator> simulator;
+  std::unique_ptr<panel::SettingsHost> host;
+  QStringList messages;
+};
+
+TEST_F(SettingsHostTest, WithoutAFileNoFontIsSelectedAndQuitWritesTheDefaultFile) {
+  StartProgram();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(host->dialog().findChild<QComboBox*>(QStringLiteral("Combo3"))->currentIndex(), -1);
+  EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), -1);
+  ASSERT_TRUE(simulator->controlPanelLogic().RequestQuit());
+  EXPECT_TRUE(simulator->ended());
+  EXPECT_EQ(QFileInfo(FilePath()).size(), 752);
+}
+
+TEST_F(SettingsHostTest, AFailedSaveAtQuitShowsItsMessageAndTheProgramStillEnds) {
+  // The program's folder and the configuration folder both lie under a plain file.
+  QFile blocker(dir.filePath(QStringLiteral("blocker")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, true, &clock});
+  host = std::make_unique<panel::SettingsHost>(
+      *simulator,
+      settings::SettingsLocation{blocker.fileName() + "/program", blocker.fileName() + "/config",
+                                 QStringLiteral("SRM-84")},
+      [this](const QString& text) { messages << text; });
+  simulator->Start();
+  ASSERT_TRUE(simulator->controlPanelLogic().RequestQuit());
+  EXPECT_TRUE(simulator->ended());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("エラー Code:")) << messages[0].toStdString();
+}
+
+TEST_F(SettingsHostTest, TicketNumbersOffAndOkHidesAllLabels) {
+  StartProgram();
+  ASSERT_TRUE(simulator->panelWindow().Labels()[1].visible);
+  WithDialogOpen([](settings::FrmOption& dialog) {
+    dialog.findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+  });
+  for (int i = 1; i <= 84; ++i) EXPECT_FALSE(simulator->panelWindow().Labels()[i].visible) << i;
+}
+
+TEST_F(SettingsHostTest, ADigitColourReachesThePanelOnlyWithOk) {
+  StartProgram();
+  digit::M_Degit& cell = *simulator->panelWindow().Degit(1);
+  const auto before = cell.BackColor();
+  WithDialogOpen([&](settings::FrmOption& dialog) {
+    dialog.findChild<settings::ColorButton*>(QStringLiteral("Command8(0)"))->SetColor(0x000000FF);
+    EXPECT_EQ(cell.BackColor(), before);  // still open: only the preview shows it
+  });
+  EXPECT_EQ(cell.BackColor(), 0x000000FFu);
+}
+
+TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
+  settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
+  file.CtrlData.CtlLeft = 300 * 15;
+  file.CtrlData.CtlTop = 200 * 15;
+  file.CtrlData.ScrollSpeed = 500;
+  file.Form = {40 * 15, 30 * 15};
+  file.Chimei.ChimeiFontMode = 1;
+  file.CellFormat[9] = {1, 2, 3};
+  QFile out(FilePath());
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(settings::WriteSettingsFile(file));
+  out.close();
+
+  StartProgram();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_EQ(simulator->controlPanel().pos(), QPoint(300, 200));
+  EXPECT_EQ(simulator->panelWindow().pos(), QPoint(40, 30));
+  EXPECT_EQ(simulator->controlPanelLogic().state().speed, 500);
+  EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
+  EXPECT_EQ(simulator->options().ChimeiFontMode, 1);
+  EXPECT_EQ(simulator->panelWindow().Degit(10)->ZeroMode(), 2);
+}
+
+TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
+  settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
+  file.SeiriPrev.UseSeiriPrev = 1;
+  file.SeiriPrev.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  QFile out(FilePath());
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(settings::WriteSettingsFile(file));
+  out.close();
+
+  StartProgram();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_GT(host->dialog().TicketPage().List1->count(), 0);
+  EXPECT_EQ(simulator->options().SeiriPlgFile, file.SeiriPrev.SeiriPlgFile);
+
+  // The companies reach the control panel's list, and the start stop of a route draws a ticket.
+  ticket::TicketPreview& preview = simulator->ticketPreview();
+  EXPECT_EQ(preview.Pane()->Combo1()->count(), 3);
+  simulator->options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  ctl.Key(panel::kKeyRoute)->click();
+  ctl.Key(1)->click();
+  ctl.Key(2)->click();
+  ctl.Key(panel::kKeySection)->click();
+  ctl.Key(1)->click();
+  ctl.ResetButton(1)->click();
+  const QImage& ticket = preview.Surface();
+  int ink = 0;
+  for (int y = 0; y < ticket.height(); ++y) {
+    for (int x = 0; x < ticket.width(); ++x) ink += qGray(ticket.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(ink, 500);
+}
+
+}  // namespace

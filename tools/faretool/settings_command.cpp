@@ -1,0 +1,133 @@
+// faretool settings: a settings file as readable text, the default file, and pictures of the
+// options dialog's six pages.
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "command_line.h"
+#include "commands.h"
+#include "settings/frm_option.h"
+#include "settings/mdl_ini_io.h"
+#include "settings/settings_file.h"
+
+namespace faretool {
+namespace {
+
+void Fail(const QString& message) { PrintCommandError(QStringLiteral("settings"), message); }
+
+// The default file; with a plugin, the ticket preview is switched on and draws with it.
+int WriteDefault(const QString& path, const QString& ticketPlugin) {
+  settings::SettingsFile records = settings::DefaultSettingsFile(QDate::currentDate());
+  if (!ticketPlugin.isEmpty()) {
+    records.SeiriPrev.UseSeiriPrev = settings::kCheckOn;
+    records.SeiriPrev.SeiriPlgFile = ticketPlugin;
+  }
+  const QByteArray bytes = settings::WriteSettingsFile(records);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    Fail(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+    return 1;
+  }
+  return 0;
+}
+
+int Print(const QString& path) {
+  const settings::SettingsFileLoad load =
+      settings::LoadSettingsFileForTool(path, QDate::currentDate());
+  if (load.failure && load.failure->code == 53) {
+    Fail(QStringLiteral("'%1' is not a file").arg(path));
+    return 1;
+  }
+  std::fputs(settings::DescribeSettingsFile(load.records).toUtf8().constData(), stdout);
+  if (!load.read.complete) {
+    Fail(QStringLiteral("the file ends before %1; it and the fields after it keep their defaults")
+             .arg(load.read.firstMissingField));
+  }
+  if (load.failure) {
+    Fail(QStringLiteral("the program's load stops on this file:\n") +
+         settings::LoadFailureMessage(*load.failure)
+             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return 1;
+  }
+  return 0;
+}
+
+// Each page in front in turn; the picture and preview groups are shown, so that every control
+// of the page is in its picture.
+int WritePages(const QString& folder) {
+  if (!QDir().mkpath(folder)) {
+    Fail(QStringLiteral("cannot make the folder '%1'").arg(folder));
+    return 1;
+  }
+  settings::FrmOption dialog({}, QDate(2026, 4, 1));
+  dialog.ApplyPanelDefaults();
+  dialog.findChild<QRadioButton*>(QStringLiteral("Option3(1)"))->click();
+  dialog.findChild<QCheckBox*>(QStringLiteral("chkUseSeiriPrev"))->click();
+  dialog.adjustSize();
+  for (int page = 0; page < 6; ++page) {
+    dialog.findChild<QPushButton*>(QStringLiteral("Option1(%1)").arg(page))->click();
+    QImage image = dialog.grab().toImage();
+    image.setDevicePixelRatio(1.0);
+    const QString path = QDir(folder).filePath(QStringLiteral("options-page-%1.png").arg(page));
+    if (!image.save(path, "PNG")) {
+      Fail(QStringLiteral("cannot write '%1'").arg(path));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunSettings(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Prints a settings file (.in4) as UTF-8 text, one \"name = value\" line per field in file\n"
+      "order: texts in double quotes, colours as #RRGGBB, choices as -1 (selected) or 0.\n"
+      "Exit status 1 when the program's load would stop on the file."));
+  parser.addHelpOption();
+  parser.addPositionalArgument(QStringLiteral("FILE.in4"), QStringLiteral("the file to print"));
+  const QCommandLineOption defaultOption(QStringLiteral("default"),
+                                         QStringLiteral("write the default file instead"),
+                                         QStringLiteral("OUT.in4"));
+  const QCommandLineOption pagesOption(
+      QStringLiteral("pages"),
+      QStringLiteral("write the options dialog's six pages as options-page-N.png"),
+      QStringLiteral("DIR"));
+  const QCommandLineOption ticketPluginOption(
+      QStringLiteral("ticket-plugin"),
+      QStringLiteral("with --default: the ticket preview on, drawn by this plugin"),
+      QStringLiteral("PLUGIN.4SP"));
+  parser.addOptions({defaultOption, pagesOption, ticketPluginOption});
+  if (const int code = ParseCommandWords(
+          parser, QStringLiteral("settings"),
+          QStringLiteral("Usage: faretool settings FILE.in4 | --default OUT.in4 | --pages DIR"),
+          arguments);
+      code >= 0) {
+    return code;
+  }
+  const QStringList files = parser.positionalArguments();
+  const int modes =
+      int(parser.isSet(defaultOption)) + int(parser.isSet(pagesOption)) + int(!files.isEmpty());
+  if (modes != 1 || files.size() > 1) {
+    Fail(QStringLiteral("give one FILE.in4, or --default OUT.in4, or --pages DIR (see --help)"));
+    return 2;
+  }
+  if (parser.isSet(ticketPluginOption) && !parser.isSet(defaultOption)) {
+    Fail(QStringLiteral("--ticket-plugin goes with --default OUT.in4"));
+    return 2;
+  }
+  if (parser.isSet(defaultOption)) {
+    return WriteDefault(parser.value(defaultOption), parser.value(ticketPluginOption));
+  }
+  if (parser.isSet(pagesOption)) return WritePages(parser.value(pagesOption));
+  return Print(files.first());
+}
+
+}  // namespace faretool
