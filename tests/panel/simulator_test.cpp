@@ -183,7 +183,8 @@ TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {
   ticket::TicketPreview& preview = simulator->ticketPreview();
   panel::FrmCtl& ctl = simulator->controlPanel();
   preview.Check4()->click();
-  EXPECT_EQ(ctl.frameGeometry().width(), 600);
+  EXPECT_EQ(ctl.width(), panel::kControlPanelSize.width() + ticket::kPreviewAreaWidth)
+      << "the window widens by the preview area";
   EXPECT_EQ(preview.Pane()->parentWidget(), &ctl);
 
   auto ink = [&preview] {
