@@ -17,6 +17,7 @@
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "sound/tape_file.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void WriteSettingsSeeds(const QDir& out) {
   WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
 }
 
-// Ticket plugins: the samples as they are, and each in code page 932.
+// Ticket plugins: the samples as they are, as the writer puts them, and each in code page 932.
 void WriteTicketSeeds(const QDir& samples, const QDir& out) {
   const QDir tickets(samples.filePath(QStringLiteral("tickets")));
   QDir ticketSeeds(out.filePath(QStringLiteral("ticket_plugin")));
@@ -128,6 +129,12 @@ void WriteTicketSeeds(const QDir& samples, const QDir& out) {
     WriteSeed(ticketSeeds, name, bytes);
     WriteSeed(ticketSeeds, QStringLiteral("cp932-") + name,
               cp932::Encode(QString::fromUtf8(bytes)));
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    if (!read.plugin) {
+      throw std::runtime_error("sample plugin " + name.toStdString() + " is refused");
+    }
+    WriteSeed(ticketSeeds, QStringLiteral("written-") + name,
+              ticket::WriteTicketPlugin(*read.plugin));
   }
 }
 

@@ -1,4 +1,4 @@
-// Fuzz entry of the ticket plugin reader and its drawing.
+// Fuzz entry of the ticket plugin format: the reader, the writer and the drawing of a ticket.
 #include <QImage>
 #include <QPainter>
 
@@ -8,9 +8,9 @@
 
 namespace fuzzing {
 
-// A refused file says why; a read one keeps its preview and items inside the limits, reads back
-// the same from what the writer makes of it, and draws. Only small previews are drawn, so that
-// the fuzzer spends its time on the reader.
+// A refused file says why; a read one keeps its preview, items and companies inside the limits,
+// reads back the same from what the writer makes of it, and draws at the preview size it asks
+// for (the largest preview a plugin may ask for is drawn too).
 int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
@@ -23,18 +23,26 @@ int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(plugin.info.PreviewHeight >= 1 &&
              plugin.info.PreviewHeight <= ticket::kMaxPreviewSide);
   FUZZ_CHECK(plugin.items.size() <= ticket::kMaxDrawItems);
+  FUZZ_CHECK(plugin.companies.size() <= ticket::kMaxCompanies);
+
   const ticket::PluginReadResult again =
       ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(plugin));
   FUZZ_CHECK(again.plugin.has_value());
   FUZZ_CHECK(*again.plugin == plugin);
-  if (qint64(plugin.info.PreviewWidth) * plugin.info.PreviewHeight <= 256 * 256) {
-    QImage image(plugin.info.PreviewWidth, plugin.info.PreviewHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    ticket::DrawTicket(plugin,
-                       {QStringLiteral("停留所"), QStringLiteral("04-01-2008"),
-                        QStringLiteral("14:05:09"), 12, 5, 6, 1},
-                       painter);
-  }
+
+  // The values of a stop at their widest: a long name, the largest numbers, and a company index
+  // one past the list.
+  QImage image(plugin.info.PreviewWidth, plugin.info.PreviewHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const ticket::TicketFields fields{QStringLiteral("ソラミネ駅前（北口）ロータリー"),
+                                    QStringLiteral("04-01-2026"),
+                                    QStringLiteral("09:30:15"),
+                                    99999,
+                                    32767,
+                                    301,
+                                    qint16(plugin.companies.size())};
+  ticket::DrawTicket(plugin, fields, painter);
   return 0;
 }
 
