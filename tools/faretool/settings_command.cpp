@@ -1,5 +1,5 @@
-// faretool settings: a settings file as readable text, the default file, and pictures of the
-// options dialog's six pages.
+// faretool settings: a settings file as readable text, the default file with chosen fields set,
+// and pictures of the options dialog's six pages.
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDate>
@@ -21,9 +21,29 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("settings"), message); }
 
-int WriteDefault(const QString& path) {
-  const QByteArray bytes =
-      settings::WriteSettingsFile(settings::DefaultSettingsFile(QDate::currentDate()));
+// The default file with the fields of `assignments` ("Name=Value", as the print shows them) set
+// over it. Nothing is written for a wrong assignment or for values the program's load refuses.
+int WriteDefault(const QString& path, const QStringList& assignments) {
+  settings::SettingsFile records = settings::DefaultSettingsFile(QDate::currentDate());
+  for (const QString& assignment : assignments) {
+    const qsizetype equals = assignment.indexOf(u'=');
+    if (equals <= 0) {
+      Fail(QStringLiteral("--set needs Name=Value, got '%1'").arg(assignment));
+      return 2;
+    }
+    if (const auto error = settings::SetSettingsField(records, assignment.left(equals).trimmed(),
+                                                      assignment.mid(equals + 1))) {
+      Fail(QStringLiteral("--set ") + *error);
+      return 2;
+    }
+  }
+  if (const auto failure = settings::FindLoadStop(records)) {
+    Fail(QStringLiteral("the program's load would stop on these values, nothing written:\n") +
+         settings::LoadFailureMessage(*failure).replace(QStringLiteral("\r\n"),
+                                                        QStringLiteral("\n")));
+    return 1;
+  }
+  const QByteArray bytes = settings::WriteSettingsFile(records);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     Fail(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
@@ -95,13 +115,24 @@ int RunSettings(const QStringList& arguments) {
       QStringLiteral("pages"),
       QStringLiteral("write the options dialog's six pages as options-page-N.png"),
       QStringLiteral("DIR"));
-  parser.addOptions({defaultOption, pagesOption});
+  const QCommandLineOption setOption(
+      QStringLiteral("set"),
+      QStringLiteral("with --default: set a field, named and written as the print shows it "
+                     "(a text bare or quoted, a colour #RRGGBB); may be given again"),
+      QStringLiteral("Name=Value"));
+  parser.addOptions({defaultOption, pagesOption, setOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("settings"),
-          QStringLiteral("Usage: faretool settings FILE.in4 | --default OUT.in4 | --pages DIR"),
+          QStringLiteral(
+              "Usage: faretool settings FILE.in4 | --default OUT.in4 [--set Name=Value]... "
+              "| --pages DIR"),
           arguments);
       code >= 0) {
     return code;
+  }
+  if (parser.isSet(setOption) && !parser.isSet(defaultOption)) {
+    Fail(QStringLiteral("--set goes with --default OUT.in4"));
+    return 2;
   }
   const QStringList files = parser.positionalArguments();
   const int modes =
@@ -110,7 +141,9 @@ int RunSettings(const QStringList& arguments) {
     Fail(QStringLiteral("give one FILE.in4, or --default OUT.in4, or --pages DIR (see --help)"));
     return 2;
   }
-  if (parser.isSet(defaultOption)) return WriteDefault(parser.value(defaultOption));
+  if (parser.isSet(defaultOption)) {
+    return WriteDefault(parser.value(defaultOption), parser.values(setOption));
+  }
   if (parser.isSet(pagesOption)) return WritePages(parser.value(pagesOption));
   return Print(files.first());
 }
