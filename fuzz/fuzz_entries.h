@@ -2,6 +2,7 @@
 // of outside files; the fuzzers and the replay test call the same functions.
 #pragma once
 
+#include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +22,16 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size);
 
 // An announcement file and, read the same way, a reading-override file.
 int TapeFileEntry(const std::uint8_t* data, std::size_t size);
-// A settings file read into the staging records, checked as the load checks them, written again.
+// A settings file read into the staging records, applied to an options dialog, written again.
 int SettingsFileEntry(const std::uint8_t* data, std::size_t size);
+// A ticket plugin file: read, written and read again, and its ticket drawn at the size it asks.
+int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 // One text file of a GTFS feed as a table.
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
 // A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
 int GtfsFeedEntry(const std::uint8_t* data, std::size_t size);
+// A ticket plugin file read, written again and read back, and drawn.
+int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 
 struct Target {
   const char* name;  // names the fuzzer fuzz_<name> and its seed folder
@@ -34,11 +39,27 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"fare_table", FareTableEntry},       {"cp932", Cp932Entry},
-    {"stop_name", StopNameEntry},         {"tape_file", TapeFileEntry},
-    {"settings_file", SettingsFileEntry}, {"gtfs_csv", GtfsCsvEntry},
-    {"gtfs_feed", GtfsFeedEntry},
+    {"fare_table", FareTableEntry},        // .hy3
+    {"cp932", Cp932Entry},                 // every text of every file
+    {"stop_name", StopNameEntry},          // the strip
+    {"tape_file", TapeFileEntry},          // tp.csv and yomi.csv
+    {"settings_file", SettingsFileEntry},  // .in4
+    {"ticket_plugin", TicketPluginEntry},  // .4SP
+    {"gtfs_csv", GtfsCsvEntry},            // a feed's .txt
+    {"gtfs_feed", GtfsFeedEntry},          // a feed's .zip
 };
+
+// One widget for the whole run, made at first use and deleted while the application ends (a
+// function-static widget would outlive the application that the replay test destroys first).
+template <class Widget, class Make>
+Widget& WidgetForTheRun(Make make) {
+  static Widget* widget = [&] {
+    Widget* made = make();
+    qAddPostRoutine([] { delete widget; });
+    return made;
+  }();
+  return *widget;
+}
 
 // A broken promise of a reader: reported and aborted, so the fuzzer keeps the input.
 [[noreturn]] inline void Violated(const char* what, const char* file, int line) {

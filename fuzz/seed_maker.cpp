@@ -17,6 +17,7 @@
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "sound/tape_file.h"
+#include "ticket/ticket_plugin.h"
 
 namespace {
 
@@ -113,6 +114,30 @@ void WriteSettingsSeeds(const QDir& out) {
   WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
 }
 
+// Ticket plugins: the samples as they are, as the writer puts them, and each in code page 932.
+void WriteTicketSeeds(const QDir& samples, const QDir& out) {
+  const QDir tickets(samples.filePath(QStringLiteral("tickets")));
+  QDir ticketSeeds(out.filePath(QStringLiteral("ticket_plugin")));
+  const QStringList plugins = tickets.entryList({QStringLiteral("*.4SP")}, QDir::Files);
+  if (plugins.isEmpty()) throw std::runtime_error("no sample ticket plugins");
+  for (const QString& name : plugins) {
+    QFile file(tickets.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("cannot read " + name.toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    WriteSeed(ticketSeeds, name, bytes);
+    WriteSeed(ticketSeeds, QStringLiteral("cp932-") + name,
+              cp932::Encode(QString::fromUtf8(bytes)));
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    if (!read.plugin) {
+      throw std::runtime_error("sample plugin " + name.toStdString() + " is refused");
+    }
+    WriteSeed(ticketSeeds, QStringLiteral("written-") + name,
+              ticket::WriteTicketPlugin(*read.plugin));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +158,7 @@ int main(int argc, char** argv) {
     WriteSamplesSeeds(samples, out);
     WriteFeedSeeds(samples, out);
     WriteSettingsSeeds(out);
+    WriteTicketSeeds(samples, out);
   } catch (const gtfs::ImportFailure& failure) {
     QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
     return 1;

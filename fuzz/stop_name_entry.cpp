@@ -20,7 +20,8 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
   const QString text = (options & 0x20) != 0 ? cp932::Decode(bytes) : QString::fromUtf8(bytes);
 
-  static stopname::ChimeiCtl_A strip;
+  stopname::ChimeiCtl_A& strip =
+      WidgetForTheRun<stopname::ChimeiCtl_A>([] { return new stopname::ChimeiCtl_A; });
   strip.SetMode(mode);
   strip.SetFontMode(fontMode);
   strip.SetFontBold(bold);
@@ -30,15 +31,21 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(layout.pieces.isEmpty() && strip.DotsDrawn() == 0);
     return 0;
   }
-  FUZZ_CHECK(layout.bytes == cp932::Encode(text).size());
+  const QByteArray encoded = cp932::Encode(text);
+  FUZZ_CHECK(layout.bytes == encoded.size());
   FUZZ_CHECK(layout.pieces.size() == (layout.bytes + 1) / 2);
   FUZZ_CHECK(layout.scrolls == (layout.bytes / 2 >= stopname::kScrollingPieces));
   FUZZ_CHECK(layout.height >= stopname::kStripHeight);
+  // The pieces are the name's bytes two by two, in order.
+  QByteArray joined;
   for (const stopname::ChimeiPiece& piece : layout.pieces) {
-    FUZZ_CHECK(!piece.bytes.isEmpty() && piece.bytes.size() <= 2);
+    FUZZ_CHECK(piece.bytes.size() == 1 || piece.bytes.size() == 2);
+    FUZZ_CHECK(!piece.Text().isEmpty());
     // A last odd byte may sit below the visible rows; it is drawn off the strip, never above it.
     FUZZ_CHECK(piece.y >= 0);
+    joined += piece.bytes;
   }
+  FUZZ_CHECK(joined == encoded);
   // Every dot comes from one black pixel of a 16 × 16 canvas.
   FUZZ_CHECK(strip.DotsDrawn() <= 256 * layout.pieces.size());
   return 0;

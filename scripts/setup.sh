@@ -16,6 +16,7 @@ packages=(
   # sound, MIDI soundfont, speech and the tools that made the sample sounds
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
+  gstreamer1.0-alsa gstreamer1.0-pulseaudio
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
   sox lame
 )

@@ -24,10 +24,7 @@ void DataIo::ClearFareTable() {
   for (FareRecord& row : rows_) row = FareRecord{};
 }
 
-FareRecord& DataIo::RowForField(int row, int field) {
-  if (row < 1 || row > kRowCount || field < 1 || field > kFieldCount) throw SubscriptOutOfRange();
-  return rows_[static_cast<size_t>(row - 1)];
-}
+void DataIo::ThrowSubscriptOutOfRange() { throw SubscriptOutOfRange(); }
 
 void DataIo::SetFareField(int row, int field, const QString& value) {
   FareRecord& record = RowForField(row, field);
@@ -37,17 +34,6 @@ void DataIo::SetFareField(int row, int field, const QString& value) {
     // A text in a number field converts, or fails, as any other value does.
     const qint16 number = ToInt16(QVariant(value));
     (field == 2 ? record.SeiriNum : record.Fare[static_cast<size_t>(field - 3)]) = number;
-  }
-}
-
-void DataIo::SetFareField(int row, int field, qint16 value) {
-  FareRecord& record = RowForField(row, field);
-  if (field == 1) {
-    record.StopName = QString::number(value);
-  } else if (field == 2) {
-    record.SeiriNum = value;
-  } else {
-    record.Fare[static_cast<size_t>(field - 3)] = value;
   }
 }
 

@@ -35,14 +35,27 @@ class DataIo {
   // The same rules for values that are already a text or a 16-bit number, without boxing them:
   // route setting stores 152 fields for each of up to 301 rows.
   void SetFareField(int row, int field, const QString& value);
-  void SetFareField(int row, int field, qint16 value);
+  void SetFareField(int row, int field, qint16 value) {
+    FareRecord& record = RowForField(row, field);
+    if (field == 1) {
+      record.StopName = QString::number(value);
+    } else if (field == 2) {
+      record.SeiriNum = value;
+    } else {
+      record.Fare[static_cast<size_t>(field - 3)] = value;
+    }
+  }
 
   // Row 1 to 301; any other row throws SubscriptOutOfRange.
   const FareRecord& FareTable(int row) const;
 
  private:
   // The row a field is stored in; throws SubscriptOutOfRange for a row or field out of range.
-  FareRecord& RowForField(int row, int field);
+  FareRecord& RowForField(int row, int field) {
+    if (row < 1 || row > kRowCount || field < 1 || field > kFieldCount) ThrowSubscriptOutOfRange();
+    return rows_[static_cast<size_t>(row - 1)];
+  }
+  [[noreturn]] static void ThrowSubscriptOutOfRange();
 
   std::array<FareRecord, kRowCount> rows_{};
 };

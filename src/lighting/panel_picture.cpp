@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace lighting {
 namespace {
@@ -18,6 +19,25 @@ int OpenErrorNumber(const QFile& file) {
     default:
       return 75;
   }
+}
+
+// A Windows bitmap with uncompressed rows must hold every row its header announces: the picture
+// reader fills the rows of a cut file from whatever memory it was given, so such a file would
+// show leftover memory instead of failing.
+bool IsCutBitmap(QFile& file) {
+  const QByteArray header = file.peek(34);
+  if (header.size() < 34 || !header.startsWith("BM")) return false;
+  const quint32 pixelsAt = qFromLittleEndian<quint32>(header.constData() + 10);
+  const quint32 infoSize = qFromLittleEndian<quint32>(header.constData() + 14);
+  if (infoSize < 40) return false;  // the old core header: left to the reader
+  const qint64 width = qFromLittleEndian<qint32>(header.constData() + 18);
+  const qint64 height = qFromLittleEndian<qint32>(header.constData() + 22);
+  const quint16 bitsPerPixel = qFromLittleEndian<quint16>(header.constData() + 28);
+  const quint32 compression = qFromLittleEndian<quint32>(header.constData() + 30);
+  constexpr quint32 kRgb = 0, kBitFields = 3;
+  if (compression != kRgb && compression != kBitFields) return false;  // run-length rows vary
+  const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+  return file.size() < qint64(pixelsAt) + rowBytes * (height < 0 ? -height : height);
 }
 
 }  // namespace
@@ -35,11 +55,12 @@ PictureLoad LoadPanelPicture(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {{}, OpenErrorNumber(file)};
 
+  const bool cutBitmap = IsCutBitmap(file);
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
   if (!reader.canRead() || !size.isValid() ||
-      qint64(size.width()) * qint64(size.height()) > kMaxPicturePixels) {
+      qint64(size.width()) * qint64(size.height()) > kMaxPicturePixels || cutBitmap) {
     return {{}, 481};
   }
   QImage image = reader.read();

@@ -246,9 +246,8 @@ void FrmCtl::BuildButtons() {
   connect(optionsButton_, &QPushButton::clicked, this, [this] { logic_.ShowOptions(); });
   versionButton_ = MakeButton(this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
   versionButton_->setToolTip(QStringLiteral("バージョン情報を表示します"));
-  connect(versionButton_, &QPushButton::clicked, this, [this] {
-    logic_.ShowVersion(property("modelName").toString(), QDate::currentDate().year());
-  });
+  connect(versionButton_, &QPushButton::clicked, this,
+          [this] { logic_.ShowVersion(modelName_, QDate::currentDate().year()); });
 }
 
 void FrmCtl::BuildGroups() {
@@ -385,7 +384,7 @@ void FrmCtl::closeEvent(QCloseEvent* event) {
 }
 
 void FrmCtl::Open(const QString& modelName) {
-  setProperty("modelName", modelName);
+  modelName_ = modelName;
   logic_.Open(modelName);
   // The keys' outline: a rounded rectangle from (2, 2) to (28, 25) with 2 × 2 corner ellipses.
   QPainterPath outline;

@@ -74,6 +74,7 @@ class FrmCtl : public QWidget {
   void PressIfUsable(QPushButton* button);
 
   ControlPanelLogic& logic_;
+  QString modelName_;  // for the version box
   std::array<QFrame*, 2> frames_{};
   std::array<QListWidget*, kRouteListCount> routeLists_{};
   std::array<QListWidget*, kSectionListCount> sectionLists_{};

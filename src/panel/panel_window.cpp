@@ -98,7 +98,7 @@ void PanelWindow::ModifyLabels(const std::function<void(lighting::SeiriLabelSet&
 }
 
 void PanelWindow::SetPanelPicture(const QImage& picture) {
-  if (picture.cacheKey() == picture_.cacheKey() && !picture_.isNull()) return;
+  if (picture.cacheKey() == picture_.cacheKey()) return;  // the same picture: nothing to draw
   picture_ = picture;
   Invalidate();
 }

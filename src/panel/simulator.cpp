@@ -220,30 +220,6 @@ ticket::TicketPreview& Simulator::ticketPreview() {
   return *ticketPreview_;
 }
 
-settings::CtrlDataInfo Simulator::GetCtrlDataInfo() {
-  const ControlPanelState& state = logic_->state();
-  const QPoint place = controlPanel().frameGeometry().topLeft();
-  settings::CtrlDataInfo info;
-  info.CtlLeft = place.x() * kTwipsPerPixel;
-  info.CtlTop = place.y() * kTwipsPerPixel;
-  info.ScrollSpeed = state.speed;
-  info.ScrollWait = state.interval;
-  info.CtlEntryMode = state.CtlEntryMode;
-  info.PreviewOpen = ticketPreview().PreviewOpen() ? settings::kCheckOn : settings::kCheckOff;
-  info.LateNightFare = state.lateNightFare ? settings::kCheckOn : settings::kCheckOff;
-  return info;
-}
-
-void Simulator::SetCtrlDataInfo(const settings::CtrlDataInfo& info) {
-  controlPanel().move(info.CtlLeft / kTwipsPerPixel, info.CtlTop / kTwipsPerPixel);
-  logic_->SetSpeedBar(static_cast<qint16>(info.ScrollSpeed));
-  logic_->SetIntervalBar(static_cast<qint16>(info.ScrollWait));
-  logic_->SetLateNightFare(info.LateNightFare == settings::kCheckOn);
-  ticketPreview().SetPreviewOpen(info.PreviewOpen == settings::kCheckOn);
-  // Last, the double-click action for the saved mode brings the frames into their arrangement.
-  logic_->SetCtlEntry(info.CtlEntryMode);
-}
-
 settings::PanelAppearancePort& Simulator::panelAppearance() {
   controlPanel();  // the backlight selection lives there
   return *appearance_;

@@ -58,11 +58,6 @@ class Simulator {
   // The panel as SetProp changes it; the options dialog's "OK" applies to it too.
   settings::PanelAppearancePort& panelAppearance();
 
-  // The control panel's saved state: its place in twips, the bars, the entry mode, the preview
-  // toggle and "深夜料金"; setting it runs the bars' and the entry frames' actions.
-  settings::CtrlDataInfo GetCtrlDataInfo();
-  void SetCtrlDataInfo(const settings::CtrlDataInfo& info);
-
   // SetProp with the live options and the backlight selected on the control panel.
   void SetProp();
 

@@ -104,26 +104,26 @@ qint16 TicketPreviewPane::SelectedCompanyIndex() const {
   return static_cast<qint16>(companies_->currentIndex());
 }
 
-void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open) {
+void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open,
+                        int closedClientWidth) {
   const PreviewToggleLook& look = open ? kPreviewOpenLook : kPreviewClosedLook;
   if (check4.isCheckable() && check4.isChecked() != open) check4.setChecked(open);
   check4.setText(QString::fromLatin1(look.caption));
   check4.setToolTip(QString::fromUtf8(look.toolTip));
-  // The outer width counts the window frame; the frame's share is taken off the client width.
-  const int frameExtra = std::max(0, window.frameGeometry().width() - window.width());
-  window.setFixedWidth(look.outerWidthTwips / kTwipsPerPixel - frameExtra);
+  window.setFixedWidth(closedClientWidth + (open ? kPreviewAreaWidth : 0));
 }
 
 TicketPreview::TicketPreview(QWidget& window)
     : QObject(&window),
       window_(window),
+      closedClientWidth_(window.width()),
       check4_(new QPushButton(&window)),
       pane_(new TicketPreviewPane(&window)) {
   check4_->setObjectName(QStringLiteral("Check4"));
   check4_->setCheckable(true);
   check4_->setFixedSize(24, 20);
   connect(check4_, &QPushButton::toggled, this,
-          [this](bool open) { ApplyPreviewToggle(*check4_, window_, open); });
+          [this](bool open) { ApplyPreviewToggle(*check4_, window_, open, closedClientWidth_); });
   check4_->setText(QString::fromLatin1(kPreviewClosedLook.caption));
   check4_->setToolTip(QString::fromUtf8(kPreviewClosedLook.toolTip));
 }
@@ -134,11 +134,8 @@ TicketPreview::~TicketPreview() = default;
 bool TicketPreview::PreviewOpen() const { return check4_->isChecked(); }
 
 void TicketPreview::SetPreviewOpen(bool open) {
-  if (check4_->isChecked() == open) {
-    ApplyPreviewToggle(*check4_, window_, open);
-  } else {
-    check4_->setChecked(open);
-  }
+  // The toggled signal widens or narrows the window; the same state changes nothing.
+  check4_->setChecked(open);
 }
 
 void TicketPreview::ClearTicketPreview() { pane_->picSeirikenPrev()->Clear(); }

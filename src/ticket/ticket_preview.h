@@ -83,8 +83,15 @@ constexpr PreviewToggleLook kPreviewClosedLook{5385, ">>", "整理券プレビ�
 constexpr PreviewToggleLook kPreviewOpenLook{9000, "<<", "整理券プレビューを隠します"};
 constexpr int kTwipsPerPixel = 15;
 
-// Check4 shows `open`, and the window's outer width shows or hides the preview area at its right.
-void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open);
+// The client width the preview area adds: the difference of the two outer widths, 241 pixels.
+constexpr int kPreviewAreaWidth =
+    (kPreviewOpenLook.outerWidthTwips - kPreviewClosedLook.outerWidthTwips) / kTwipsPerPixel;
+
+// Check4 shows `open`, and the window's width shows or hides the preview area at its right: the
+// closed client width, or that plus the preview area. With the 6-pixel frame of a fixed dialog
+// border the outer widths are 5385 and 9000 twips; a window manager with another frame keeps the
+// client area, so the controls and the preview area fit whatever its frame.
+void ApplyPreviewToggle(QAbstractButton& check4, QWidget& window, bool open, int closedClientWidth);
 
 // Everything of the preview that the control panel carries: the toggle Check4 and the pane, ready
 // to be placed in the window, the state saved as PreviewOpen, and the draw at every stop.
@@ -110,6 +117,7 @@ class TicketPreview : public QObject {
 
  private:
   QWidget& window_;
+  int closedClientWidth_;  // the window's width as it was built, with the preview closed
   QPushButton* check4_;
   TicketPreviewPane* pane_;
 };

@@ -61,6 +61,17 @@ TEST_F(SettingsCommand, DefaultFileIs752BytesAndPrintsInFileOrder) {
   EXPECT_EQ(lines[62], "ScrollSpeed = 1");
 }
 
+TEST_F(SettingsCommand, DefaultFileWithATicketPluginSwitchesThePreviewOn) {
+  const QString path = dir.filePath("SRM-84.in4");
+  const QString plugin = SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP";
+  ASSERT_EQ(Faretool({"settings", "--default", path, "--ticket-plugin", plugin}).exitCode, 0);
+  const ToolRun print = Faretool({"settings", path});
+  ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();
+  EXPECT_TRUE(print.out.contains("\nUseSeiriPrev = 1\nSeiriPlgFile = \"" + plugin + "\"\n"))
+      << print.out.toStdString();
+  EXPECT_EQ(Faretool({"settings", "--ticket-plugin", plugin}).exitCode, 2);
+}
+
 TEST_F(SettingsCommand, TextsAreDecodedFromCodePage932) {
   settings::SettingsFile file = Defaults();
   file.Sound.TapeSound = QStringLiteral("C:\\放送\\\"ピン\".wav");

@@ -152,6 +152,16 @@ TEST_F(ControlPanelTest, DigitKeysLeaveTheHiddenKeypadAloneAndTheListsSetTheRout
   EXPECT_EQ(simulator.fareOperation().route().StopCount, 24);
 }
 
+TEST_F(ControlPanelTest, EnterAndSpacePressTheFocusedButtonWhileTheListFrameIsInFront) {
+  ShowActive();
+  ctl().BacklightButton(2)->setFocus();
+  QTest::keyClick(&ctl(), Qt::Key_Return);
+  EXPECT_EQ(simulator.controlPanelLogic().state().backlight, 2);
+  ctl().BacklightButton(1)->setFocus();
+  QTest::keyClick(ctl().BacklightButton(1), Qt::Key_Space);
+  EXPECT_EQ(simulator.controlPanelLogic().state().backlight, 1);
+}
+
 TEST_F(ControlPanelTest, ToolTipsNameTheKeys) {
   EXPECT_TRUE(ctl().Key(kKeyRoute)->toolTip().contains(QStringLiteral("F1")));
   EXPECT_TRUE(ctl().Key(kKeySection)->toolTip().contains(QStringLiteral("F2")));

@@ -13,11 +13,13 @@
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "keypad.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
 #include "settings/color_button.h"
 #include "settings/settings_file.h"
+#include "ticket/ticket_preview.h"
 
 namespace {
 
@@ -137,6 +139,18 @@ TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_GT(host->dialog().TicketPage().List1->count(), 0);
   EXPECT_EQ(simulator->options().SeiriPlgFile, file.SeiriPrev.SeiriPlgFile);
+
+  // The companies reach the control panel's list, and the start stop of a route draws a ticket.
+  ticket::TicketPreview& preview = simulator->ticketPreview();
+  EXPECT_EQ(preview.Pane()->Combo1()->count(), 3);
+  simulator->options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+  panel_test::TypeRoute(simulator->controlPanel(), "12", "1");
+  const QImage& ticket = preview.Surface();
+  int ink = 0;
+  for (int y = 0; y < ticket.height(); ++y) {
+    for (int x = 0; x < ticket.width(); ++x) ink += qGray(ticket.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(ink, 500);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(FaretoolTicket, RefusalsSayWhatIsWrongInOneLine) {
       {"a number out of range",
        {Sample("minimal.4SP"), "--stop", "A", "--number", "40000", "--json"},
        2,
-       "faretool ticket: --number takes a whole number from -32768 to 32767, not '40000'"},
+       "faretool ticket: --number needs a whole number from -32768 to 32767, got '40000'"},
   };
   for (const Case& c : cases) {
     const ToolRun run = FaretoolTicket(c.arguments);

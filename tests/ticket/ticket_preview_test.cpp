@@ -22,10 +22,11 @@ QString SamplePath(const char* name) {
 }
 
 TEST(PreviewToggle, OpensAndClosesThePreviewAreaWithItsCaptionAndTooltip) {
+  // The control panel's client width with the preview closed: 5385 twips less a 6-pixel frame.
   QWidget window;
   QPushButton check4(&window);
   check4.setCheckable(true);
-  window.resize(400, 300);
+  window.resize(353, 173);
   struct Case {
     const char* name;
     bool open;
@@ -34,13 +35,13 @@ TEST(PreviewToggle, OpensAndClosesThePreviewAreaWithItsCaptionAndTooltip) {
     const char* toolTip;
   };
   const Case cases[] = {
-      {"open", true, 600, "<<", "整理券プレビューを隠します"},
-      {"closed", false, 359, ">>", "整理券プレビューを開きます"},
-      {"open again", true, 600, "<<", "整理券プレビューを隠します"},
+      {"open", true, 594, "<<", "整理券プレビューを隠します"},
+      {"closed", false, 353, ">>", "整理券プレビューを開きます"},
+      {"open again", true, 594, "<<", "整理券プレビューを隠します"},
   };
   for (const Case& c : cases) {
-    ticket::ApplyPreviewToggle(check4, window, c.open);
-    EXPECT_EQ(window.frameGeometry().width(), c.width) << c.name;
+    ticket::ApplyPreviewToggle(check4, window, c.open, 353);
+    EXPECT_EQ(window.width(), c.width) << c.name << ": " << c.width + 6 << " with the frame";
     EXPECT_EQ(check4.text(), QString::fromUtf8(c.caption)) << c.name;
     EXPECT_EQ(check4.toolTip(), QString::fromUtf8(c.toolTip)) << c.name;
     EXPECT_EQ(check4.isChecked(), c.open) << c.name;
@@ -108,15 +109,15 @@ TEST(TicketPreview, Check4OpensTheWindowAndPreviewOpenRestoresIt) {
 
   preview.Check4()->click();
   EXPECT_TRUE(preview.PreviewOpen());
-  EXPECT_EQ(window.frameGeometry().width(), 600);
+  EXPECT_EQ(window.width(), 353 + 241);
   EXPECT_EQ(preview.Check4()->text(), QStringLiteral("<<"));
 
   // Restoring the saved state puts the window and the caption back as well.
   preview.SetPreviewOpen(false);
-  EXPECT_EQ(window.frameGeometry().width(), 359);
+  EXPECT_EQ(window.width(), 353);
   EXPECT_EQ(preview.Check4()->toolTip(), QString::fromUtf8("整理券プレビューを開きます"));
   preview.SetPreviewOpen(true);
-  EXPECT_EQ(window.frameGeometry().width(), 600);
+  EXPECT_EQ(window.width(), 353 + 241);
 
   // Each stop starts from a white picture, whether or not a ticket is drawn on it.
   preview.Surface().fill(Qt::black);

@@ -21,10 +21,15 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("settings"), message); }
 
-// The default file with the fields of `assignments` ("Name=Value", as the print shows them) set
-// over it. Nothing is written for a wrong assignment or for values the program's load refuses.
-int WriteDefault(const QString& path, const QStringList& assignments) {
+// The default file: with a plugin, the ticket preview switched on and drawing with it; then the
+// fields of `assignments` ("Name=Value", as the print shows them) set over it. Nothing is written
+// for a wrong assignment or for values the program's load refuses.
+int WriteDefault(const QString& path, const QString& ticketPlugin, const QStringList& assignments) {
   settings::SettingsFile records = settings::DefaultSettingsFile(QDate::currentDate());
+  if (!ticketPlugin.isEmpty()) {
+    records.SeiriPrev.UseSeiriPrev = settings::kCheckOn;
+    records.SeiriPrev.SeiriPlgFile = ticketPlugin;
+  }
   for (const QString& assignment : assignments) {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0) {
@@ -115,24 +120,31 @@ int RunSettings(const QStringList& arguments) {
       QStringLiteral("pages"),
       QStringLiteral("write the options dialog's six pages as options-page-N.png"),
       QStringLiteral("DIR"));
+  const QCommandLineOption ticketPluginOption(
+      QStringLiteral("ticket-plugin"),
+      QStringLiteral("with --default: the ticket preview on, drawn by this plugin"),
+      QStringLiteral("PLUGIN.4SP"));
   const QCommandLineOption setOption(
       QStringLiteral("set"),
       QStringLiteral("with --default: set a field, named and written as the print shows it "
                      "(a text bare or quoted, a colour #RRGGBB); may be given again"),
       QStringLiteral("Name=Value"));
-  parser.addOptions({defaultOption, pagesOption, setOption});
+  parser.addOptions({defaultOption, pagesOption, ticketPluginOption, setOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("settings"),
           QStringLiteral(
-              "Usage: faretool settings FILE.in4 | --default OUT.in4 [--set Name=Value]... "
+              "Usage: faretool settings FILE.in4 | --default OUT.in4 [--ticket-plugin PLUGIN.4SP] "
+              "[--set Name=Value]... "
               "| --pages DIR"),
           arguments);
       code >= 0) {
     return code;
   }
-  if (parser.isSet(setOption) && !parser.isSet(defaultOption)) {
-    Fail(QStringLiteral("--set goes with --default OUT.in4"));
-    return 2;
+  for (const QCommandLineOption* option : {&ticketPluginOption, &setOption}) {
+    if (parser.isSet(*option) && !parser.isSet(defaultOption)) {
+      Fail(QStringLiteral("--%1 goes with --default OUT.in4").arg(option->names().first()));
+      return 2;
+    }
   }
   const QStringList files = parser.positionalArguments();
   const int modes =
@@ -142,7 +154,8 @@ int RunSettings(const QStringList& arguments) {
     return 2;
   }
   if (parser.isSet(defaultOption)) {
-    return WriteDefault(parser.value(defaultOption), parser.values(setOption));
+    return WriteDefault(parser.value(defaultOption), parser.value(ticketPluginOption),
+                        parser.values(setOption));
   }
   if (parser.isSet(pagesOption)) return WritePages(parser.value(pagesOption));
   return Print(files.first());

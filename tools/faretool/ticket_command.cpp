@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <cstdio>
+#include <limits>
 
 #include "command_line.h"
 #include "commands.h"
@@ -22,21 +23,15 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("ticket"), message); }
 
-bool ParseNumber(const QCommandLineParser& parser, const QString& name, qint64 low, qint64 high,
-                 qint64& value) {
+// An option's number into `value`, which keeps its default when the option is not given; false
+// after the option's error line.
+bool ParseNumber(const QCommandLineParser& parser, const QString& name, int low, int high,
+                 int& value) {
   if (!parser.isSet(name)) return true;
-  const QString text = parser.value(name);
-  bool ok = false;
-  const qint64 parsed = text.trimmed().toLongLong(&ok);
-  if (!ok || parsed < low || parsed > high) {
-    Fail(QStringLiteral("--%1 takes a whole number from %2 to %3, not '%4'")
-             .arg(name)
-             .arg(low)
-             .arg(high)
-             .arg(text));
-    return false;
-  }
-  value = parsed;
+  const std::optional<int> parsed =
+      ParseBoundedIntOption(QStringLiteral("ticket"), name, parser.value(name), low, high);
+  if (!parsed) return false;
+  value = *parsed;
   return true;
 }
 
@@ -115,11 +110,12 @@ int RunTicket(const QStringList& arguments) {
     Fail(QStringLiteral("drawing a ticket needs --stop NAME and --number N"));
     return 2;
   }
-  qint64 number = 0, route = 0, row = 1, company = -1, scale = 1;
-  if (!ParseNumber(parser, QStringLiteral("number"), -32768, 32767, number) ||
-      !ParseNumber(parser, QStringLiteral("route"), -2147483648LL, 2147483647LL, route) ||
-      !ParseNumber(parser, QStringLiteral("row"), -32768, 32767, row) ||
-      !ParseNumber(parser, QStringLiteral("company"), -1, 32767, company) ||
+  int number = 0, route = 0, row = 1, company = -1, scale = 1;
+  if (!ParseNumber(parser, QStringLiteral("number"), kInt16Min, kInt16Max, number) ||
+      !ParseNumber(parser, QStringLiteral("route"), std::numeric_limits<int>::min(),
+                   std::numeric_limits<int>::max(), route) ||
+      !ParseNumber(parser, QStringLiteral("row"), kInt16Min, kInt16Max, row) ||
+      !ParseNumber(parser, QStringLiteral("company"), -1, kInt16Max, company) ||
       !ParseNumber(parser, QStringLiteral("scale"), 1, 4, scale)) {
     return 2;
   }
@@ -141,8 +137,7 @@ int RunTicket(const QStringList& arguments) {
                            : now.toString(QStringLiteral("HH:mm:ss"));
   bool drawn = false;
   if (png) {
-    QImage image(info.PreviewWidth * int(scale), info.PreviewHeight * int(scale),
-                 QImage::Format_RGB32);
+    QImage image(info.PreviewWidth * scale, info.PreviewHeight * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(double(scale));
     image.fill(Qt::white);
     drawn = ZoD4Ori::Rz4_DrawSeiriken(pluginPath, image, parser.value(QStringLiteral("stop")), date,

@@ -33,11 +33,12 @@ void BM_DrawDot16OneCharacter(benchmark::State& state) {
 BENCHMARK(BM_DrawDot16OneCharacter);
 
 // Ten seconds of a long name scrolling on the real clock, shown on screen; the processor time of
-// the whole process over the wall-clock time is the share of one core it takes.
+// the whole process over the wall-clock time is the share of one core it takes. With a pause of 0
+// the strip moves all the time; 1500 ms is the default pause before every pass.
 void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
   for (auto _ : state) {
     ChimeiCtl_A control;
-    control.SetScrollStartWait(0);
+    control.SetScrollStartWait(static_cast<qint32>(state.range(0)));
     control.show();
     // The faces are read at the first name and the window is drawn once: not part of the scroll.
     control.DrawChimei(QStringLiteral("終点"));
@@ -56,6 +57,9 @@ void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScrollTenSecondsProcessorShare)
+    ->Arg(0)
+    ->Arg(1500)
+    ->ArgName("pause_ms")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -1,0 +1,49 @@
+// Fuzz entry of the ticket plugin format: the reader, the writer and the drawing of a ticket.
+#include <QImage>
+#include <QPainter>
+
+#include "fuzz_entries.h"
+#include "ticket/ticket_drawing.h"
+#include "ticket/ticket_plugin.h"
+
+namespace fuzzing {
+
+// A refused file says why; a read one keeps its preview, items and companies inside the limits,
+// reads back the same from what the writer makes of it, and draws at the preview size it asks
+// for (the largest preview a plugin may ask for is drawn too).
+int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+  if (!read.plugin) {
+    FUZZ_CHECK(!read.error.message.isEmpty());
+    return 0;
+  }
+  const ticket::TicketPlugin& plugin = *read.plugin;
+  FUZZ_CHECK(plugin.info.PreviewWidth >= 1 && plugin.info.PreviewWidth <= ticket::kMaxPreviewSide);
+  FUZZ_CHECK(plugin.info.PreviewHeight >= 1 &&
+             plugin.info.PreviewHeight <= ticket::kMaxPreviewSide);
+  FUZZ_CHECK(plugin.items.size() <= ticket::kMaxDrawItems);
+  FUZZ_CHECK(plugin.companies.size() <= ticket::kMaxCompanies);
+
+  const ticket::PluginReadResult again =
+      ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(plugin));
+  FUZZ_CHECK(again.plugin.has_value());
+  FUZZ_CHECK(*again.plugin == plugin);
+
+  // The values of a stop at their widest: a long name, the largest numbers, and a company index
+  // one past the list.
+  QImage image(plugin.info.PreviewWidth, plugin.info.PreviewHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const ticket::TicketFields fields{QStringLiteral("ソラミネ駅前（北口）ロータリー"),
+                                    QStringLiteral("04-01-2026"),
+                                    QStringLiteral("09:30:15"),
+                                    99999,
+                                    32767,
+                                    301,
+                                    qint16(plugin.companies.size())};
+  ticket::DrawTicket(plugin, fields, painter);
+  return 0;
+}
+
+}  // namespace fuzzing

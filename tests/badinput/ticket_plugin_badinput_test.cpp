@@ -1,0 +1,142 @@
+// Corrupt ticket plugin files: each is refused with the line and field at fault and nothing of it
+// is drawn; a plugin that reads draws within the preview it asks for.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "ticket/ticket_drawing.h"
+#include "ticket/ticket_plugin.h"
+
+namespace {
+
+QByteArray SamplePlugin() {
+  QFile file(QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/minimal.4SP"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+// The sample with one line replaced: `from` is the start of the line, `to` the whole new line.
+QByteArray Replaced(const QByteArray& from, const QByteArray& to) {
+  QByteArray bytes = SamplePlugin();
+  const qsizetype at = bytes.indexOf(from);
+  EXPECT_GE(at, 0) << from.toStdString();
+  const qsizetype end = bytes.indexOf('\n', at);
+  return bytes.replace(at, end - at, to);
+}
+
+QByteArray Appended(const QByteArray& line, int times) {
+  QByteArray bytes = SamplePlugin();
+  for (int i = 0; i < times; ++i) bytes += line + '\n';
+  return bytes;
+}
+
+struct RefusedCase {
+  const char* name;
+  QByteArray bytes;
+  int line;
+  const char* field;
+  const char* messagePart;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefused[] = {
+    {"HugePreview", Replaced("preview =", "preview = 50000 50000"), 5, "preview",
+     "outside 1 to 2000"},
+    {"PreviewOfNoPixels", Replaced("preview =", "preview = 0 0"), 5, "preview", "outside 1 to"},
+    {"PreviewPast32Bits", Replaced("preview =", "preview = 99999999999 120"), 5, "preview",
+     "not a whole number"},
+    {"ItemWiderThanThePreview", Replaced("box x=0", "box x=0 y=0 w=121 h=120 width=1"), 21, "w",
+     ""},
+    {"ItemFarOutside", Replaced("box x=0", "box x=-2147483648 y=0 w=1 h=1 width=1"), 21, "x", ""},
+    {"TooManyItems", Appended("line x1=0 y1=0 x2=1 y2=1 width=1", 512), 0, "", "more than 512"},
+    {"PlaceholderLeftOpen",
+     Replaced("text x=4 y=80", "text x=4 y=80 w=112 h=21 size=16 text=\"{stop\""), 24, "text",
+     "without its '}'"},
+    {"UnknownPlaceholder",
+     Replaced("text x=4 y=80", "text x=4 y=80 w=112 h=21 size=16 text=\"{fare}\""), 24, "text",
+     "unknown placeholder"},
+    {"MissingDrawSection", SamplePlugin().left(SamplePlugin().indexOf("[draw]")), 0, "[draw]",
+     "missing"},
+    {"Empty", QByteArray(), 0, "", "empty"},
+    {"RandomBytes", QByteArray(300, '\xfe'), 0, "", ""},
+};
+
+class RefusedPlugin : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPlugin, NamesItsLineAndField) {
+  const RefusedCase& c = GetParam();
+  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(c.bytes);
+  ASSERT_FALSE(read.plugin.has_value());
+  const QString text = read.error.ToText();
+  if (c.line > 0) {
+    EXPECT_EQ(read.error.line, c.line) << text.toStdString();
+  }
+  if (*c.field != '\0') {
+    EXPECT_EQ(read.error.field, QString::fromUtf8(c.field)) << text.toStdString();
+  }
+  EXPECT_TRUE(text.contains(QString::fromUtf8(c.messagePart))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPlugin, ::testing::ValuesIn(kRefused),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Cut anywhere, the sample is refused or reads; what reads is written back the same.
+TEST(CutPlugin, AtEveryByteIsRefusedOrReadsWhole) {
+  const QByteArray bytes = SamplePlugin();
+  for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE("cut at byte " + std::to_string(cut));
+    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes.left(cut));
+    if (!read.plugin) {
+      EXPECT_FALSE(read.error.message.isEmpty());
+      EXPECT_LE(read.error.line, bytes.left(cut).count('\n') + 1);
+      continue;
+    }
+    const ticket::PluginReadResult again =
+        ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(*read.plugin));
+    ASSERT_TRUE(again.plugin.has_value()) << again.error.ToText().toStdString();
+    EXPECT_EQ(*again.plugin, *read.plugin);
+  }
+}
+
+TEST(LargePlugin, AFileOverOneMegabyteIsRefusedUnread) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("big.4SP"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(SamplePlugin() + QByteArray(ticket::kMaxPluginFileBytes, '#'));
+  file.close();
+  const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(path);
+  ASSERT_FALSE(read.plugin.has_value());
+  EXPECT_TRUE(read.error.message.contains(QStringLiteral("larger than 1 MB")))
+      << read.error.ToText().toStdString();
+}
+
+// A barcode its data does not fit stops the drawing there; what came before stays drawn.
+TEST(UndrawableBarcode, StopsTheDrawingAndKeepsWhatCameBefore) {
+  QByteArray bytes = SamplePlugin();
+  bytes.replace("barcode = 0", "barcode = 1").replace("barcode-count = 0", "barcode-count = 1");
+  bytes += "barcode x=4 y=100 w=112 h=18 symbology=codabar data=\"{stop}\"\n";
+  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+  ASSERT_TRUE(read.plugin.has_value()) << read.error.ToText().toStdString();
+  QImage image(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const ticket::TicketFields fields{QStringLiteral("駅前"),
+                                    QStringLiteral("04-01-2026"),
+                                    QStringLiteral("09:30:15"),
+                                    12,
+                                    3,
+                                    4,
+                                    -1};
+  EXPECT_FALSE(ticket::DrawTicket(*read.plugin, fields, painter));
+  painter.end();
+  // The box around the ticket, the first item, was drawn.
+  EXPECT_EQ(image.pixel(0, 60) & 0xFFFFFF, 0x000000u);
+}
+
+}  // namespace
