@@ -1,6 +1,6 @@
 // The bundled sample settings as run.sh starts the program on them: in the samples folder, the
-// file beside the program. It loads without a message, names files that are there, and the first
-// route setting plays the sample sounds and speaks.
+// file beside the program. It loads without a message, names files that are there, is saved back
+// unchanged, and the first route setting plays the sample sounds and speaks.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -104,6 +104,14 @@ TEST_F(SampleSettingsTest, LoadsWithoutAMessageAndNamesFilesThatExist) {
   EXPECT_EQ(options.UseSeiriPrev, settings::kCheckOn);
   // The plugin was read at start-up: page 5 lists its properties.
   EXPECT_GT(host->dialog().TicketPage().List1->count(), 0);
+
+  // Saved again untouched, the file is as it was: the paths stay relative.
+  host->SaveIni();
+  QFile sample(kSamples + QStringLiteral("/SRM-84.in4"));
+  QFile saved(programDir.filePath(QStringLiteral("SRM-84.in4")));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), sample.readAll());
 }
 
 TEST_F(SampleSettingsTest, TheFirstRouteSettingPlaysTheSampleSoundsAndSpeaks) {
