@@ -1,6 +1,8 @@
-// The resource library's digit-format dialog (its byte-string helpers and the OS name, which need
-// no window, are in platform/zod4ori_text.h; the file, folder and colour dialogs in rz3_dialogs.h;
-// the ticket-plugin host and the date dialog in ticket_host.h).
+// The resource library: its dialogs and the ticket-plugin host. This header holds the digit-format
+// dialog; the version box is in zod4ori_dlg110.h, the file, folder and colour dialogs in
+// rz3_dialogs.h, the plugin host and the date dialog in ticket_host.h, the plugin format in
+// ticket_plugin.h. The byte-string helpers and the OS name, which need no window, are in
+// platform/zod4ori_text.h.
 #pragma once
 
 #include <QString>
