@@ -7,26 +7,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "settings/settings_file.h"
+#include "support/faretool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using testsupport::ToolRun;
 
-ToolRun Faretool(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(FARETOOL_PATH), arguments);
-  process.waitForFinished(60000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+ToolRun Faretool(const QStringList& arguments) { return testsupport::RunFaretool(arguments); }
 
 class SettingsCommand : public ::testing::Test {
  protected:

@@ -3,24 +3,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/faretool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using testsupport::ToolRun;
 
-ToolRun Faretool(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(FARETOOL_PATH), arguments);
-  process.waitForFinished(60000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+ToolRun Faretool(const QStringList& arguments) { return testsupport::RunFaretool(arguments); }
 
 class TableCommands : public ::testing::Test {
  protected:

@@ -7,29 +7,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "fare/fake_fare_ports.h"
 #include "feed_fixture.h"
 #include "sound/tape_file.h"
+#include "support/faretool_run.h"
 
 namespace gtfs::testing {
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
-
-ToolRun RunFaretool(const QStringList& words) {
-  QProcess process;
-  process.start(QStringLiteral(FARETOOL_PATH), words);
-  process.waitForFinished(120000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+using testsupport::RunFaretool;
+using testsupport::ToolRun;
 
 ToolRun Faretool(const QStringList& arguments) {
   return RunFaretool(QStringList{"import-gtfs"} + arguments);

@@ -1,0 +1,26 @@
+// Runs the real faretool executable, as a user would, and keeps its exit status and what it
+// printed.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+struct ToolRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+// FARETOOL_PATH is defined by the test's build target.
+inline ToolRun RunFaretool(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(FARETOOL_PATH), arguments);
+  process.waitForFinished(120000);
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+}  // namespace testsupport
