@@ -17,7 +17,7 @@
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "sound/tape_file.h"
-#include "ticket/ticket_plugin.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "fuzz_entries.h"
-#include "ticket/ticket_drawing.h"
-#include "ticket/ticket_plugin.h"
+#include "zod4ori/ticket_drawing.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace fuzzing {
 

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ticket/ticket_plugin.h"
 #include "zod4ori/ticket_host.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "settings/settings_file.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <limits>
 
 #include "platform/cp932.h"
 
@@ -215,6 +217,85 @@ class FieldDescriber {
   }
 };
 
+// Finds one field by name and sets it from its printed form.
+class FieldSetter {
+ public:
+  FieldSetter(const QString& name, const QString& value) : name_(name), value_(value) {}
+
+  void Text(const QString& name, QString& text) {
+    if (!Matches(name)) return;
+    QString parsed = value_;
+    if (parsed.size() >= 2 && parsed.startsWith(u'"') && parsed.endsWith(u'"')) {
+      parsed = parsed.mid(1, parsed.size() - 2);
+      // Inside the quotes every quote comes doubled; what is left after undoubling has none.
+      QString undoubled = parsed;
+      undoubled.replace(QStringLiteral("\"\""), QString());
+      if (undoubled.contains(u'"')) {
+        Refuse(QStringLiteral("a quote inside a quoted text must be doubled"));
+        return;
+      }
+      parsed.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    if (!cp932::CanEncode(parsed)) {
+      Refuse(QStringLiteral("the text has a character that code page 932 cannot hold"));
+      return;
+    }
+    if (cp932::Encode(parsed).size() > 0xFFFF) {
+      Refuse(QStringLiteral("the text is longer than 65535 bytes"));
+      return;
+    }
+    text = parsed;
+  }
+  void Int16(const QString& name, qint16& value) {
+    if (!Matches(name)) return;
+    if (const auto number = Number(-32768, 32767)) value = static_cast<qint16>(*number);
+  }
+  void Int32(const QString& name, qint32& value) {
+    if (!Matches(name)) return;
+    if (const auto number =
+            Number(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) {
+      value = static_cast<qint32>(*number);
+    }
+  }
+  void Colour(const QString& name, ColorRef& value) {
+    if (!Matches(name)) return;
+    const QString digits = value_.mid(1);
+    const bool hex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+      return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
+    if (value_.size() != 7 || !value_.startsWith(u'#') || !hex) {
+      Refuse(QStringLiteral("a colour is written #RRGGBB"));
+      return;
+    }
+    value = platform::ColorRefOfRgb(digits.toUInt(nullptr, 16));
+  }
+
+  bool found = false;
+  std::optional<QString> error;
+
+ private:
+  bool Matches(const QString& name) {
+    if (found || name != name_) return false;
+    found = true;
+    return true;
+  }
+  std::optional<qint64> Number(qint64 minimum, qint64 maximum) {
+    bool ok = false;
+    const qint64 number = value_.toLongLong(&ok, 10);
+    if (!ok || number < minimum || number > maximum) {
+      Refuse(QStringLiteral("needs a whole number from %1 to %2").arg(minimum).arg(maximum));
+      return std::nullopt;
+    }
+    return number;
+  }
+  void Refuse(const QString& why) {
+    error = QStringLiteral("%1: %2, got '%3'").arg(name_, why, value_);
+  }
+
+  const QString& name_;
+  const QString& value_;
+};
+
 ChoicePair StoreChoice(qint16 selectedIndex) {
   return {selectedIndex == 0 ? kChoiceSelected : kChoiceNotSelected,
           selectedIndex == 1 ? kChoiceSelected : kChoiceNotSelected};
@@ -243,6 +324,14 @@ QString DescribeSettingsFile(const SettingsFile& file) {
   FieldDescriber describer;
   VisitFields(file, describer);
   return describer.out;
+}
+
+std::optional<QString> SetSettingsField(SettingsFile& file, const QString& name,
+                                        const QString& value) {
+  FieldSetter setter(name, value);
+  VisitFields(file, setter);
+  if (!setter.found) return QStringLiteral("no field is named '%1'").arg(name);
+  return setter.error;
 }
 
 void StoreOptions(const Options& o, SettingsFile& f) {

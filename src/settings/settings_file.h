@@ -133,6 +133,12 @@ SettingsFile DefaultSettingsFile(const QDate& today, const CtrlDataInfo& ctrlDat
 // as #RRGGBB, everything else in decimal. Lines end in "\n".
 QString DescribeSettingsFile(const SettingsFile& file);
 
+// Sets the field `name`, as DescribeSettingsFile names it, from `value` written as it prints it:
+// a text bare or in double quotes (a quote inside doubled), a colour as #RRGGBB, a number in
+// decimal within its field's width. Returns what is wrong, or nothing when the field was set.
+std::optional<QString> SetSettingsField(SettingsFile& file, const QString& name,
+                                        const QString& value);
+
 // A stored value that its control refuses, with the error code and description the load shows.
 struct LoadFailure {
   int code = 0;

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "ticket/plg_info.h"
+#include "zod4ori/plg_info.h"
 #include "zod4ori/ticket_host.h"
 
 class QComboBox;

@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "ticket/ticket_drawing.h"
-#include "ticket/ticket_plugin.h"
+#include "ticket_drawing.h"
+#include "ticket_plugin.h"
 
 namespace ZoD4Ori {
 

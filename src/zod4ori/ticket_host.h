@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "ticket/plg_info.h"
+#include "plg_info.h"
 
 class QComboBox;
 class QImage;

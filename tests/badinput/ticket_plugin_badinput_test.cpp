@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "ticket/ticket_drawing.h"
-#include "ticket/ticket_plugin.h"
+#include "zod4ori/ticket_drawing.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace {
 

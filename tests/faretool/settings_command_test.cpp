@@ -123,6 +123,80 @@ TEST_F(SettingsCommand, RefusalsAndNotes) {
   }
 }
 
+TEST_F(SettingsCommand, SetWritesTheNamedFieldsOverTheDefault) {
+  const QString path = dir.filePath("set.in4");
+  const ToolRun write = Faretool({"settings", "--default", path, "--set", "FareDataDir=.", "--set",
+                                  "TapeSound=\"C:\\放送\\\"\"ピン\"\".wav\"", "--set",
+                                  "StepSound=\"a, b\".wav", "--set", "ChimeiForeColor=#12aBCd",
+                                  "--set", "ScrollWait=3000", "--set", "CtlTop=-150", "--set",
+                                  "StepSoundByColumn.On=-1", "--set", "SeiriFixedDate=2026/04/01"});
+  ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  settings::SettingsFile read = Defaults();
+  ASSERT_TRUE(settings::ReadSettingsFile(file.readAll(), read).complete);
+
+  settings::SettingsFile expected = Defaults();
+  expected.DataPath.FareDataDir = ".";
+  expected.Sound.TapeSound = "C:\\放送\\\"ピン\".wav";  // quoted: the doubled quotes undone
+  expected.Sound.StepSound = "\"a, b\".wav";            // bare: taken as it is
+  expected.Chimei.ChimeiForeColor = 0x00CDAB12;
+  expected.CtrlData.ScrollWait = 3000;
+  expected.CtrlData.CtlTop = -150;
+  expected.Sound.StepSoundByColumn[1] = settings::kChoiceSelected;
+  expected.SeiriPrev.SeiriFixedDate = "2026/04/01";
+  EXPECT_EQ(settings::WriteSettingsFile(read), settings::WriteSettingsFile(expected));
+}
+
+TEST_F(SettingsCommand, SetRefusesWhatItCannotWriteAndWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* assignment;
+    int exitCode;
+    const char* inError;
+  };
+  const Case cases[] = {
+      {"NoEquals", "FareDataDir", 2, "--set needs Name=Value, got 'FareDataDir'"},
+      {"UnknownField", "FareDir=.", 2, "no field is named 'FareDir'"},
+      {"Int16TooLarge", "CellFormat.3.Shift=32768", 2,
+       "CellFormat.3.Shift: needs a whole number from -32768 to 32767, got '32768'"},
+      {"NotANumber", "CtlLeft=12px", 2, "CtlLeft: needs a whole number"},
+      {"ColourWithoutHash", "DegitLitColor=F8D272", 2, "a colour is written #RRGGBB"},
+      {"ColourNotHex", "DegitLitColor=#F8D27G", 2, "a colour is written #RRGGBB"},
+      {"LoneQuoteInsideQuotes", "TapeSound=\"a\"b\"", 2, "must be doubled"},
+      {"NotInCodePage932", "TapeSound=🚌.wav", 2, "code page 932 cannot hold"},
+      {"LoadWouldStop", "ScrollSpeed=0", 1,
+       "nothing written:\nエラー Code:380\n内容:プロパティの値が不正です。(ScrollSpeed = 0)"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QStringLiteral("%1.in4").arg(c.name));
+    const ToolRun run =
+        Faretool({"settings", "--default", path, "--set", QString::fromUtf8(c.assignment)});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.inError)))
+        << c.name << ": " << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+  }
+  const ToolRun alone = Faretool({"settings", "--set", "FareDataDir=."});
+  EXPECT_EQ(alone.exitCode, 2);
+  EXPECT_TRUE(alone.err.contains("--set goes with --default")) << alone.err.toStdString();
+}
+
+// The committed sample settings are what their script makes, so a change to either shows.
+TEST_F(SettingsCommand, SampleSettingsAreWhatTheirScriptMakes) {
+  const QString made = dir.filePath("SRM-84.in4");
+  QProcess script;
+  script.start("bash", {SRM_SOURCE_DIR "/scripts/make-sample-settings.sh", FARETOOL_PATH, made});
+  ASSERT_TRUE(script.waitForFinished(60000));
+  ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+  QFile committed(SRM_SOURCE_DIR "/samples/SRM-84.in4");
+  QFile fresh(made);
+  ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+  EXPECT_EQ(committed.readAll(), fresh.readAll())
+      << "run scripts/make-sample-settings.sh and commit samples/SRM-84.in4";
+}
+
 TEST_F(SettingsCommand, RenderAppliesTheSettingsFile) {
   settings::SettingsFile file = Defaults();
   file.SeiriPanel.SeiriNumAuto = 0;  // no ticket numbers

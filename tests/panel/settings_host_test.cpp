@@ -13,6 +13,7 @@
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "keypad.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
@@ -143,13 +144,7 @@ TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   ticket::TicketPreview& preview = simulator->ticketPreview();
   EXPECT_EQ(preview.Pane()->Combo1()->count(), 3);
   simulator->options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
-  panel::FrmCtl& ctl = simulator->controlPanel();
-  ctl.Key(panel::kKeyRoute)->click();
-  ctl.Key(1)->click();
-  ctl.Key(2)->click();
-  ctl.Key(panel::kKeySection)->click();
-  ctl.Key(1)->click();
-  ctl.ResetButton(1)->click();
+  panel_test::TypeRoute(simulator->controlPanel(), "12", "1");
   const QImage& ticket = preview.Surface();
   int ink = 0;
   for (int y = 0; y < ticket.height(); ++y) {

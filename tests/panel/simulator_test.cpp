@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "keypad.h"
 #include "panel/control_panel.h"
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
@@ -33,12 +35,7 @@ class SimulatorTest : public ::testing::Test {
 
   // The keypad frame, as the user types on it: "系統", route, "区間", section, "リセット".
   void SetRoute(const QString& route, const QString& section) {
-    panel::FrmCtl& ctl = simulator->controlPanel();
-    ctl.Key(panel::kKeyRoute)->click();
-    for (QChar digit : route) ctl.Key(digit.digitValue())->click();
-    ctl.Key(panel::kKeySection)->click();
-    for (QChar digit : section) ctl.Key(digit.digitValue())->click();
-    ctl.ResetButton(1)->click();
+    panel_test::TypeRoute(simulator->controlPanel(), route, section);
   }
   qint16 Cell(int cell) { return simulator->panelWindow().Degit(cell)->Value().value<qint16>(); }
 
@@ -155,7 +152,7 @@ TEST(SimulatorNesting, NewerStopShownInsideAStopDisplayKeepsItsFaresAndName) {
 }
 
 // The whole panel at one stop, against a baseline picture. SRM_REBASELINE=1 writes the baseline
-// anew on purpose; a mismatch saves the picture taken beside the test for a look.
+// anew on purpose; a mismatch saves the picture taken beside the test program for a look.
 TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
   SetRoute(QStringLiteral("12"), QStringLiteral("5"));
   simulator->controlPanel().StepButton(1)->click();  // 県立図書館: five characters, no scroll
@@ -175,8 +172,11 @@ TEST_F(SimulatorTest, PanelAtAStopMatchesItsBaselinePicture) {
   for (int y = 0; y < taken.height(); ++y) {
     for (int x = 0; x < taken.width(); ++x) differing += taken.pixel(x, y) != expected.pixel(x, y);
   }
-  if (differing != 0) taken.save(QStringLiteral("panel-route12-stop6.actual.png"));
-  EXPECT_EQ(differing, 0) << "pixels differ from the baseline";
+  // Saved beside the test program, in the build tree, whatever folder the test runs in.
+  const QString actual =
+      QCoreApplication::applicationDirPath() + QStringLiteral("/panel-route12-stop6.actual.png");
+  if (differing != 0) taken.save(actual);
+  EXPECT_EQ(differing, 0) << "pixels differ from the baseline; see " << actual.toStdString();
 }
 
 TEST_F(SimulatorTest, EveryStopDrawsTheTicketIntoTheControlPanelsPreview) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "keypad.h"
 #include "panel/control_panel.h"
 #include "panel/simulator.h"
 #include "panel/sound_services.h"
@@ -49,12 +50,7 @@ class SoundWiringTest : public ::testing::Test {
 TEST_F(SoundWiringTest, RouteSettingPlaysLoadsTheTapeAndTheButtonsSpeakAndStep) {
   panel::FrmCtl& ctl = simulator->controlPanel();
   ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");
-  ctl.Key(panel::kKeyRoute)->click();
-  ctl.Key(1)->click();
-  ctl.Key(2)->click();
-  ctl.Key(panel::kKeySection)->click();
-  ctl.Key(1)->click();
-  ctl.ResetButton(1)->click();  // the keys' sound is empty; route setting plays its chime
+  panel_test::TypeRoute(ctl, "12", "1");  // the keys' sound is empty; route setting chimes
   ASSERT_TRUE(sink->WaitForFirstBuffer(0, 5s)) << "route-setting sound";
   EXPECT_EQ(sink->Captures().size(), 1);
   EXPECT_EQ(sound->tape().TapeCount(), 28);

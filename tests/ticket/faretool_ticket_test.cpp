@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include "plugin_fixtures.h"
+#include "../zod4ori/plugin_fixtures.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "../zod4ori/plugin_fixtures.h"
 #include "fare/fare_rules.h"
-#include "plugin_fixtures.h"
 #include "ticket/plugin_page_binding.h"
 #include "ticket/ticket_preview.h"
 

@@ -1,5 +1,5 @@
-// faretool settings: a settings file as readable text, the default file, and pictures of the
-// options dialog's six pages.
+// faretool settings: a settings file as readable text, the default file with chosen fields set,
+// and pictures of the options dialog's six pages.
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDate>
@@ -21,12 +21,32 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("settings"), message); }
 
-// The default file; with a plugin, the ticket preview is switched on and draws with it.
-int WriteDefault(const QString& path, const QString& ticketPlugin) {
+// The default file: with a plugin, the ticket preview switched on and drawing with it; then the
+// fields of `assignments` ("Name=Value", as the print shows them) set over it. Nothing is written
+// for a wrong assignment or for values the program's load refuses.
+int WriteDefault(const QString& path, const QString& ticketPlugin, const QStringList& assignments) {
   settings::SettingsFile records = settings::DefaultSettingsFile(QDate::currentDate());
   if (!ticketPlugin.isEmpty()) {
     records.SeiriPrev.UseSeiriPrev = settings::kCheckOn;
     records.SeiriPrev.SeiriPlgFile = ticketPlugin;
+  }
+  for (const QString& assignment : assignments) {
+    const qsizetype equals = assignment.indexOf(u'=');
+    if (equals <= 0) {
+      Fail(QStringLiteral("--set needs Name=Value, got '%1'").arg(assignment));
+      return 2;
+    }
+    if (const auto error = settings::SetSettingsField(records, assignment.left(equals).trimmed(),
+                                                      assignment.mid(equals + 1))) {
+      Fail(QStringLiteral("--set ") + *error);
+      return 2;
+    }
+  }
+  if (const auto failure = settings::FindLoadStop(records)) {
+    Fail(QStringLiteral("the program's load would stop on these values, nothing written:\n") +
+         settings::LoadFailureMessage(*failure).replace(QStringLiteral("\r\n"),
+                                                        QStringLiteral("\n")));
+    return 1;
   }
   const QByteArray bytes = settings::WriteSettingsFile(records);
   QSaveFile file(path);
@@ -104,13 +124,27 @@ int RunSettings(const QStringList& arguments) {
       QStringLiteral("ticket-plugin"),
       QStringLiteral("with --default: the ticket preview on, drawn by this plugin"),
       QStringLiteral("PLUGIN.4SP"));
-  parser.addOptions({defaultOption, pagesOption, ticketPluginOption});
+  const QCommandLineOption setOption(
+      QStringLiteral("set"),
+      QStringLiteral("with --default: set a field, named and written as the print shows it "
+                     "(a text bare or quoted, a colour #RRGGBB); may be given again"),
+      QStringLiteral("Name=Value"));
+  parser.addOptions({defaultOption, pagesOption, ticketPluginOption, setOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("settings"),
-          QStringLiteral("Usage: faretool settings FILE.in4 | --default OUT.in4 | --pages DIR"),
+          QStringLiteral(
+              "Usage: faretool settings FILE.in4 | --default OUT.in4 [--ticket-plugin PLUGIN.4SP] "
+              "[--set Name=Value]... "
+              "| --pages DIR"),
           arguments);
       code >= 0) {
     return code;
+  }
+  for (const QCommandLineOption* option : {&ticketPluginOption, &setOption}) {
+    if (parser.isSet(*option) && !parser.isSet(defaultOption)) {
+      Fail(QStringLiteral("--%1 goes with --default OUT.in4").arg(option->names().first()));
+      return 2;
+    }
   }
   const QStringList files = parser.positionalArguments();
   const int modes =
@@ -119,12 +153,9 @@ int RunSettings(const QStringList& arguments) {
     Fail(QStringLiteral("give one FILE.in4, or --default OUT.in4, or --pages DIR (see --help)"));
     return 2;
   }
-  if (parser.isSet(ticketPluginOption) && !parser.isSet(defaultOption)) {
-    Fail(QStringLiteral("--ticket-plugin goes with --default OUT.in4"));
-    return 2;
-  }
   if (parser.isSet(defaultOption)) {
-    return WriteDefault(parser.value(defaultOption), parser.value(ticketPluginOption));
+    return WriteDefault(parser.value(defaultOption), parser.value(ticketPluginOption),
+                        parser.values(setOption));
   }
   if (parser.isSet(pagesOption)) return WritePages(parser.value(pagesOption));
   return Print(files.first());

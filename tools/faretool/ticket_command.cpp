@@ -14,8 +14,8 @@
 #include "command_line.h"
 #include "commands.h"
 #include "ticket/plugin_page.h"
-#include "ticket/ticket_plugin.h"
 #include "zod4ori/ticket_host.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace faretool {
 

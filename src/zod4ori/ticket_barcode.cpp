@@ -1,5 +1,5 @@
 // Encodes barcodes through libzint, one fresh symbol per encoding.
-#include "barcode.h"
+#include "ticket_barcode.h"
 
 #include <zint.h>
 

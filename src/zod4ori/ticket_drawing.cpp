@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "barcode.h"
+#include "ticket_barcode.h"
 
 namespace ticket {
 

@@ -11,10 +11,10 @@
 
 #include "platform/cp932.h"
 #include "plugin_fixtures.h"
-#include "ticket/barcode.h"
-#include "ticket/ticket_drawing.h"
-#include "ticket/ticket_plugin.h"
+#include "zod4ori/ticket_barcode.h"
+#include "zod4ori/ticket_drawing.h"
 #include "zod4ori/ticket_host.h"
+#include "zod4ori/ticket_plugin.h"
 
 namespace {
 
