@@ -440,10 +440,12 @@ void FrmCtl::MountTicketPreview(QWidget* toggle, QWidget* pane) {
     toggle->move(329, 3);
     toggle->show();
   }
+  // The pane's owner shows it while the preview is open.
   if (pane != nullptr) {
+    const bool shown = !pane->isHidden();
     pane->setParent(this);
     pane->move(359, 0);
-    pane->show();
+    pane->setVisible(shown);
   }
 }
 

@@ -35,7 +35,7 @@ class FrmCtl : public QWidget {
   void ShowState();
 
   // The ticket preview's toggle goes at (329, 3); its pane lies right of x = 359 and shows when
-  // the window is widened past the client area above.
+  // the window is widened past the client area above; the pane keeps the visibility it has.
   void MountTicketPreview(QWidget* toggle, QWidget* pane);
 
   // The controls, for the windows' tests and the smoke test.

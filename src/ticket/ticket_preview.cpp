@@ -122,8 +122,13 @@ TicketPreview::TicketPreview(QWidget& window)
   check4_->setObjectName(QStringLiteral("Check4"));
   check4_->setCheckable(true);
   check4_->setFixedSize(24, 20);
-  connect(check4_, &QPushButton::toggled, this,
-          [this](bool open) { ApplyPreviewToggle(*check4_, window_, open, closedClientWidth_); });
+  // The pane is shown only while the preview is open: closed, it lies beyond the window's edge,
+  // and a hidden pane's layout is not worked out at start-up.
+  pane_->hide();
+  connect(check4_, &QPushButton::toggled, this, [this](bool open) {
+    pane_->setVisible(open);
+    ApplyPreviewToggle(*check4_, window_, open, closedClientWidth_);
+  });
   check4_->setText(QString::fromLatin1(kPreviewClosedLook.caption));
   check4_->setToolTip(QString::fromUtf8(kPreviewClosedLook.toolTip));
 }
