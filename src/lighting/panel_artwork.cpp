@@ -18,10 +18,12 @@ constexpr std::array<int, 6> kLabelTop{30, 68, 106, 145, 184, 223};
 constexpr QRect kFace{16, 20, 906, 250};
 constexpr QRect kStripBezel{25, 36, 51, 210};
 
+// The printed words are all in the face: no other face is looked up for missing characters.
 QFont PrintedFont(int pixelSize, bool bold) {
   QFont font(QStringLiteral("IPAPGothic"));
   font.setPixelSize(pixelSize);
   font.setBold(bold);
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 

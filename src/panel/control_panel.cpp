@@ -32,11 +32,18 @@ void InstallWindowFaces() {
   (void)installed;
 }
 
-// Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen.
+// Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen. The font
+// names the installed face itself, as a name no face carries is first looked up among all of
+// them; and every text of this window is a fixed caption or digits, all in the Gothic faces, so
+// no other face is looked up for missing characters either.
 QFont Face(const QString& family, int pixelSize, bool bold = false) {
   QFont font(family);
+  if (const QStringList installed = QFont::substitutes(family); !installed.isEmpty()) {
+    font.setFamilies(installed);
+  }
   font.setPixelSize(pixelSize);
   font.setBold(bold);
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 

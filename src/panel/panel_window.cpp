@@ -23,11 +23,17 @@ QColor FromColorRef(platform::ColorRef colorRef) {
   return QColor::fromRgb(platform::RgbOfColorRef(colorRef));
 }
 
+// The font names the installed faces the label's face stands for, as a name no face carries is
+// first looked up among all of them. The captions are full-width digits and the no-ticket words,
+// all in those faces, so no other face is looked up for missing characters either.
 QFont LabelFont(const QString& faceName) {
   QFont font(faceName);
+  if (const QStringList installed = QFont::substitutes(faceName); !installed.isEmpty()) {
+    font.setFamilies(installed);
+  }
   font.setPixelSize(lighting::kSeiriFontPixelSize);
   font.setBold(true);
-  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
   return font;
 }
 
