@@ -153,7 +153,7 @@ void DrawScrewsAndVents(QPainter& p) {
 
 }  // namespace
 
-QImage BuiltInPanelPicture() {
+QImage DrawPanelArtwork() {
   QImage picture(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);

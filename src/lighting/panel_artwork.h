@@ -8,8 +8,11 @@ namespace lighting {
 inline constexpr int kPanelWidth = 938;
 inline constexpr int kPanelHeight = 284;
 
-// The housing, the dark face behind the fare cells and labels, the strip's bezel, the legend,
-// screws, vents and the power lamp. Drawn once; callers keep the image.
+// Paints the housing, the dark face behind the fare cells and labels, the strip's bezel, the
+// legend, screws, vents and the power lamp. The build paints it once, for the picture below.
+QImage DrawPanelArtwork();
+
+// That painting as the build made it, an opaque 32-bit image. Callers keep the image.
 QImage BuiltInPanelPicture();
 
 }  // namespace lighting

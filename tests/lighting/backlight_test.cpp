@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "lighting/panel_artwork.h"
+#include "lighting/panel_artwork_runs.h"
 #include "lighting/panel_picture.h"
 
 namespace lighting {
@@ -179,6 +180,54 @@ TEST(BuiltInPanelPicture, IsTheWindowsSizeAndNotFlat) {
   EXPECT_GT(qGray(picture.pixel(4, 140)), qGray(picture.pixel(500, 150)) + 20);
   const QRgb lamp = picture.pixel(kPanelWidth - 30, 10);
   EXPECT_GT(qGreen(lamp), 2 * qRed(lamp));
+}
+
+// The program carries the picture the build painted; painting it here must give every pixel.
+TEST(BuiltInPanelPicture, IsThePaintingPixelForPixel) {
+  const QImage carried = BuiltInPanelPicture();
+  const QImage painted = DrawPanelArtwork();
+  ASSERT_EQ(carried.format(), QImage::Format_RGB32);
+  ASSERT_EQ(carried.size(), painted.size());
+  int differing = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x)
+      differing += carried.pixel(x, y) != painted.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(PixelRuns, AnOpaquePictureComesBackFromItsRunsAndRunsGoOnAcrossRows) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 20, 30));
+  picture.setPixel(2, 0, qRgb(200, 0, 0));
+  picture.setPixel(0, 1, qRgb(200, 0, 0));
+  const std::vector<PixelRun> runs = EncodePixelRuns(picture);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].length, 2u) << "the red pixel ending row 0 and the one starting row 1";
+  EXPECT_EQ(runs[1].color, qRgb(200, 0, 0));
+  EXPECT_EQ(DecodePixelRuns(runs, picture.size()), picture);
+}
+
+TEST(PixelRuns, RunsThatFallShortLeaveBlackAndRunsBeyondTheEndAreCut) {
+  const QRgb white = qRgb(255, 255, 255);
+  struct Case {
+    const char* name;
+    std::vector<PixelRun> runs;
+    int whitePixels;
+  };
+  for (const Case& c : {Case{"Short", {{3, white}}, 3}, Case{"Empty", {}, 0},
+                        Case{"PastTheEnd", {{4, white}, {10, white}}, 6}}) {
+    const QImage picture = DecodePixelRuns(c.runs, QSize(3, 2));
+    int whites = 0;
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const QRgb pixel = picture.pixel(x, y);
+        whites += pixel == white;
+        EXPECT_TRUE(pixel == white || pixel == qRgb(0, 0, 0)) << c.name;
+      }
+    }
+    EXPECT_EQ(whites, c.whitePixels) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The build step that paints the built-in panel picture once and writes it, as runs of equal
+// pixels, into a C++ source the program is built with: the painting stays the one source of the
+// picture, and the program does not paint it at every start.
+//   make_panel_artwork OUT.cpp
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "panel_artwork.h"
+#include "panel_artwork_runs.h"
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_panel_artwork OUT.cpp\n");
+    return 2;
+  }
+  const std::vector<lighting::PixelRun> runs =
+      lighting::EncodePixelRuns(lighting::DrawPanelArtwork());
+  QByteArray source;
+  source += "// Made at build time by make_panel_artwork from the panel's painting code.\n";
+  source += "#include \"lighting/panel_artwork_runs.h\"\n\nnamespace lighting {\nnamespace {\n";
+  source += "constexpr PixelRun kRuns[] = {\n";
+  for (const lighting::PixelRun& run : runs) {
+    source += "    {" + QByteArray::number(run.length) + ", 0x" +
+              QByteArray::number(run.color, 16).toUpper() + "},\n";
+  }
+  source +=
+      "};\n}  // namespace\n\nconst std::span<const PixelRun> kBuiltInPictureRuns(kRuns);\n\n";
+  source += "}  // namespace lighting\n";
+  QFile out(QString::fromLocal8Bit(argv[1]));
+  // Written only when it changed, so an unchanged picture rebuilds nothing after it.
+  if (out.open(QIODevice::ReadOnly) && out.readAll() == source) return 0;
+  out.close();
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(source) != source.size()) {
+    std::fprintf(stderr, "make_panel_artwork: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
