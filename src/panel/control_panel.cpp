@@ -34,8 +34,9 @@ void InstallWindowFaces() {
 
 // Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen. The font
 // names the installed face itself, as a name no face carries is first looked up among all of
-// them; and every text of this window is a fixed caption or digits, all in the Gothic faces, so
-// no other face is looked up for missing characters either.
+// them. Every text of this window is a fixed caption or digits in the Gothic faces: no other face
+// is looked up for missing characters, and the Japanese and Latin captions need no text shaping
+// (each character is its face's glyph at its own advance).
 QFont Face(const QString& family, int pixelSize, bool bold = false) {
   QFont font(family);
   if (const QStringList installed = QFont::substitutes(family); !installed.isEmpty()) {
@@ -43,7 +44,7 @@ QFont Face(const QString& family, int pixelSize, bool bold = false) {
   }
   font.setPixelSize(pixelSize);
   font.setBold(bold);
-  font.setStyleStrategy(QFont::NoFontMerging);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
   return font;
 }
 

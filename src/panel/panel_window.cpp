@@ -24,8 +24,9 @@ QColor FromColorRef(platform::ColorRef colorRef) {
 }
 
 // The font names the installed faces the label's face stands for, as a name no face carries is
-// first looked up among all of them. The captions are full-width digits and the no-ticket words,
-// all in those faces, so no other face is looked up for missing characters either.
+// first looked up among all of them. The captions are full-width digits and the no-ticket words
+// in those faces: no other face is looked up for missing characters, and they need no text
+// shaping (each character is its face's glyph at its own advance).
 QFont LabelFont(const QString& faceName) {
   QFont font(faceName);
   if (const QStringList installed = QFont::substitutes(faceName); !installed.isEmpty()) {
@@ -33,7 +34,8 @@ QFont LabelFont(const QString& faceName) {
   }
   font.setPixelSize(lighting::kSeiriFontPixelSize);
   font.setBold(true);
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
+  font.setStyleStrategy(
+      QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
   return font;
 }
 
