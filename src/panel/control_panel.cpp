@@ -171,6 +171,8 @@ void FrmCtl::BuildListFrame() {
     list->setFont(Face(kGothic, 12, true));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Ten one-digit items of one face are all the same size: the first one's is not asked again.
+    list->setUniformItemSizes(true);
     for (int digit = 0; digit <= 9; ++digit) {
       auto* item = new QListWidgetItem(QString::number(digit), list);
       item->setTextAlignment(Qt::AlignCenter);
