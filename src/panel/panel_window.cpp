@@ -1,4 +1,4 @@
-// The fare panel window's fixed layout, its composed picture with the labels, shape and drag.
+// The fare panel window's fixed layout, its picture with the labels' rows, shape and drag.
 #include "panel_window.h"
 
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QWindow>
+#include <QtMath>
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
@@ -23,22 +24,6 @@ QColor FromColorRef(platform::ColorRef colorRef) {
   return QColor::fromRgb(platform::RgbOfColorRef(colorRef));
 }
 
-// The font names the installed faces the label's face stands for, as a name no face carries is
-// first looked up among all of them. The captions are full-width digits and the no-ticket words
-// in those faces: no other face is looked up for missing characters, and they need no text
-// shaping (each character is its face's glyph at its own advance).
-QFont LabelFont(const QString& faceName) {
-  QFont font(faceName);
-  if (const QStringList installed = QFont::substitutes(faceName); !installed.isEmpty()) {
-    font.setFamilies(installed);
-  }
-  font.setPixelSize(lighting::kSeiriFontPixelSize);
-  font.setBold(true);
-  font.setStyleStrategy(
-      QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
-  return font;
-}
-
 bool SameLabels(const lighting::SeiriLabelSet& a, const lighting::SeiriLabelSet& b) {
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].caption != b[i].caption || a[i].faceName != b[i].faceName ||
@@ -47,6 +32,13 @@ bool SameLabels(const lighting::SeiriLabelSet& a, const lighting::SeiriLabelSet&
     }
   }
   return true;
+}
+
+// A label row in the pixels of an image at `ratio`, whole pixels that hold all of the row.
+QRect LabelRowPixels(int row, qreal ratio) {
+  const int top = qFloor(kLabelTop[size_t(row)] * ratio);
+  const int bottom = qCeil((kLabelTop[size_t(row)] + kLabelSize.height()) * ratio);
+  return {0, top, qCeil(kPanelSize.width() * ratio), bottom - top};
 }
 
 }  // namespace
@@ -65,6 +57,22 @@ QRect LabelRect(int cell) {
   const size_t row = size_t((cell - 1) / kPanelColumns);
   const size_t column = size_t((cell - 1) % kPanelColumns);
   return {QPoint(kColumnLeft[column], kLabelTop[row]), kLabelSize};
+}
+
+// The font names the installed faces the label's face stands for, as a name no face carries is
+// first looked up among all of them. The captions are full-width digits and the no-ticket words
+// in those faces: no other face is looked up for missing characters, and they need no text
+// shaping (each character is its face's glyph at its own advance).
+QFont LabelFont(const QString& faceName) {
+  QFont font(faceName);
+  if (const QStringList installed = QFont::substitutes(faceName); !installed.isEmpty()) {
+    font.setFamilies(installed);
+  }
+  font.setPixelSize(lighting::kSeiriFontPixelSize);
+  font.setBold(true);
+  font.setStyleStrategy(
+      QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
+  return font;
 }
 
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -108,7 +116,27 @@ void PanelWindow::ModifyLabels(const std::function<void(lighting::SeiriLabelSet&
 void PanelWindow::SetPanelPicture(const QImage& picture) {
   if (picture.cacheKey() == picture_.cacheKey()) return;  // the same picture: nothing to draw
   picture_ = picture;
+  background_ = QImage();
   Invalidate();
+}
+
+const QImage& PanelWindow::Background() {
+  if (!background_.isNull()) return background_;
+  // At its own size from the top-left: a larger picture is cut at the right and bottom, and where
+  // a smaller or translucent one leaves room the window's grey shows.
+  const QSize logicalSize = picture_.size() / picture_.devicePixelRatio();
+  const bool coversWindow =
+      picture_.format() == QImage::Format_RGB32 && picture_.devicePixelRatio() == 1.0 &&
+      logicalSize.width() >= kPanelSize.width() && logicalSize.height() >= kPanelSize.height();
+  if (coversWindow) {
+    background_ = picture_;
+  } else {
+    background_ = QImage(kPanelSize, QImage::Format_RGB32);
+    background_.fill(kPanelGrey);
+    QPainter painter(&background_);
+    if (!picture_.isNull()) painter.drawImage(QRect(QPoint(0, 0), logicalSize), picture_);
+  }
+  return background_;
 }
 
 void PanelWindow::SetLabelColor(quint32 colorRef) {
@@ -125,51 +153,72 @@ void PanelWindow::ShowPictureError(const QString& text) {
 }
 
 void PanelWindow::Invalidate() {
-  composedStale_ = true;
+  labelRowsStale_ = true;
   update();
 }
 
-const QImage& PanelWindow::Composed() {
-  if (composedStale_ || !qFuzzyCompare(composed_.devicePixelRatio(), devicePixelRatioF())) {
-    Compose();
+const QImage& PanelWindow::LabelRow(int row) {
+  if (labelRowsStale_ || !qFuzzyCompare(labelRows_[0].devicePixelRatio(), devicePixelRatioF())) {
+    ComposeLabelRows();
   }
-  return composed_;
+  return labelRows_[size_t(row)];
 }
 
-void PanelWindow::Compose() {
-  // Picture and labels are drawn into one image at the screen's pixel ratio; painting copies it.
+void PanelWindow::ComposeLabelRows() {
+  // Each row is drawn as it lies in the whole window at the screen's pixel ratio, moved up by
+  // whole pixels, so its background and text fall on the pixels a whole-window image would have.
+  const QImage& background = Background();
   const qreal ratio = devicePixelRatioF();
-  composed_ = QImage(kPanelSize * ratio, QImage::Format_RGB32);
-  composed_.setDevicePixelRatio(ratio);
-  QPainter painter(&composed_);
-  painter.fillRect(QRect(QPoint(0, 0), kPanelSize), kPanelGrey);
-  if (!picture_.isNull()) {
-    // At its own size from the top-left: a larger picture is cut at the right and bottom.
-    painter.drawImage(QRect(QPoint(0, 0), picture_.size() / picture_.devicePixelRatio()), picture_);
-  }
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  QString currentFace;
-  for (int cell = 1; cell <= kCellCount; ++cell) {
-    const lighting::SeiriLabel& label = labels_[size_t(cell)];
-    if (!label.visible || label.caption.isEmpty()) continue;
-    if (label.faceName != currentFace) {
-      painter.setFont(LabelFont(label.faceName));
-      currentFace = label.faceName;
+  for (int row = 0; row < kLabelRows; ++row) {
+    const QRect pixels = LabelRowPixels(row, ratio);
+    QImage& image = labelRows_[size_t(row)];
+    image = QImage(pixels.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.translate(0, -pixels.top());
+    painter.scale(ratio, ratio);
+    painter.drawImage(QRect(QPoint(0, 0), background.size()), background);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QString currentFace;
+    for (int column = 0; column < kPanelColumns; ++column) {
+      const int cell = row * kPanelColumns + column + 1;
+      const lighting::SeiriLabel& label = labels_[size_t(cell)];
+      if (!label.visible || label.caption.isEmpty()) continue;
+      if (label.faceName != currentFace) {
+        painter.setFont(LabelFont(label.faceName));
+        currentFace = label.faceName;
+      }
+      painter.setPen(FromColorRef(label.color));
+      painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
     }
-    painter.setPen(FromColorRef(label.color));
-    painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
   }
-  painter.end();
-  composedStale_ = false;
+  labelRowsStale_ = false;
+}
+
+void PanelWindow::PaintBehindCells(QPainter& painter, const QRect& area) {
+  LabelRow(0);  // every row up to date
+  painter.drawImage(area, Background(), area);
+  const qreal ratio = labelRows_[0].devicePixelRatio();
+  for (int row = 0; row < kLabelRows; ++row) {
+    const QRect pixels = LabelRowPixels(row, ratio);
+    const QRectF logical(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
+    if (logical.intersects(area)) painter.drawImage(logical.topLeft(), labelRows_[size_t(row)]);
+  }
+}
+
+QImage PanelWindow::Shown() {
+  const qreal ratio = devicePixelRatioF();
+  QImage image(kPanelSize * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  QPainter painter(&image);
+  PaintBehindCells(painter, QRect(QPoint(0, 0), kPanelSize));
+  return image;
 }
 
 void PanelWindow::paintEvent(QPaintEvent* event) {
-  const QImage& image = Composed();
   QPainter painter(this);
-  const QRect area = event->rect();
-  painter.drawImage(area, image,
-                    QRectF(QPointF(area.topLeft()) * image.devicePixelRatio(),
-                           QSizeF(area.size()) * image.devicePixelRatio()));
+  PaintBehindCells(painter, event->rect());
 }
 
 void PanelWindow::ShapeWindow() {

@@ -12,6 +12,8 @@
 #include "platform/color_ref.h"
 #include "settings/options.h"
 
+class QPainter;
+
 namespace digit {
 class M_Degit;
 }
@@ -30,7 +32,8 @@ inline constexpr int kPanelColumns = 14;
 inline constexpr std::array<int, kPanelColumns> kColumnLeft{129, 185, 242, 298, 355, 411, 467,
                                                             524, 581, 638, 695, 752, 808, 865};
 inline constexpr std::array<int, 6> kRowTop{47, 86, 124, 163, 202, 241};
-inline constexpr std::array<int, 6> kLabelTop{30, 68, 106, 145, 184, 223};
+inline constexpr int kLabelRows = 6;
+inline constexpr std::array<int, kLabelRows> kLabelTop{30, 68, 106, 145, 184, 223};
 inline constexpr QSize kLabelSize{52, 16};
 inline constexpr QPoint kChimeiPosition{32, 43};
 inline constexpr int kOutlineCorner = 12;  // corner ellipses of the rounded outline
@@ -39,6 +42,8 @@ inline constexpr int kTwipsPerPixel = 15;
 
 QRect CellRect(int cell);   // Degit(1..84)
 QRect LabelRect(int cell);  // lblSeiriNum(1..84)
+// The font of a label drawn in the face named `faceName`.
+QFont LabelFont(const QString& faceName);
 
 // A hidden clock cell TimeDegit(0) or (1): it only keeps the digit colours, so it needs no window.
 struct ClockCell {
@@ -86,8 +91,12 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   settings::FormInfo GetFormInfo() const;
   void SetFormInfo(const settings::FormInfo& info);
 
-  // The image the window shows behind its cells and strip: picture and labels, up to date.
-  const QImage& Composed();
+  // What the window shows behind its cells and strip, picture, grey and labels, at the screen's
+  // pixel ratio; made on each call, from the images the window keeps.
+  QImage Shown();
+  // The kept image of label row `row` (0 to 5): the picture under the row with its labels drawn
+  // in, up to date.
+  const QImage& LabelRow(int row);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -96,7 +105,9 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void Compose();
+  const QImage& Background();
+  void PaintBehindCells(QPainter& painter, const QRect& area);
+  void ComposeLabelRows();
   void Invalidate();
   bool OnLabel(const QPoint& position) const;
 
@@ -105,8 +116,12 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   stopname::ChimeiCtl_A* chimeiCtl_ = nullptr;
   lighting::SeiriLabelSet labels_{};
   QImage picture_;
-  QImage composed_;
-  bool composedStale_ = true;
+  // The picture as it lies behind the cells: the picture itself when it is opaque and covers the
+  // window, else the picture over the window's grey.
+  QImage background_;
+  // Only the label rows are kept composed: the rest of the window shows the background as it is.
+  std::array<QImage, kLabelRows> labelRows_;
+  bool labelRowsStale_ = true;
   QPoint dragOffset_;
   bool manualDrag_ = false;
 };

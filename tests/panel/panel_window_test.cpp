@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "lighting/panel_artwork.h"
 #include "panel/panel_setup.h"
 
 namespace panel {
@@ -101,17 +103,18 @@ TEST(PanelWindowLabels, AreDrawnIntoTheImageOnlyWhenTheyChange) {
     lighting::SeirikenNumSet(labels, 0, 0);
     lighting::SetLabelColor(labels, 0x000000FF);  // red
   });
-  const qint64 composed = window.Composed().cacheKey();
+  const qint64 composed = window.LabelRow(0).cacheKey();
   window.SetLabelColor(0x000000FF);  // the same colour again: nothing to draw
-  EXPECT_EQ(window.Composed().cacheKey(), composed);
+  EXPECT_EQ(window.LabelRow(0).cacheKey(), composed);
 
   // Some pixel of label 1's box is red, and none once the labels are hidden.
   auto redPixels = [&window] {
     int red = 0;
     const QRect box = LabelRect(1);
+    const QImage shown = window.Shown();
     for (int y = box.top(); y <= box.bottom(); ++y) {
       for (int x = box.left(); x <= box.right(); ++x) {
-        const QRgb p = window.Composed().pixel(x, y);
+        const QRgb p = shown.pixel(x, y);
         red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
       }
     }
@@ -130,12 +133,17 @@ TEST(PanelWindowPicture, LargerPictureIsCutAtTheRightAndBottomSmallerLeavesGrey)
   large.fill(Qt::blue);
   large.setPixel(937, 283, qRgb(255, 0, 0));
   window.SetPanelPicture(large);
-  EXPECT_EQ(window.Composed().pixel(937, 283), qRgb(255, 0, 0));  // drawn at its own size
+  EXPECT_EQ(window.Shown().pixel(937, 283), qRgb(255, 0, 0));  // drawn at its own size
   QImage small(100, 50, QImage::Format_RGB32);
   small.fill(Qt::blue);
   window.SetPanelPicture(small);
-  EXPECT_EQ(window.Composed().pixel(99, 49), qRgb(0, 0, 255));
-  EXPECT_EQ(window.Composed().pixel(100, 50), qRgb(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(window.Shown().pixel(99, 49), qRgb(0, 0, 255));
+  EXPECT_EQ(window.Shown().pixel(100, 50), qRgb(0xC0, 0xC0, 0xC0));
+  // A translucent picture lies over the grey; labels are drawn over either.
+  QImage translucent(kPanelSize, QImage::Format_ARGB32_Premultiplied);
+  translucent.fill(Qt::transparent);
+  window.SetPanelPicture(translucent);
+  EXPECT_EQ(window.Shown().pixel(500, 150), qRgb(0xC0, 0xC0, 0xC0));
 }
 
 TEST(PanelWindowFormInfo, PositionInTwips) {
@@ -224,9 +232,37 @@ TEST(PanelWindowHighDensity, ComposedAtTheScreensPixelRatio) {
   window.show();
   const qreal ratio = window.devicePixelRatioF();
   EXPECT_EQ(window.size(), QSize(938, 284));
-  const QImage& image = window.Composed();
+  const QImage image = window.Shown();
   EXPECT_EQ(image.devicePixelRatio(), ratio);
   EXPECT_EQ(image.size(), (QSizeF(938, 284) * ratio).toSize());
+  EXPECT_EQ(window.LabelRow(5).devicePixelRatio(), ratio);
+
+  // The window keeps only its label rows composed; shown, they must give the pixels of the whole
+  // window drawn in one image at the same ratio: the picture, then every label over it.
+  window.SetPanelPicture(lighting::BuiltInPanelPicture());
+  window.ModifyLabels([](lighting::SeiriLabelSet& labels) {
+    lighting::SeirikenNumSet(labels, 4, 1);  // a word in label 1, zero-filled numbers after it
+    lighting::SetLabelColor(labels, 0x0000C000);
+  });
+  QImage whole(image.size(), QImage::Format_RGB32);
+  whole.setDevicePixelRatio(ratio);
+  {
+    QPainter painter(&whole);
+    painter.drawImage(QPoint(0, 0), window.Picture());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
+      const lighting::SeiriLabel& label = window.Labels()[size_t(cell)];
+      painter.setFont(LabelFont(label.faceName));
+      painter.setPen(QColor::fromRgb(platform::RgbOfColorRef(label.color)));
+      painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
+    }
+  }
+  const QImage shown = window.Shown();
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
   EXPECT_EQ(window.Degit(84)->geometry(), QRect(865, 241, 52, 20));
 }
 
