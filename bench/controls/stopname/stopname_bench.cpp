@@ -34,11 +34,14 @@ BENCHMARK(BM_DrawDot16OneCharacter);
 
 // Ten seconds of a long name scrolling on the real clock, shown on screen; the processor time of
 // the whole process over the wall-clock time is the share of one core it takes. With a pause of 0
-// the strip moves all the time; 1500 ms is the default pause before every pass.
+// the strip moves all the time; 1500 ms is the strip's own pause before every pass. Speed 1 is the
+// control panel's speed bar at its start value (25 pixels a second), 5 the strip's own default
+// (125 pixels a second, a move every frame).
 void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
   for (auto _ : state) {
     ChimeiCtl_A control;
     control.SetScrollStartWait(static_cast<qint32>(state.range(0)));
+    control.SetSpeed(static_cast<qint16>(state.range(1)));
     control.show();
     // The faces are read at the first name and the window is drawn once: not part of the scroll.
     control.DrawChimei(QStringLiteral("終点"));
@@ -57,9 +60,8 @@ void BM_ScrollTenSecondsProcessorShare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScrollTenSecondsProcessorShare)
-    ->Arg(0)
-    ->Arg(1500)
-    ->ArgName("pause_ms")
+    ->ArgsProduct({{0, 1500}, {1, 5}})
+    ->ArgNames({"pause_ms", "speed"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
