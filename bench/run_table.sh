@@ -10,10 +10,10 @@ export QT_QPA_PLATFORM=offscreen
 "$build/bench/controls/digit/digit_bench" "${runs[@]}" 2>/dev/null | median
 "$build/bench/fare/fare_bench" "${runs[@]}" 2>/dev/null | median
 "$build/bench/panel/panel_bench" "${runs[@]}" 2>/dev/null | median
-"$build/bench/controls/stopname/stopname_bench" --benchmark_filter=-Scroll "${runs[@]}" 2>/dev/null | median
+"$build/bench/controls/stopname/stopname_bench" --benchmark_filter="-Scroll|Reference" "${runs[@]}" 2>/dev/null | median
 echo "# offscreen"
-"$build/bench/controls/stopname/stopname_bench" --benchmark_filter=Scroll 2>/dev/null | median
+"$build/bench/controls/stopname/stopname_bench" --benchmark_filter="Scroll|Reference" 2>/dev/null | median
 "$build/bench/panel/startup_bench" 2>/dev/null | grep BM_
 echo "# under Xvfb"
-"$here/run_under_xvfb.sh" "$build/bench/controls/stopname/stopname_bench" --benchmark_filter=Scroll 2>/dev/null | median
+"$here/run_under_xvfb.sh" "$build/bench/controls/stopname/stopname_bench" --benchmark_filter="Scroll|Reference" 2>/dev/null | median
 "$here/run_under_xvfb.sh" "$build/bench/panel/startup_bench" 2>/dev/null | grep BM_

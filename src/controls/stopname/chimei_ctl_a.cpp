@@ -221,6 +221,7 @@ void ChimeiCtl_A::ScrollChimei() {
   double scrollPos = 0.0;
   qint64 passSteps = 0;
   stopname::ScrollPacer pacer;
+  stopname::MoveLookAhead lookAhead;
   bool startPass = true;
   Interruption interruption = Interruption::None;
 
@@ -238,20 +239,24 @@ void ChimeiCtl_A::ScrollChimei() {
       if (speed_ == 0) SetSpeed(1);
       scrollPos = 0.0;
       passSteps = 0;
+      lookAhead.Forget();
       pacer.Restart(clock().MonotonicNanoseconds());
       interruption = PendingInterruption();
       continue;
     }
 
     const qint64 due = pacer.TakeDueSteps(clock().MonotonicNanoseconds());
+    // Nothing runs between the steps of one wake, so the speed and the heights hold for all of
+    // them and the strip is placed once, after the last.
+    const double step = speed_ / kSpeedDivisor;
+    const float stripHeight = float(picture1_->StripHeight());
+    const float windowHeight = float(picture2_->height());
     bool passComplete = false;
-    for (qint64 step = 0; step < due; ++step) {
-      scrollPos -= speed_ / kSpeedDivisor;
-      picture1_->SetTop(scrollPos);
+    for (qint64 n = 0; n < due; ++n) {
+      scrollPos -= step;
       ++passSteps;
       // The pass ends when the strip's bottom has risen a whole window height above its top.
-      if (float(picture1_->Top()) + float(picture1_->StripHeight()) <=
-          -float(picture2_->height())) {
+      if (float(StripPicture::WholePixels(scrollPos)) + stripHeight <= -windowHeight) {
         picture1_->SetTop(0);
         picture1_->Present();
         scrollPos = 0.0;
@@ -261,7 +266,9 @@ void ChimeiCtl_A::ScrollChimei() {
         break;
       }
     }
+    if (!passComplete) picture1_->SetTop(scrollPos);
     if (passComplete) {
+      lookAhead.Forget();
       clock().ProcessPendingEvents();
       if ((interruption = PendingInterruption()) != Interruption::None) continue;
       clock().Sleep(scrollStartWait_);
@@ -271,9 +278,8 @@ void ChimeiCtl_A::ScrollChimei() {
     }
 
     picture1_->Present();
-    const qint64 now = clock().MonotonicNanoseconds();
-    clock().WaitForEvents(
-        pacer.MillisecondsUntil(now, stopname::StepsUntilTopChanges(scrollPos, speed_)));
+    const qint64 stepsToMove = lookAhead.StepsLeft(scrollPos, speed_, due);
+    clock().WaitForEvents(pacer.MillisecondsUntil(clock().MonotonicNanoseconds(), stepsToMove));
     interruption = PendingInterruption();
   }
 

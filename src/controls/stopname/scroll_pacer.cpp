@@ -52,4 +52,17 @@ qint64 StepsUntilTopChanges(double position, qint16 speed) {
   return -1;
 }
 
+qint64 MoveLookAhead::StepsLeft(double position, qint16 speed, qint64 stepsTaken) {
+  // The scroll adds the same step to its position again and again, so the count found before is
+  // still right for the same speed until the strip has moved.
+  if (known_ && speed == speed_ && left_ > stepsTaken) {
+    left_ -= stepsTaken;
+  } else {
+    known_ = true;
+    speed_ = speed;
+    left_ = StepsUntilTopChanges(position, speed);
+  }
+  return left_;
+}
+
 }  // namespace stopname

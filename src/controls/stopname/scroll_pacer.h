@@ -40,4 +40,20 @@ class ScrollPacer {
 // from the one at `position`; -1 when it never will within the steps of several seconds.
 qint64 StepsUntilTopChanges(double position, qint16 speed);
 
+// The steps left until the strip's whole-pixel top changes, worked out once per move and counted
+// down over the wakes in between.
+class MoveLookAhead {
+ public:
+  // A new pass: the next call looks again.
+  void Forget() { known_ = false; }
+  // After `stepsTaken` more steps of `speed` brought the strip to `position`: what
+  // StepsUntilTopChanges(position, speed) gives.
+  qint64 StepsLeft(double position, qint16 speed, qint64 stepsTaken);
+
+ private:
+  bool known_ = false;
+  qint16 speed_ = 0;
+  qint64 left_ = 0;
+};
+
 }  // namespace stopname

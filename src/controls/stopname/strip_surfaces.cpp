@@ -70,14 +70,21 @@ void StripPicture::Present() {
   if (geometry() != placed) setGeometry(placed);
 }
 
+bool StripPicture::event(QEvent* event) {
+  // The ratio is kept, not asked for at every frame: it changes only with the screen, and a
+  // window's screen is settled when it is shown. A new ratio redraws the image once.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ScreenChangeInternal || type == QEvent::Show) AdoptDevicePixelRatio();
+  return QWidget::event(event);
+}
+
 void StripPicture::paintEvent(QPaintEvent* event) {
-  // A move to a screen of another pixel ratio redraws the image once, never per frame.
-  AdoptDevicePixelRatio();
+  // The painter is already clipped to the region being repainted: a moved strip paints only the
+  // rows its move uncovered.
   QPainter painter(this);
-  painter.setClipRegion(event->region());
   painter.drawImage(0, 0, image_.image());
   const int keptRows = std::min(image_.height(), StripImage::kMaxKeptRows);
-  if (height() > keptRows) {
+  if (event->rect().bottom() >= keptRows) {
     painter.fillRect(0, keptRows, width(), height() - keptRows, QColor(RgbOfColorRef(backColor_)));
   }
 }

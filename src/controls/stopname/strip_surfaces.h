@@ -50,6 +50,7 @@ class StripPicture final : public QWidget {
   const StripImage& image() const { return image_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/stopname/chimei_ctl_a.h"
+#include "controls/stopname/scroll_pacer.h"
 #include "platform/event_clock.h"
 
 namespace stopname {
@@ -315,6 +316,24 @@ TEST_F(ScrollTest, WakesOnlyWhenTheStripMovesAndAtMostOncePerFrame) {
       const auto& [previousTime, previousTop] = wakes[i - 1];
       EXPECT_GE(time - previousTime, 16'000'000) << "speed " << c.speed << " wake " << i;
       EXPECT_NEAR(previousTop - top, c.pixelsPerWake, 2) << "speed " << c.speed << " wake " << i;
+    }
+  }
+}
+
+// The count kept over the wakes must be what looking ahead afresh gives, at every speed, for
+// batches that stop short of a move, reach it exactly or overshoot it, and across a speed change.
+TEST(MoveLookAhead, CountsDownToWhatAFreshLookAheadGives) {
+  for (const qint16 speed : {qint16(1), qint16(3), qint16(5), qint16(7), qint16(200), qint16(-5)}) {
+    MoveLookAhead lookAhead;
+    double position = -0.3;
+    qint16 current = speed;
+    for (int wake = 0; wake < 400; ++wake) {
+      const qint64 batch = wake % 7 == 0 ? 250 : wake % 3;
+      if (wake == 200) current = qint16(current + 2);
+      for (qint64 step = 0; step < batch; ++step) position -= current / 200.0;
+      ASSERT_EQ(lookAhead.StepsLeft(position, current, batch),
+                StepsUntilTopChanges(position, current))
+          << "speed " << speed << " wake " << wake;
     }
   }
 }
