@@ -29,9 +29,6 @@ int main(int argc, char** argv) {
       "};\n}  // namespace\n\nconst std::span<const PixelRun> kBuiltInPictureRuns(kRuns);\n\n";
   source += "}  // namespace lighting\n";
   QFile out(QString::fromLocal8Bit(argv[1]));
-  // Written only when it changed, so an unchanged picture rebuilds nothing after it.
-  if (out.open(QIODevice::ReadOnly) && out.readAll() == source) return 0;
-  out.close();
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(source) != source.size()) {
     std::fprintf(stderr, "make_panel_artwork: cannot write %s\n", argv[1]);
     return 1;
