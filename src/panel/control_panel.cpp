@@ -177,7 +177,9 @@ void FrmCtl::BuildListFrame() {
       auto* item = new QListWidgetItem(QString::number(digit), list);
       item->setTextAlignment(Qt::AlignCenter);
     }
-    list->setCurrentRow(-1);
+    // No current item, set as the view's own choice: otherwise keyboard focus arriving with the
+    // window's activation makes the first digit current, which reads as the user picking it.
+    list->setCurrentIndex(QModelIndex());
     list->clearSelection();
     return list;
   };

@@ -140,6 +140,22 @@ TEST_F(ControlPanelTest, KeyboardDrivesTheKeypadAndStepping) {
   EXPECT_EQ(simulator.ShownStopName(), QStringLiteral("本町"));
 }
 
+// Focus arriving with the window's activation, or by the Tab key, makes no digit current: nothing
+// is picked (and no key sound plays) until the user picks it.
+TEST_F(ControlPanelTest, FocusReachingADigitListPicksNoDigit) {
+  ShowActive();
+  ctl().RouteList(0)->setFocus(Qt::ActiveWindowFocusReason);
+  ctl().SectionList(0)->setFocus(Qt::TabFocusReason);
+  for (int list = 0; list < kRouteListCount; ++list) {
+    EXPECT_EQ(ctl().RouteList(list)->currentRow(), -1) << "route list " << list;
+    EXPECT_EQ(simulator.controlPanelLogic().state().routeLists[size_t(list)], -1);
+  }
+  for (int list = 0; list < kSectionListCount; ++list) {
+    EXPECT_EQ(ctl().SectionList(list)->currentRow(), -1) << "section list " << list;
+    EXPECT_EQ(simulator.controlPanelLogic().state().sectionLists[size_t(list)], -1);
+  }
+}
+
 TEST_F(ControlPanelTest, DigitKeysLeaveTheHiddenKeypadAloneAndTheListsSetTheRoute) {
   ShowActive();
   QTest::keyClick(&ctl(), Qt::Key_7);
