@@ -1,25 +1,31 @@
-// The simulator's start-up as the program runs it, ending once both windows are on screen and
-// printing its resident memory; with a route number it then sets that route (the lamp test's
+// The simulator's start-up as the program runs it (its windows, sounds, speech, options dialog and
+// the sample settings file a new installation starts with), ending once both windows are on screen
+// and printing its resident memory; with a route number it then sets that route (the lamp test's
 // pause skipped) and prints the memory again.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "no_pause_clock.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
+#include "panel/simulator_program.h"
 #include "platform/event_clock.h"
 #include "probe_support.h"
-
-namespace {}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString route = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   bench_probe::NoPauseClock clock;
   if (!route.isEmpty()) platform::SetDefaultEventClock(&clock);
-  panel::Simulator simulator;
-  simulator.Start();
+  QTemporaryDir programDir;
+  QFile::copy(QStringLiteral(SRM_SAMPLES_DIR "/SRM-84.in4"), programDir.filePath("SRM-84.in4"));
+  panel::SimulatorProgram program(
+      settings::SettingsLocation{programDir.path(), QString(), QStringLiteral("SRM-84")});
+  program.Start();
+  panel::Simulator& simulator = program.simulator();
   bench_probe::WaitUntilShown({&simulator.panelWindow(), &simulator.controlPanel()});
   std::printf("rss_kb %ld\n", bench_probe::ResidentKilobytes());
   if (route.isEmpty()) return 0;

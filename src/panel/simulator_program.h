@@ -1,0 +1,29 @@
+// The whole program as it starts: the simulator's windows, its sounds and speech, the options
+// dialog and the settings file, joined as the program runs them.
+#pragma once
+
+#include "settings/mdl_ini_io.h"
+#include "settings_host.h"
+#include "simulator.h"
+#include "sound_services.h"
+
+namespace panel {
+
+class SimulatorProgram {
+ public:
+  // The settings file is looked for at `location`.
+  explicit SimulatorProgram(const settings::SettingsLocation& location);
+
+  // The panel window's load: settings, windows shown, sounds of start-up.
+  void Start() { simulator_.Start(); }
+
+  Simulator& simulator() { return simulator_; }
+
+ private:
+  Simulator simulator_;
+  OptionsTapeSettings tapeSettings_;
+  SoundServices sound_;
+  SettingsHost settings_;
+};
+
+}  // namespace panel
