@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "controls/digit/m_degit.h"
 #include "settings/color_button.h"
@@ -215,12 +216,10 @@ FrmOption::FrmOption(OptionChoosers choosers, const QDate& today, QWidget* paren
   pageColumn->addStretch();
 
   pages_ = new QStackedWidget(this);
-  pages_->addWidget(BuildPage0());
-  pages_->addWidget(BuildPage1());
-  pages_->addWidget(BuildPage2());
-  pages_->addWidget(BuildPage3());
-  pages_->addWidget(BuildPage4());
-  pages_->addWidget(BuildPage5());
+  for (QWidget* page :
+       {BuildPage0(), BuildPage1(), BuildPage2(), BuildPage3(), BuildPage4(), BuildPage5()}) {
+    pages_->addWidget(LaidOutLater(page));
+  }
   pages_->setMinimumSize(560, 380);
   connect(pageButtons_, &QButtonGroup::idClicked, pages_, &QStackedWidget::setCurrentIndex);
   pageButtons_->button(0)->setChecked(true);
@@ -257,6 +256,22 @@ FrmOption::FrmOption(OptionChoosers choosers, const QDate& today, QWidget* paren
 }
 
 FrmOption::~FrmOption() = default;
+
+QWidget* FrmOption::LaidOutLater(QWidget* page) {
+  // A stack shows the page it holds first, and showing lays a page out even inside a hidden
+  // dialog: measuring every caption of it at start-up, long before anyone opens the options.
+  // The pages' layouts wait until the dialog itself is first polished (shown, sized or drawn).
+  page->layout()->setEnabled(false);
+  layoutsLaterPending_.append(page->layout());
+  return page;
+}
+
+bool FrmOption::event(QEvent* event) {
+  if (event->type() == QEvent::Polish && !layoutsLaterPending_.isEmpty()) {
+    for (QLayout* layout : std::exchange(layoutsLaterPending_, {})) layout->setEnabled(true);
+  }
+  return QDialog::event(event);
+}
 
 QWidget* FrmOption::BuildPage0() {
   auto* page = new QWidget;
@@ -639,8 +654,8 @@ QWidget* FrmOption::BuildPage4() {
   layout->addLayout(toggles, 2, 0, 1, 2);
 
   soundPanels_ = new QStackedWidget(page);
-  soundPanels_->addWidget(BuildTapePanel());  // Option5(0)
-  soundPanels_->addWidget(BuildStepPanel());  // Option5(1)
+  soundPanels_->addWidget(LaidOutLater(BuildTapePanel()));  // Option5(0)
+  soundPanels_->addWidget(LaidOutLater(BuildStepPanel()));  // Option5(1)
   connect(soundPanelButtons_, &QButtonGroup::idClicked, soundPanels_,
           &QStackedWidget::setCurrentIndex);
   stepToggle->setChecked(true);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -109,9 +110,12 @@ class FrmOption : public QDialog {
   void reject() override;  // Escape does not close: "OK" is the only way out
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // `page` with its layout held until the dialog is first polished.
+  QWidget* LaidOutLater(QWidget* page);
   QWidget* BuildPage0();
   QWidget* BuildPage1();
   QWidget* BuildPage2();
@@ -137,6 +141,7 @@ class FrmOption : public QDialog {
 
   QButtonGroup* pageButtons_ = nullptr;
   QStackedWidget* pages_ = nullptr;
+  QList<QLayout*> layoutsLaterPending_;
 
   std::array<QLineEdit*, 2> Text2_{};
   QCheckBox* Check1_ = nullptr;

@@ -124,6 +124,23 @@ struct RuleCase {
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
+// The pages are laid out when the dialog is first polished (shown, sized or drawn), not while it is
+// made: once it is shown, the pages' controls sit inside their pages at their laid-out sizes.
+TEST(FrmOptionCreation, EveryPageIsLaidOutOnceTheDialogIsShown) {
+  FrmOption dialog({}, kToday);
+  dialog.show();
+  for (int page = 0; page < 6; ++page) {
+    dialog.findChild<QPushButton*>(QStringLiteral("Option1(%1)").arg(page))->click();
+    QCoreApplication::processEvents();
+  }
+  for (const char* name : {"Text2(0)", "Text2(1)", "txtSelectSound(0)", "txtSelectSound(1)"}) {
+    const auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    EXPECT_GT(edit->width(), 100) << name;
+    EXPECT_TRUE(edit->parentWidget()->rect().contains(edit->geometry())) << name;
+  }
+}
+
 class FrmOptionEnablingRule : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(FrmOptionEnablingRule, FollowsItsControlWhoeverChangesIt) {
