@@ -258,11 +258,18 @@ FrmOption::FrmOption(OptionChoosers choosers, const QDate& today, QWidget* paren
 FrmOption::~FrmOption() = default;
 
 QWidget* FrmOption::LaidOutLater(QWidget* page) {
-  // A stack shows the page it holds first, and showing lays a page out even inside a hidden
-  // dialog: measuring every caption of it at start-up, long before anyone opens the options.
-  // The pages' layouts wait until the dialog itself is first polished (shown, sized or drawn).
-  page->layout()->setEnabled(false);
-  layoutsLaterPending_.append(page->layout());
+  // Showing a widget lays it out even inside a hidden dialog: a stack shows the page it holds
+  // first, and the settings show and hide groups of controls, each time measuring every caption
+  // at start-up, long before anyone opens the options. The layouts of a page and of everything
+  // on it wait until the dialog itself is first polished (shown, sized or drawn).
+  QList<QWidget*> widgets = page->findChildren<QWidget*>();
+  widgets.prepend(page);
+  for (QWidget* widget : widgets) {
+    if (QLayout* layout = widget->layout(); layout != nullptr && layout->isEnabled()) {
+      layout->setEnabled(false);
+      layoutsLaterPending_.append(layout);
+    }
+  }
   return page;
 }
 

@@ -114,7 +114,7 @@ class FrmOption : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // `page` with its layout held until the dialog is first polished.
+  // `page`, its layouts and those on it held until the dialog is first polished.
   QWidget* LaidOutLater(QWidget* page);
   QWidget* BuildPage0();
   QWidget* BuildPage1();
