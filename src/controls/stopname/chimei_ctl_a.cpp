@@ -266,7 +266,6 @@ void ChimeiCtl_A::ScrollChimei() {
         break;
       }
     }
-    if (!passComplete) picture1_->SetTop(scrollPos);
     if (passComplete) {
       lookAhead.Forget();
       clock().ProcessPendingEvents();
@@ -277,6 +276,7 @@ void ChimeiCtl_A::ScrollChimei() {
       continue;
     }
 
+    picture1_->SetTop(scrollPos);
     picture1_->Present();
     const qint64 stepsToMove = lookAhead.StepsLeft(scrollPos, speed_, due);
     clock().WaitForEvents(pacer.MillisecondsUntil(clock().MonotonicNanoseconds(), stepsToMove));
