@@ -16,6 +16,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
+#include "fixed_text_font.h"
+
 namespace panel {
 namespace {
 
@@ -32,20 +34,10 @@ void InstallWindowFaces() {
   (void)installed;
 }
 
-// Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen. The font
-// names the installed face itself, as a name no face carries is first looked up among all of
-// them. Every text of this window is a fixed caption or digits in the Gothic faces: no other face
-// is looked up for missing characters, and the Japanese and Latin captions need no text shaping
-// (each character is its face's glyph at its own advance).
+// Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen. Every text
+// of this window is a fixed caption or digits in the Gothic faces.
 QFont Face(const QString& family, int pixelSize, bool bold = false) {
-  QFont font(family);
-  if (const QStringList installed = QFont::substitutes(family); !installed.isEmpty()) {
-    font.setFamilies(installed);
-  }
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
-  return font;
+  return FixedTextFont(family, pixelSize, bold);
 }
 
 // `look` names the button's rule in the window's one style sheet; empty keeps the platform look.

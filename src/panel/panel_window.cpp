@@ -12,6 +12,7 @@
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "fixed_text_font.h"
 #include "platform/message_box.h"
 
 namespace panel {
@@ -59,20 +60,10 @@ QRect LabelRect(int cell) {
   return {QPoint(kColumnLeft[column], kLabelTop[row]), kLabelSize};
 }
 
-// The font names the installed faces the label's face stands for, as a name no face carries is
-// first looked up among all of them. The captions are full-width digits and the no-ticket words
-// in those faces: no other face is looked up for missing characters, and they need no text
-// shaping (each character is its face's glyph at its own advance).
+// The captions are full-width digits and the no-ticket words, all in the faces the label's face
+// stands for.
 QFont LabelFont(const QString& faceName) {
-  QFont font(faceName);
-  if (const QStringList installed = QFont::substitutes(faceName); !installed.isEmpty()) {
-    font.setFamilies(installed);
-  }
-  font.setPixelSize(lighting::kSeiriFontPixelSize);
-  font.setBold(true);
-  font.setStyleStrategy(
-      QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
-  return font;
+  return FixedTextFont(faceName, lighting::kSeiriFontPixelSize, true, QFont::PreferAntialias);
 }
 
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
