@@ -3,7 +3,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <array>
@@ -12,6 +11,7 @@
 #include "fare/fare_file.h"
 #include "fare/fare_operation.h"
 #include "platform/event_clock.h"
+#include "support/test_files.h"
 
 namespace fare::testing {
 
@@ -110,9 +110,7 @@ struct BasicFareRig {
   }
 
   void WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile file(folder.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
+    testsupport::WriteTestFile(folder.path(), name, bytes);
   }
 
   void SetRoute(const QString& route, const QString& section, int frame = 1) {

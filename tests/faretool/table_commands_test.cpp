@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "support/faretool_run.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ ToolRun Faretool(const QStringList& arguments) { return testsupport::RunFaretool
 class TableCommands : public ::testing::Test {
  protected:
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
+    return testsupport::WriteTestFile(dir.path(), name, bytes);
   }
   QTemporaryDir dir;
 };

@@ -11,6 +11,7 @@
 #include "lighting/panel_artwork.h"
 #include "lighting/panel_artwork_runs.h"
 #include "lighting/panel_picture.h"
+#include "support/test_files.h"
 
 namespace lighting {
 namespace {
@@ -38,10 +39,7 @@ class BacklightTest : public ::testing::Test {
     backlight.imgRes[2] = backlight.imgRes[0];
   }
   QString WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile file(folder.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return file.fileName();
+    return testsupport::WriteTestFile(folder.path(), name, bytes);
   }
   void UserPictureFor(int state, const QString& path) {
     settings.assign = 1;

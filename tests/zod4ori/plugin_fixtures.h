@@ -3,9 +3,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/test_files.h"
 
 namespace ticket_test {
 
@@ -61,11 +62,7 @@ inline QByteArray BarcodePlugin() {
 class PluginFolder {
  public:
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
+    return testsupport::WriteTestFile(dir_.path(), name, bytes);
   }
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
