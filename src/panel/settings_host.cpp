@@ -45,7 +45,8 @@ ticket::PluginPageBinding& SettingsHost::PluginPage() {
     pluginPage_ = std::make_unique<ticket::PluginPageBinding>(
         ticket::PluginPageWidgets{
             dialog, page.txtSeiriPlgDir, page.List1, page.txtPlginComment, page.Command1,
-            page.Command7, [dialog](const QString& date) { dialog->SetSeiriFixedDate(date); }},
+            page.Command7, page.Command11,
+            [dialog](const QString& date) { dialog->SetSeiriFixedDate(date); }},
         *sim_.ticketPreview().Pane());
   }
   return *pluginPage_;

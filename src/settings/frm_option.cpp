@@ -720,11 +720,6 @@ QWidget* FrmOption::BuildPage5() {
   plugin->addWidget(List1_, 3, 0);
   plugin->addWidget(txtPlginComment_, 3, 1, 1, 2);
   layout->addWidget(pluginGroup_);
-  connect(Command11_, &QPushButton::clicked, this, [this] {
-    txtSeiriPlgDir_->clear();
-    List1_->clear();
-    txtPlginComment_->clear();
-  });
 
   dateGroup_ = new QGroupBox(
       QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
@@ -900,7 +895,7 @@ int FrmOption::CurrentPage() const { return pages_->currentIndex(); }
 QImage FrmOption::PreviewImage() const { return M_Degit1_->Image(); }
 
 TicketPageWidgets FrmOption::TicketPage() const {
-  return {txtSeiriPlgDir_, List1_, txtPlginComment_, Label10_, Command1_, Command7_};
+  return {txtSeiriPlgDir_, List1_, txtPlginComment_, Label10_, Command1_, Command7_, Command11_};
 }
 
 void FrmOption::SetSeiriFixedDate(const QString& date) {

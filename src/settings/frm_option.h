@@ -58,6 +58,7 @@ struct TicketPageWidgets {
   QLabel* Label10;
   QPushButton* Command1;
   QPushButton* Command7;
+  QPushButton* Command11;
 };
 
 // Only an existing folder is shown; any other text, a program's name included, does nothing.

@@ -20,6 +20,9 @@ PluginPageBinding::PluginPageBinding(PluginPageWidgets widgets, PreviewTarget& p
     connect(widgets_.Command7, &QAbstractButton::clicked, this,
             [this] { page_->ChooseFixedDate(); });
   }
+  if (widgets_.Command11) {
+    connect(widgets_.Command11, &QAbstractButton::clicked, this, [this] { page_->ClearPlugin(); });
+  }
 }
 
 PluginPageBinding::~PluginPageBinding() = default;

@@ -23,8 +23,9 @@ struct PluginPageWidgets {
   QLineEdit* txtSeiriPlgDir = nullptr;
   QListWidget* List1 = nullptr;
   QPlainTextEdit* txtPlginComment = nullptr;
-  QAbstractButton* Command1 = nullptr;  // the plugin "..." button
-  QAbstractButton* Command7 = nullptr;  // "日付選択..."
+  QAbstractButton* Command1 = nullptr;   // the plugin "..." button
+  QAbstractButton* Command7 = nullptr;   // "日付選択..."
+  QAbstractButton* Command11 = nullptr;  // the plugin clear button
   // Writes SeiriFixedDate (Label10).
   std::function<void(const QString& date)> setFixedDate;
   // The resource library's file dialog: owner, mode, filter, initial name, title.

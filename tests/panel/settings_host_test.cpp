@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,6 +126,22 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
   EXPECT_EQ(simulator->options().ChimeiFontMode, 1);
   EXPECT_EQ(simulator->panelWindow().Degit(10)->ZeroMode(), 2);
+}
+
+TEST_F(SettingsHostTest, ThePluginClearButtonEmptiesThePluginAndItsLists) {
+  StartProgram();
+  WithDialogOpen([](settings::FrmOption& dialog) {
+    dialog.findChild<QCheckBox*>(QStringLiteral("chkUseSeiriPrev"))->click();
+    const settings::TicketPageWidgets page = dialog.TicketPage();
+    page.txtSeiriPlgDir->setText("a.4SP");
+    page.List1->addItem("x");
+    page.txtPlginComment->setPlainText("y");
+    page.Command11->click();
+    EXPECT_TRUE(page.txtSeiriPlgDir->text().isEmpty());
+    EXPECT_EQ(page.List1->count(), 0);
+    EXPECT_TRUE(page.txtPlginComment->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog.options().SeiriPlgFile.isEmpty());
+  });
 }
 
 TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {

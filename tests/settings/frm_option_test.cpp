@@ -321,20 +321,6 @@ TEST(FrmOptionFolders, OpenOnlyATextThatNamesAnExistingFolder) {
   }
 }
 
-TEST(FrmOptionPage5, TheClearButtonEmptiesThePluginAndItsLists) {
-  FrmOption dialog({}, kToday);
-  Find<QCheckBox>(dialog, "chkUseSeiriPrev")->click();
-  const settings::TicketPageWidgets page = dialog.TicketPage();
-  page.txtSeiriPlgDir->setText("a.4SP");
-  page.List1->addItem("x");
-  page.txtPlginComment->setPlainText("y");
-  Find<QPushButton>(dialog, "Command11")->click();
-  EXPECT_TRUE(page.txtSeiriPlgDir->text().isEmpty());
-  EXPECT_EQ(page.List1->count(), 0);
-  EXPECT_TRUE(page.txtPlginComment->toPlainText().isEmpty());
-  EXPECT_TRUE(dialog.options().SeiriPlgFile.isEmpty());
-}
-
 // One setting changed through its control, as a user would.
 struct ChangeCase {
   const char* name;

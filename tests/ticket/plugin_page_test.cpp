@@ -236,28 +236,29 @@ TEST(TicketDate, PickedInTheDialogAndWrittenForEachDateMode) {
 
 namespace {
 
-TEST(PluginPageBinding, TheOptionsWidgetsLoadAPluginAndPickTheDate) {
+TEST(PluginPageBinding, TheOptionsWidgetsLoadAPluginPickTheDateAndClearThePlugin) {
   PluginFolder folder;
   const QString path = folder.Write(QStringLiteral("barcode.4SP"), BarcodePlugin());
   QWidget options;
   QLineEdit pathBox;
   QListWidget list;
   QPlainTextEdit comment;
-  QPushButton command1, command7;
+  QPushButton command1, command7, command11;
   QString fixedDate;
   QString filterSeen;
   ticket::TicketPreviewPane preview;
-  ticket::PluginPageBinding binding({&options, &pathBox, &list, &comment, &command1, &command7,
-                                     [&fixedDate](const QString& date) { fixedDate = date; },
-                                     [&](QWidget* owner, qint32 mode, const QString& filter,
-                                         const QString& initialName, const QString&) {
-                                       EXPECT_EQ(owner, &options);
-                                       EXPECT_EQ(mode, 0);
-                                       EXPECT_TRUE(initialName.isEmpty());
-                                       filterSeen = filter;
-                                       return path;
-                                     }},
-                                    preview);
+  ticket::PluginPageBinding binding(
+      {&options, &pathBox, &list, &comment, &command1, &command7, &command11,
+       [&fixedDate](const QString& date) { fixedDate = date; },
+       [&](QWidget* owner, qint32 mode, const QString& filter, const QString& initialName,
+           const QString&) {
+         EXPECT_EQ(owner, &options);
+         EXPECT_EQ(mode, 0);
+         EXPECT_TRUE(initialName.isEmpty());
+         filterSeen = filter;
+         return path;
+       }},
+      preview);
   command1.click();
   EXPECT_EQ(pathBox.text(), path);
   EXPECT_EQ(list.count(), 10);
@@ -278,6 +279,11 @@ TEST(PluginPageBinding, TheOptionsWidgetsLoadAPluginAndPickTheDate) {
   // Loading the saved plugin at start-up goes through the same SetPlgin.
   EXPECT_EQ(binding.SetPlgin(path), 2);
   EXPECT_EQ(preview.Combo1()->count(), 4);
+
+  command11.click();
+  EXPECT_TRUE(pathBox.text().isEmpty());
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(comment.toPlainText().isEmpty());
 }
 
 }  // namespace
