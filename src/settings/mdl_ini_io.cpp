@@ -4,12 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
 
+#include "platform/file_open.h"
+#include "platform/file_write.h"
 #include "platform/message_box.h"
 #include "settings/frm_option.h"
 #include "settings/set_prop.h"
@@ -19,18 +20,27 @@ namespace settings {
 namespace {
 
 constexpr int kErrorFileNotFound = 53;
+constexpr int kErrorDiskFull = 61;
 constexpr int kErrorPermissionDenied = 70;
 constexpr int kErrorPathAccess = 75;
 constexpr int kErrorDeviceIo = 57;
 
-LoadFailure FileFailure(const QFileDevice& file, const QString& path) {
-  const QString detail =
-      QStringLiteral(" (%1: %2)").arg(QDir::toNativeSeparators(path), file.errorString());
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
+// The error number and text of a failed read or write, with the file and the system's reason.
+LoadFailure FileFailure(const platform::FileError& error) {
+  const QString detail = QStringLiteral(" (%1)").arg(error.ToText());
+  switch (error.systemError) {
+    case ENOSPC:
+    case EDQUOT:
+      return {kErrorDiskFull, QStringLiteral("ディスクの空き容量が不足しています。") + detail};
+    case EACCES:
+    case EPERM:
+    case EROFS:
       return {kErrorPermissionDenied, QStringLiteral("書き込みできません。") + detail};
-    case QFileDevice::OpenError:
-    case QFileDevice::ReadError:
+    case 0:  // not a regular file, or too large
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
       return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail};
     default:
       return {kErrorDeviceIo, QStringLiteral("デバイス I/O エラーです。") + detail};
@@ -145,15 +155,7 @@ SettingsFile MdlIniIo::CurrentRecords() const {
 
 std::optional<LoadFailure> MdlIniIo::WriteTo(const QString& path, const QByteArray& bytes) const {
   // The new file replaces the old one only once it is complete, so a failure keeps the old one.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return FileFailure(file, path);
-  if (file.write(bytes) != bytes.size()) {
-    const LoadFailure failure = FileFailure(file, path);
-    file.cancelWriting();
-    file.commit();
-    return failure;
-  }
-  if (!file.commit()) return FileFailure(file, path);
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) return FileFailure(*error);
   return std::nullopt;
 }
 
@@ -183,17 +185,12 @@ void MdlIniIo::LoadIniFile(const QString& path) {
   // A missing file, or a name that cannot be a file, is the first run: nothing to say.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Show(LoadFailureMessage(FileFailure(file, path)));
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kMaxSettingsFileBytes);
+  if (!file.bytes) {
+    Show(LoadFailureMessage(FileFailure(file.error)));
     return;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Show(LoadFailureMessage(FileFailure(file, path)));
-    return;
-  }
-  file.close();
+  const QByteArray& bytes = *file.bytes;
 
   // Fields a short file lacks keep the values the settings have now, their defaults.
   records_ = CurrentRecords();
@@ -223,17 +220,17 @@ void MdlIniIo::LoadIniFile(const QString& path) {
 SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today) {
   SettingsFileLoad load;
   load.records = DefaultSettingsFile(today);
-  QFile file(path);
   if (!QFileInfo(path).isFile()) {
     load.failure = LoadFailure{kErrorFileNotFound,
                                QStringLiteral("ファイルが見つかりません。 (%1)").arg(path)};
     return load;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    load.failure = FileFailure(file, path);
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kMaxSettingsFileBytes);
+  if (!file.bytes) {
+    load.failure = FileFailure(file.error);
     return load;
   }
-  load.read = ReadSettingsFile(file.readAll(), load.records);
+  load.read = ReadSettingsFile(*file.bytes, load.records);
   load.failure = FindLoadStop(load.records);
   return load;
 }

@@ -29,6 +29,8 @@
 namespace settings {
 
 inline constexpr qsizetype kSettingsFileFixedBytes = 742;
+// The most a settings file may be: its texts are paths and names, far below this.
+inline constexpr qint64 kMaxSettingsFileBytes = 64 * 1024;
 inline constexpr qint16 kStoredCellCount = 84;
 
 // A choice group as stored: one field per button, −1 selected, 0 not.
