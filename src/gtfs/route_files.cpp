@@ -1,15 +1,14 @@
 // Encoding an imported route through the fare table and announcement writers, and saving it.
 #include "route_files.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "fare/fare_failure.h"
 #include "fare/fare_file.h"
 #include "import_failure.h"
+#include "platform/file_write.h"
 
 namespace gtfs {
 namespace {
@@ -24,14 +23,11 @@ std::optional<QString> PlainRouteNumber(const QString& text) {
 }
 
 QByteArray FareTableBytes(const QList<fare::FareRecord>& records) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
   try {
-    fare::WriteFareFile(buffer, records);
+    return fare::FareFileBytes(records);
   } catch (const fare::FareFailure& failure) {
     throw ImportFailure(failure.description());
   }
-  return buffer.data();
 }
 
 }  // namespace
@@ -64,11 +60,7 @@ QList<sound::TapeRecord> Announcements(const ImportedRoute& route) {
 QStringList WriteRouteFiles(const ImportedRoute& route, const QString& folder,
                             const QString& number, bool force) {
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-  struct Output {
-    QString path;
-    QByteArray bytes;
-  };
-  QList<Output> outputs;
+  QList<platform::FileToWrite> outputs;
   outputs.append({dir.filePath(number + QStringLiteral(".hy3")), FareTableBytes(route.records)});
   outputs.append(
       {sound::TapeFilePath(dir.path(), number), sound::EncodeTapeFile(Announcements(route))});
@@ -78,7 +70,7 @@ QStringList WriteRouteFiles(const ImportedRoute& route, const QString& folder,
   }
   if (!force) {
     QStringList existing;
-    for (const Output& output : outputs) {
+    for (const platform::FileToWrite& output : outputs) {
       if (QFileInfo::exists(output.path)) existing << output.path;
     }
     if (!existing.isEmpty()) {
@@ -91,15 +83,12 @@ QStringList WriteRouteFiles(const ImportedRoute& route, const QString& folder,
   if (!dir.exists() && !QDir().mkpath(dir.path())) {
     throw ImportFailure(QStringLiteral("%1: the folder cannot be made").arg(dir.path()));
   }
-  QStringList written;
-  for (const Output& output : outputs) {
-    QSaveFile file(output.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(output.bytes) != output.bytes.size() ||
-        !file.commit()) {
-      throw ImportFailure(QStringLiteral("%1: %2").arg(output.path, file.errorString()));
-    }
-    written << output.path;
+  // All or nothing: a route whose announcements cannot be written keeps its old table too.
+  if (const auto error = platform::WriteOutsideFiles(outputs)) {
+    throw ImportFailure(error->ToText() + QStringLiteral("; nothing written"));
   }
+  QStringList written;
+  for (const platform::FileToWrite& output : outputs) written << output.path;
   return written;
 }
 

@@ -21,8 +21,8 @@ QString RouteFileNumber(const ImportedRoute& route, const QString& numberOption)
 QList<sound::TapeRecord> Announcements(const ImportedRoute& route);
 
 // Writes the files into `folder` (made when missing) and returns their paths. Without `force`
-// an existing file is an ImportFailure before anything is written; each file is replaced
-// whole or not at all.
+// an existing file is an ImportFailure before anything is written. The files are written all or
+// nothing: a failure on any of them leaves every one as it was.
 QStringList WriteRouteFiles(const ImportedRoute& route, const QString& folder,
                             const QString& number, bool force);
 

@@ -155,7 +155,7 @@ TEST(TapeFile, MissingFileIsAFailure) {
   QTemporaryDir dir;
   const TapeFileContents read = ReadTapeFileAt(dir.filePath("12tp.csv"));
   EXPECT_FALSE(read.ok());
-  EXPECT_TRUE(read.error.startsWith("cannot open"));
+  EXPECT_EQ(read.error, dir.filePath("12tp.csv") + ": no such file");
   EXPECT_FALSE(ReadReadingFileAt(dir.filePath("12yomi.csv")).ok());
 }
 

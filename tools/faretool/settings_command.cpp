@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "command_line.h"
@@ -49,12 +48,7 @@ int WriteDefault(const QString& path, const QString& ticketPlugin, const QString
     return 1;
   }
   const QByteArray bytes = settings::WriteSettingsFile(records);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Fail(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
-    return 1;
-  }
-  return 0;
+  return WriteCommandOutput(QStringLiteral("settings"), path, bytes) ? 0 : 1;
 }
 
 int Print(const QString& path) {
@@ -92,11 +86,8 @@ int WritePages(const QString& folder) {
   dialog.adjustSize();
   for (int page = 0; page < 6; ++page) {
     dialog.findChild<QPushButton*>(QStringLiteral("Option1(%1)").arg(page))->click();
-    QImage image = dialog.grab().toImage();
-    image.setDevicePixelRatio(1.0);
     const QString path = QDir(folder).filePath(QStringLiteral("options-page-%1.png").arg(page));
-    if (!image.save(path, "PNG")) {
-      Fail(QStringLiteral("cannot write '%1'").arg(path));
+    if (!WriteCommandOutput(QStringLiteral("settings"), path, PngBytes(dialog.grab().toImage()))) {
       return 1;
     }
   }

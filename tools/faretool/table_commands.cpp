@@ -1,7 +1,6 @@
 // faretool dump and build: fare table files to TSV and from CSV.
+#include <QBuffer>
 #include <QCommandLineParser>
-#include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +13,13 @@
 #include "fare/fare_failure.h"
 #include "fare/fare_file.h"
 #include "platform/cp932.h"
+#include "platform/file_open.h"
 
 namespace faretool {
 namespace {
+
+// The most a table's CSV source may be: 301 rows of the longest names and every value, and more.
+constexpr qint64 kMaxTableSourceBytes = 64 * 1024 * 1024;
 
 // Tabs, line ends and backslashes in a name are written as \t, \n, \r and \\, and every other
 // control character (NUL included) as \xHH, so a record stays one line of plain text.
@@ -133,13 +136,13 @@ int FailBuildRow(const QString& source, const RowError& error) {
 void FailBuild(const QString& message) { PrintCommandError(QStringLiteral("build"), message); }
 
 bool ReadCsvSource(const QString& source, QList<CsvRow>& rows) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    FailBuild(QStringLiteral("%1: %2").arg(source, in.errorString()));
+  const platform::ReadFile in = platform::ReadOutsideFile(source, kMaxTableSourceBytes);
+  if (!in.bytes) {
+    FailBuild(in.error.ToText());
     return false;
   }
   QString error;
-  if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
+  if (!ParseCsv(QString::fromUtf8(*in.bytes), rows, error)) {
     FailBuild(QStringLiteral("%1: %2").arg(source, error));
     return false;
   }
@@ -171,24 +174,16 @@ int RecordsOfRows(const QString& source, const QList<CsvRow>& rows,
   return 0;
 }
 
-// Written through a temporary file, so a failure never leaves half a table behind.
+// Written through the one writer, so a failure never leaves half a table or an empty one behind.
 bool WriteTableFile(const QString& target, const QList<fare::FareRecord>& records) {
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) {
-    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return false;
-  }
+  QByteArray bytes;
   try {
-    fare::WriteFareFile(out, records);
+    bytes = fare::FareFileBytes(records);
   } catch (const fare::FareFailure& failure) {
     FailBuild(QStringLiteral("%1: %2").arg(target, failure.description()));
     return false;
   }
-  if (!out.commit()) {
-    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return false;
-  }
-  return true;
+  return WriteCommandOutput(QStringLiteral("build"), target, bytes);
 }
 
 // Parses the words of a subcommand that takes `positionalCount` file names; -1 to go on, else the
@@ -220,15 +215,16 @@ int RunDump(const QStringList& arguments) {
     return code;
 
   const QString fileName = parser.positionalArguments().at(0);
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    PrintCommandError(QStringLiteral("dump"),
-                      QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+  platform::ReadFile file = platform::ReadOutsideFile(fileName, fare::kMaxFareFileBytes);
+  if (!file.bytes) {
+    PrintCommandError(QStringLiteral("dump"), file.error.ToText());
     return 1;
   }
+  QBuffer buffer(&*file.bytes);
+  buffer.open(QIODevice::ReadOnly);
   QList<fare::FareRecord> records;
   try {
-    records = fare::ReadFareFile(file);
+    records = fare::ReadFareFile(buffer);
   } catch (const fare::FareFailure& failure) {
     PrintCommandError(
         QStringLiteral("dump"),
