@@ -20,8 +20,7 @@ QString SimulatorClient::Unreachable() const {
     return QStringLiteral("no D-Bus session bus to reach the simulator on (%1)")
         .arg(connection_.lastError().message());
   }
-  const QDBusReply<bool> registered =
-      connection_.interface()->isServiceRegistered(ServiceName());
+  const QDBusReply<bool> registered = connection_.interface()->isServiceRegistered(ServiceName());
   if (!registered.isValid() || !registered.value()) {
     return QStringLiteral(
         "no simulator is running with outside control on this session bus; start it with "
@@ -56,8 +55,7 @@ CallResult SimulatorClient::ReadState(QVariantMap& state) const {
 bool SimulatorClient::WaitUntilGone(int timeoutMs) const {
   const QDeadlineTimer deadline(timeoutMs);
   do {
-    const QDBusReply<bool> registered =
-        connection_.interface()->isServiceRegistered(ServiceName());
+    const QDBusReply<bool> registered = connection_.interface()->isServiceRegistered(ServiceName());
     if (registered.isValid() && !registered.value()) return true;
     QThread::msleep(20);
   } while (!deadline.hasExpired());

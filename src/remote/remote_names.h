@@ -16,6 +16,8 @@ inline QString ErrorDisabled() { return QStringLiteral("org.srm84.Simulator1.Err
 inline QString ErrorRouteFailed() {
   return QStringLiteral("org.srm84.Simulator1.Error.RouteFailed");
 }
-inline QString ErrorInvalidArgs() { return QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"); }
+inline QString ErrorInvalidArgs() {
+  return QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+}
 
 }  // namespace remote

@@ -109,8 +109,9 @@ void SimulatorService::Run(Answer answer, Action&& action) {
   const quint64 serial = ++nextSerial_;
   pending_.push_back({message(), answer, serial});
   action();
-  const auto mine = std::find_if(pending_.begin(), pending_.end(),
-                                 [serial](const PendingCall& call) { return call.serial == serial; });
+  const auto mine =
+      std::find_if(pending_.begin(), pending_.end(),
+                   [serial](const PendingCall& call) { return call.serial == serial; });
   if (mine == pending_.end()) return;
   connection_.send(mine->message.createReply());
   pending_.erase(mine);
@@ -122,20 +123,28 @@ bool SimulatorService::Refuse(bool condition, const QString& name, const QString
   return true;
 }
 
-// Everything on the control panel waits while the options dialog or the version box is open.
-bool SimulatorService::RefuseUnlessSteppable() {
-  const panel::ControlPanelState& state = simulator_.controlPanelLogic().state();
+// The control panel is disabled while the options dialog is open.
+bool SimulatorService::RefuseWhileDialogOpen() {
   return Refuse(!simulator_.controlPanel().isEnabled(), ErrorDisabled(),
-                QStringLiteral("設定画面またはバージョン表示が開いているあいだは操作できません。")) ||
-         Refuse(!state.displayClearEnabled, ErrorDisabled(),
-                QStringLiteral("系統が設定されていません。先に系統を設定してください。")) ||
-         Refuse(state.displayCleared, ErrorDisabled(),
+                QStringLiteral("設定画面が開いているあいだは操作できません。"));
+}
+
+// The step buttons and "表示消去" come with the first route set.
+bool SimulatorService::RefuseBeforeRoute() {
+  return Refuse(!simulator_.controlPanelLogic().state().displayClearEnabled, ErrorDisabled(),
+                QStringLiteral("系統が設定されていません。先に系統を設定してください。"));
+}
+
+bool SimulatorService::RefuseUnlessSteppable() {
+  return RefuseWhileDialogOpen() || RefuseBeforeRoute() ||
+         Refuse(simulator_.controlPanelLogic().state().displayCleared, ErrorDisabled(),
                 QStringLiteral("表示消去中は操作できません。"));
 }
 
 bool SimulatorService::RefuseUnlessTapeUsable() {
   const panel::ControlPanelState& state = simulator_.controlPanelLogic().state();
-  return Refuse(!state.tapeGroupEnabled || !state.tapeButtonsEnabled, ErrorDisabled(),
+  return RefuseWhileDialogOpen() ||
+         Refuse(!state.tapeGroupEnabled || !state.tapeButtonsEnabled, ErrorDisabled(),
                 state.speechUsable == -1
                     ? QStringLiteral("放送用データが読み込まれていないか、表示消去中です。")
                     : QStringLiteral("音声合成が使えません。"));
@@ -146,8 +155,7 @@ void SimulatorService::SetRoute(const QString& route, const QString& section) {
              QStringLiteral("系統は 1～5 桁の数字で指定してください: '%1'").arg(route)) ||
       Refuse(!IsDigits(section, panel::kSectionDisplayLength), ErrorInvalidArgs(),
              QStringLiteral("区間は 1～3 桁の数字で指定してください: '%1'").arg(section)) ||
-      Refuse(!simulator_.controlPanel().isEnabled(), ErrorDisabled(),
-             QStringLiteral("設定画面またはバージョン表示が開いているあいだは操作できません。")) ||
+      RefuseWhileDialogOpen() ||
       Refuse(!simulator_.controlPanelLogic().state().entryEnabled, ErrorDisabled(),
              QStringLiteral("表示消去中は系統を設定できません。"))) {
     return;
@@ -174,16 +182,14 @@ void SimulatorService::Back() {
 }
 
 void SimulatorService::SetDisplayCleared(bool pressed) {
-  const panel::ControlPanelState& state = simulator_.controlPanelLogic().state();
-  if (Refuse(!state.displayClearEnabled, ErrorDisabled(),
-             QStringLiteral("系統が設定されていません。先に系統を設定してください。"))) {
-    return;
-  }
-  Run(Answer::AtStop, [this, pressed] { simulator_.controlPanelLogic().SetDisplayCleared(pressed); });
+  if (RefuseWhileDialogOpen() || RefuseBeforeRoute()) return;
+  Run(Answer::AtStop,
+      [this, pressed] { simulator_.controlPanelLogic().SetDisplayCleared(pressed); });
 }
 
 void SimulatorService::SetLateNightFare(bool on) {
-  if (Refuse(!simulator_.controlPanelLogic().state().scrollGroupEnabled, ErrorDisabled(),
+  if (RefuseWhileDialogOpen() ||
+      Refuse(!simulator_.controlPanelLogic().state().scrollGroupEnabled, ErrorDisabled(),
              QStringLiteral("表示消去中は「深夜料金」を切り替えられません。"))) {
     return;
   }
@@ -191,7 +197,8 @@ void SimulatorService::SetLateNightFare(bool on) {
 }
 
 void SimulatorService::SetBacklight(int state) {
-  if (Refuse(state < 0 || state > 2, ErrorInvalidArgs(),
+  if (RefuseWhileDialogOpen() ||
+      Refuse(state < 0 || state > 2, ErrorInvalidArgs(),
              QStringLiteral("バックライトは 0（OFF）、1（ON1）、2（ON2）のどれかです: %1")
                  .arg(state))) {
     return;

@@ -41,8 +41,8 @@ class SimulatorService : public QObject, protected QDBusContext {
   int Section() const;
   int Row() const;  // 0 until a route is set
   int StopCount() const;
-  QString StopName() const;  // the text on the stop-name strip
-  int TicketNumber() const;  // the ticket number of the current row, 0 until a route is set
+  QString StopName() const;   // the text on the stop-name strip
+  int TicketNumber() const;   // the ticket number of the current row, 0 until a route is set
   QStringList Fares() const;  // the 84 cells as they show, blank cells empty
   bool RouteSet() const;
   bool DisplayCleared() const;
@@ -78,6 +78,8 @@ class SimulatorService : public QObject, protected QDBusContext {
   void Run(Answer answer, Action&& action);
   // Answers the call with an error and returns true when the condition holds.
   bool Refuse(bool condition, const QString& name, const QString& text);
+  bool RefuseWhileDialogOpen();
+  bool RefuseBeforeRoute();
   bool RefuseUnlessSteppable();
   bool RefuseUnlessTapeUsable();
   void OnStopShown(int row);

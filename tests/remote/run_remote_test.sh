@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server on a session bus of its own, driven by faretool
-# remote: refusals before a route, a route set, three steps, display clear, the state read back,
+# remote: off unless asked, on by the program's own file, a second one with --remote told the
+# name is taken, refusals before a route, a route set, three steps, display clear, the state read back,
 # the stop-changed signal with the right fares, the late-night fare, the replay example, quit
-# with --force saving the settings; and no service without --remote.
+# with --force saving the settings.
 set -u
 exe=$1 faretool=$2 samples=$3 docs=$4
 work=$(mktemp -d)
@@ -48,9 +49,17 @@ timeout 80 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   expect 3 "no simulator is running" state
   kill "$pid"; wait "$pid" 2>/dev/null; pid=
 
-  "$program" --remote & pid=$!
+  # On by the option in the file beside the settings file.
+  printf "Remote=1\n" >"$work/SRM-84.conf"
+  "$program" & pid=$!
   for _ in $(seq 100); do remote state >/dev/null 2>&1 && break; sleep 0.1; done
   remote state >/dev/null 2>&1 || fail "the simulator did not come on the bus"
+  # A second simulator asked with --remote runs without it and says why.
+  "$program" --remote 2>"$work/second.txt" & second=$!
+  for _ in $(seq 50); do grep -q "外部操作は使えません" "$work/second.txt" && break; sleep 0.1; done
+  kill "$second"; wait "$second" 2>/dev/null
+  grep -q "別のシミュレーターが使っています" "$work/second.txt" ||
+    fail "the second simulator said \"$(cat "$work/second.txt")\""
 
   # Buttons that are disabled before a route, and arguments no button takes.
   expect 1 "系統が設定されていません" next

@@ -105,8 +105,8 @@ int PrintState(const remote::SimulatorClient& client, bool json) {
                 .arg(state.value(QStringLiteral("Row")).toInt())
                 .arg(state.value(QStringLiteral("StopCount")).toInt()));
   PrintLine(QStringLiteral("stop: ") + state.value(QStringLiteral("StopName")).toString());
-  PrintLine(QStringLiteral("ticket number: %1")
-                .arg(state.value(QStringLiteral("TicketNumber")).toInt()));
+  PrintLine(
+      QStringLiteral("ticket number: %1").arg(state.value(QStringLiteral("TicketNumber")).toInt()));
   PrintLine(QStringLiteral("fares: ") + FaresLine(fares));
   PrintLine(QStringLiteral("display clear: ") + onOff("DisplayCleared"));
   PrintLine(QStringLiteral("late-night fare: ") + onOff("LateNightFare"));
@@ -116,12 +116,12 @@ int PrintState(const remote::SimulatorClient& client, bool json) {
 
 int Watch(const QDBusConnection& bus, bool json) {
   remote::StopChangedListener listener(bus);
-  QObject::connect(&listener, &remote::StopChangedListener::stopChanged,
-                   [json](int row, const QString& name, const QStringList& fares) {
-                     PrintLine(json ? Compact(StopJson(row, name, fares))
-                                    : QStringLiteral("%1\t%2\t%3").arg(row).arg(name,
-                                                                             FaresLine(fares)));
-                   });
+  QObject::connect(
+      &listener, &remote::StopChangedListener::stopChanged,
+      [json](int row, const QString& name, const QStringList& fares) {
+        PrintLine(json ? Compact(StopJson(row, name, fares))
+                       : QStringLiteral("%1\t%2\t%3").arg(row).arg(name, FaresLine(fares)));
+      });
   QObject::connect(&listener, &remote::StopChangedListener::simulatorGone,
                    [] { QCoreApplication::exit(0); });
   if (!listener.Listen()) {
@@ -141,8 +141,8 @@ int Quit(const remote::SimulatorClient& client, bool force) {
     return 1;
   }
   if (client.WaitUntilGone(kQuitTimeoutMs)) return 0;
-  PrintCommandError(kCommand, result.ok() ? QStringLiteral("the simulator did not end")
-                                          : result.errorMessage);
+  PrintCommandError(
+      kCommand, result.ok() ? QStringLiteral("the simulator did not end") : result.errorMessage);
   return 1;
 }
 
@@ -171,7 +171,8 @@ int RunRemote(const QStringList& arguments) {
   QString method;
   QVariantList callArguments;
   const auto wantWords = [&](qsizetype count, const QString& shape) {
-    return rest.size() == count ? true : (UsageError(what + QStringLiteral(" takes ") + shape), false);
+    return rest.size() == count ? true
+                                : (UsageError(what + QStringLiteral(" takes ") + shape), false);
   };
   if (what == QLatin1String("route")) {
     if (!wantWords(2, QStringLiteral("ROUTE SECTION"))) return 2;
@@ -190,7 +191,8 @@ int RunRemote(const QStringList& arguments) {
   } else if (what == QLatin1String("backlight")) {
     if (!wantWords(1, QStringLiteral("0, 1 or 2"))) return 2;
     const std::optional<int> state = ReadBoundedInt(rest[0], 0, 2);
-    if (!state) return UsageError(QStringLiteral("backlight takes 0, 1 or 2, not '") + rest[0] + u'\'');
+    if (!state)
+      return UsageError(QStringLiteral("backlight takes 0, 1 or 2, not '") + rest[0] + u'\'');
     method = QStringLiteral("SetBacklight");
     callArguments = {*state};
   } else if (what == QLatin1String("tape")) {
