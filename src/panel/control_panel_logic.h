@@ -40,6 +40,8 @@ struct ControlPanelState {
   bool scrollGroupEnabled = true;
   bool tapeGroupEnabled = false;
   bool tapeButtonsEnabled = false;
+  // Whether the last route setting read its announcement file; a release of "表示消去" needs it.
+  bool tapeLoaded = false;
   QString tapeCaption = QStringLiteral("音合使用不可");
   qint16 speechUsable = 0;  // −1 once the speech check succeeded
 
