@@ -117,6 +117,8 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
 
   // The close request: the question, then on Yes the quit steps; false when the user said No.
   bool RequestQuit();
+  // The quit steps after a Yes: strip cleared, sounds and speech released, settings saved, end.
+  void Quit();
 
   // fare::ControlPanelPort
   QString RouteEntryText(int frame) override;
