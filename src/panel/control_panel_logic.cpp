@@ -197,12 +197,16 @@ void ControlPanelLogic::ShowVersion(const QString& modelName, int currentYear) {
 
 bool ControlPanelLogic::RequestQuit() {
   if (!ports_.host.AskQuit()) return false;
+  Quit();
+  return true;
+}
+
+void ControlPanelLogic::Quit() {
   ports_.panel.SetChimei(QString());
   ports_.sound.SndCloseAll();
   ports_.tape.SpeechRelease();
   ports_.settingsFile.SaveIni();
   ports_.host.EndProgram();
-  return true;
 }
 
 QString ControlPanelLogic::RouteEntryText(int frame) {
