@@ -33,6 +33,8 @@ test_packages=(
   sox lame
   # the package's shared-library dependencies and the checks of the installed metainfo and menu entry
   dpkg-dev appstream desktop-file-utils
+  # a session bus of their own for the outside-control tests (dbus-run-session)
+  dbus
 )
 
 packages=("${run_packages[@]}")

@@ -8,6 +8,7 @@
 #include "panel/app_icon.h"
 #include "panel/simulator_program.h"
 #include "platform/project_version.h"
+#include "remote/remote_switch.h"
 #include "zod4ori/zod4ori.h"
 
 int main(int argc, char** argv) {
@@ -35,5 +36,8 @@ int main(int argc, char** argv) {
     program.SetFileToLoad(file);
   }
   program.Start();
+  // Outside control on the user's session bus, only when asked for.
+  const auto service =
+      remote::StartIfAsked(program.simulator(), QApplication::arguments(), location);
   return QApplication::exec();
 }
