@@ -2,8 +2,8 @@
 # The real program under a virtual X server on a session bus of its own, driven by faretool
 # remote: off unless asked, on by the program's own file, a second one with --remote told the
 # name is taken, refusals before a route, a route set, three steps, display clear, the state read back,
-# the stop-changed signal with the right fares, the late-night fare, the replay example, quit
-# with --force saving the settings.
+# the stop-changed signal with the right fares, the late-night fare, the replay example, the quit
+# question answered No, quit with --force saving the settings.
 set -u
 exe=$1 faretool=$2 samples=$3 docs=$4
 work=$(mktemp -d)
@@ -16,11 +16,12 @@ export XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8
 export program="$work/SRM-84" faretool work docs
 timeout 80 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
-  pid= watcher=
+  pid= watcher= manager=
   fail() {
     echo "remote: $*"
     [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null
     exit 1
   }
   remote() { timeout 40 "$faretool" remote "$@"; }
@@ -42,6 +43,9 @@ timeout 80 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   shown_fares() {
     remote state --json | python3 -c "import json,sys; print(\",\".join(f for f in json.load(sys.stdin)[\"fares\"] if f))"
   }
+
+  # A real window manager where one is installed, as on a desktop.
+  if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & manager=$!; fi
 
   # Without --remote nobody answers.
   "$program" & pid=$!
@@ -103,6 +107,19 @@ timeout 80 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     fail "the replay example failed"
   [ "$(field row)" = 3 ] || fail "the replay ended at row $(field row), not 3"
 
+  # Quit without --force asks the question on the desktop; No leaves everything running.
+  remote quit || fail "quit was refused"
+  question=
+  for _ in $(seq 50); do
+    question=$(xdotool search --onlyvisible --name "ソラミネの終了確認" 2>/dev/null | head -n 1)
+    [ -n "$question" ] && break
+    sleep 0.1
+  done
+  [ -n "$question" ] || fail "quit showed no question"
+  xdotool windowfocus --sync "$question" key Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "ソラミネの終了確認" >/dev/null 2>&1 || break; sleep 0.1; done
+  [ "$(field row)" = 3 ] || fail "the simulator did not go on after No"
+
   remote quit --force || fail "quit --force failed"
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "the program still runs after quit --force"
@@ -137,5 +154,6 @@ if name != "中央病院":
     sys.exit(f"row 4 is named {name}")
 PY
   expect 3 "no simulator is running" next
-  echo "remote: refusals, route, steps, clear, state, signal, late-night, replay and quit"
+  [ -n "$manager" ] && { kill "$manager"; wait "$manager" 2>/dev/null; }
+  echo "remote: refusals, route, steps, clear, state, signal, late-night, replay, the quit question and quit"
 '
