@@ -64,9 +64,14 @@ expect 2 "unknown command" jump
 
 remote watch --json >"$work/watch.txt" & watcher=$!
 sleep 0.5
-remote route 12 1 || fail "route 12 1 was refused"
-[ "$(field row)" = 1 ] || fail "route 12 1 shows row $(field row), not 1"
-for _ in 1 2 3; do remote next || fail "next was refused"; done
+# A step sent during the lamp test waits for its end, as a click does, and then shows row 2.
+remote route 12 1 & router=$!
+for _ in $(seq 100); do [ "$(field stop)" = 系統設定 ] && break; sleep 0.05; done
+[ "$(field stop)" = 系統設定 ] || fail "route 12 1 showed no lamp test"
+remote next || fail "next during the lamp test was refused"
+wait "$router" || fail "route 12 1 was refused"
+[ "$(field row)" = 2 ] || fail "the step during the lamp test shows row $(field row), not 2"
+for _ in 1 2; do remote next || fail "next was refused"; done
 [ "$(field row)" = 4 ] || fail "three steps reached row $(field row), not 4"
 [ "$(field stop)" = 中央病院 ] || fail "row 4 shows \"$(field stop)\""
 [ "$(field ticketNumber)" = 4 ] || fail "row 4 has ticket number $(field ticketNumber)"
@@ -127,21 +132,26 @@ wait "$watcher" || fail "watch ended with an error"; watcher=
 "$faretool" settings "$work/SRM-84.in4" | grep "^LateNightFare" | grep -q 1 ||
   fail "the saved settings lost the late-night fare: $("$faretool" settings "$work/SRM-84.in4" | grep LateNightFare)"
 
-# The signal: a route, three steps, the clear released, a late-night step, a step back, the
-# replay from its own route setting, the step of the tape; each line with the fares shown at that stop.
-python3 - "$work/watch.txt" "$(fares_of 1)" "$(fares_of 4)" "$(fares_of 5 2)" <<PY || fail "the stop-changed signals were wrong"
+# The signal: a route with a step in its lamp test, two steps, the clear released, a late-night
+# step, a step back, the replay from its own route setting (late-night), the step of the tape;
+# each line with the fares shown at that stop.
+python3 - "$work/watch.txt" "$(fares_of 1 2)" "$(fares_of 4)" "$(fares_of 5 2)" <<PY || fail "the stop-changed signals were wrong"
 import json, sys
 lines = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+# The start stop of the first route is signalled only when the step that waited for the lamp test
+# came after it; a click would come before it.
+if lines and lines[0]["row"] == 1:
+    lines = lines[1:]
 rows = [line["row"] for line in lines]
-want = [1, 2, 3, 4, 4, 5, 4, 1, 2, 3, 4]
+want = [2, 3, 4, 4, 5, 4, 1, 2, 3, 4]
 if rows != want:
   sys.exit(f"rows {rows}, not {want}")
 def shown(line):
   return ",".join(f for f in line["fares"] if f)
-for index, fares in ((0, sys.argv[2]), (3, sys.argv[3]), (4, sys.argv[3]), (5, sys.argv[4])):
+for index, fares in ((2, sys.argv[3]), (3, sys.argv[3]), (4, sys.argv[4]), (6, sys.argv[2])):
   if shown(lines[index]) != fares:
       sys.exit(f"signal {index} (row {rows[index]}) has fares {shown(lines[index])}, not {fares}")
-name = lines[3]["stop"]
+name = lines[2]["stop"]
 if name != "中央病院":
   sys.exit(f"row 4 is named {name}")
 PY
