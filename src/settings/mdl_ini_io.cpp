@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "platform/message_box.h"
-#include "settings/frm_option.h"
 #include "settings/set_prop.h"
 
 namespace settings {
@@ -28,12 +27,12 @@ LoadFailure FileFailure(const QFileDevice& file, const QString& path) {
       QStringLiteral(" (%1: %2)").arg(QDir::toNativeSeparators(path), file.errorString());
   switch (file.error()) {
     case QFileDevice::PermissionsError:
-      return {kErrorPermissionDenied, QStringLiteral("書き込みできません。") + detail};
+      return {kErrorPermissionDenied, QStringLiteral("書き込みできません。") + detail, {}};
     case QFileDevice::OpenError:
     case QFileDevice::ReadError:
-      return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail};
+      return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail, {}};
     default:
-      return {kErrorDeviceIo, QStringLiteral("デバイス I/O エラーです。") + detail};
+      return {kErrorDeviceIo, QStringLiteral("デバイス I/O エラーです。") + detail, {}};
   }
 }
 
@@ -64,10 +63,19 @@ QString SettingsFileToRead(const SettingsLocation& location) {
   return SettingsFilePath(location.programDir, location.modelName);
 }
 
-MdlIniIo::MdlIniIo(SettingsLocation location, FrmOption& dialog, IniWindowsPort& windows,
-                   PanelAppearancePort& appearance, std::function<void(const QString&)> showMessage)
+QString FallbackNotice(const QString& path) {
+  return QStringLiteral(
+             "プログラムのフォルダーに保存できないため、設定を %1 に保存しました。次回から"
+             "はこのファイルを読み込みます。")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+MdlIniIo::MdlIniIo(SettingsLocation location, Options& options, CustColorBlock& custColors,
+                   IniWindowsPort& windows, PanelAppearancePort& appearance,
+                   std::function<void(const QString&)> showMessage)
     : location_(std::move(location)),
-      dialog_(dialog),
+      options_(options),
+      custColors_(custColors),
       windows_(windows),
       appearance_(appearance),
       showMessage_(std::move(showMessage)) {}
@@ -88,37 +96,26 @@ CtrlDataInfo MdlIniIo::GetCtrlDataInfo() const {
   info.ScrollSpeed = windows_.ScrollSpeedBar();
   info.ScrollWait = windows_.ScrollWaitBar();
   info.CtlEntryMode = windows_.CtlEntryMode();
-  info.PreviewOpen = windows_.PreviewOpen();
-  info.LateNightFare = windows_.LateNightFare();
+  // A greyed box the file held stays greyed while the user leaves it off.
+  const auto kept = [](qint16 live, qint16 stored) {
+    return stored == kCheckGreyed && live == kCheckOff ? kCheckGreyed : live;
+  };
+  info.PreviewOpen = kept(windows_.PreviewOpen(), records_.CtrlData.PreviewOpen);
+  info.LateNightFare = kept(windows_.LateNightFare(), records_.CtrlData.LateNightFare);
   return info;
 }
 
-std::optional<LoadFailure> MdlIniIo::SetCtrlDataInfo(const CtrlDataInfo& info) {
+void MdlIniIo::SetCtrlDataInfo(const CtrlDataInfo& info) {
   windows_.MoveControlPanel(QPoint(PixelsFromTwips(info.CtlLeft), PixelsFromTwips(info.CtlTop)));
-  if (auto failure = CheckScrollValue(QStringLiteral("ScrollSpeed"), info.ScrollSpeed,
-                                      kScrollSpeedMin, kScrollSpeedMax)) {
-    return failure;
-  }
   windows_.SetScrollSpeedBar(static_cast<qint16>(info.ScrollSpeed));
-  if (auto failure = CheckScrollValue(QStringLiteral("ScrollWait"), info.ScrollWait, kScrollWaitMin,
-                                      kScrollWaitMax)) {
-    return failure;
-  }
   windows_.SetScrollWaitBar(static_cast<qint16>(info.ScrollWait));
   // Any mode is kept as read, so that it is written back unchanged.
   windows_.SetCtlEntryMode(info.CtlEntryMode);
-  if (auto failure = CheckCheckState(QStringLiteral("PreviewOpen"), info.PreviewOpen)) {
-    return failure;
-  }
   windows_.SetPreviewOpen(info.PreviewOpen);
-  if (auto failure = CheckCheckState(QStringLiteral("LateNightFare"), info.LateNightFare)) {
-    return failure;
-  }
   windows_.SetLateNightFare(info.LateNightFare);
   if (info.CtlEntryMode == 0 || info.CtlEntryMode == 1) {
     windows_.EntryFrameDoubleClick(info.CtlEntryMode);
   }
-  return std::nullopt;
 }
 
 FormInfo MdlIniIo::GetFormInfo() const {
@@ -135,10 +132,10 @@ SettingsFile MdlIniIo::CurrentRecords() const {
   for (int cell = 1; cell <= kFareCells; ++cell) {
     records.CellFormat[static_cast<size_t>(cell - 1)] = windows_.CellFormat(cell);
   }
-  dialog_.GetOptionInfo(records);
+  records.options = options_;
   records.CtrlData = GetCtrlDataInfo();
   records.Form = GetFormInfo();
-  records.CustColors = dialog_.CustColors();
+  records.CustColors = custColors_;
   records.CellCount = kStoredCellCount;
   return records;
 }
@@ -171,6 +168,8 @@ bool MdlIniIo::SaveIni() {
   // The program's folder cannot take the file (an installed program): the user's folder can.
   if (!configInUse && !configPath.isEmpty() && QDir().mkpath(location_.configDir) &&
       !WriteTo(configPath, bytes)) {
+    // From now on every start reads this file first, so the user is told where it is.
+    Show(FallbackNotice(configPath));
     return true;
   }
   Show(SaveFailureMessage(*failure));
@@ -195,29 +194,40 @@ void MdlIniIo::LoadIniFile(const QString& path) {
   }
   file.close();
 
-  // Fields a short file lacks keep the values the settings have now, their defaults.
-  records_ = CurrentRecords();
+  // Fields a short file lacks, and values the program refuses, keep the values the settings have
+  // now, their start-up values.
+  const SettingsFile startUp = CurrentRecords();
+  records_ = startUp;
   ReadSettingsFile(bytes, records_);
-  dialog_.CustColors() = records_.CustColors;
+  const QList<LoadFailure> refused = ReplaceRefusedValues(records_, startUp);
+  const auto refusedIn = [&refused](int firstItem, int lastItem) -> const LoadFailure* {
+    for (const LoadFailure& failure : refused) {
+      const SettingField* field = FindSettingField(failure.field);
+      if (field && field->item >= firstItem && field->item <= lastItem) return &failure;
+    }
+    return nullptr;
+  };
 
-  const DegitInfo& degit = records_.Degit;
+  const Options& loaded = records_.options;
   for (int cell = 1; cell <= kFareCells; ++cell) {
     windows_.LoadCell(cell, records_.CellFormat[static_cast<size_t>(cell - 1)],
-                      degit.DegitBackColor, degit.DegitUnlitColor, degit.DegitLitColor);
+                      loaded.DegitBackColor, loaded.DegitUnlitColor, loaded.DegitLitColor);
   }
-  windows_.SetClockColors(degit.DegitBackColor, degit.DegitUnlitColor, degit.DegitLitColor);
-  windows_.SetChimeiColors(records_.Chimei.ChimeiBackColor, records_.Chimei.ChimeiForeColor);
+  windows_.SetClockColors(loaded.DegitBackColor, loaded.DegitUnlitColor, loaded.DegitLitColor);
+  windows_.SetChimeiColors(loaded.ChimeiBackColor, loaded.ChimeiForeColor);
 
-  if (auto failure = dialog_.SetOptionInfo(records_)) {
-    Show(LoadFailureMessage(*failure));
-    return;
-  }
-  if (auto failure = SetCtrlDataInfo(records_.CtrlData)) {
-    Show(LoadFailureMessage(*failure));
-    return;
+  options_ = loaded;
+  custColors_ = records_.CustColors;
+  windows_.OptionsRestored(options_);
+  // The message comes where the load used to stop on the value; the load now goes on.
+  const LoadFailure* optionRefused = refusedIn(1, 6);
+  if (optionRefused) Show(LoadFailureMessage(*optionRefused));
+  SetCtrlDataInfo(records_.CtrlData);
+  if (const LoadFailure* ctrlRefused = refusedIn(7, 11); ctrlRefused && !optionRefused) {
+    Show(LoadFailureMessage(*ctrlRefused));
   }
   SetFormInfo(records_.Form);
-  appearance_.SetProp(dialog_.options());
+  appearance_.SetProp(options_);
 }
 
 SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today) {
@@ -225,8 +235,8 @@ SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today
   load.records = DefaultSettingsFile(today);
   QFile file(path);
   if (!QFileInfo(path).isFile()) {
-    load.failure = LoadFailure{kErrorFileNotFound,
-                               QStringLiteral("ファイルが見つかりません。 (%1)").arg(path)};
+    load.failure = LoadFailure{
+        kErrorFileNotFound, QStringLiteral("ファイルが見つかりません。 (%1)").arg(path), {}};
     return load;
   }
   if (!file.open(QIODevice::ReadOnly)) {
@@ -234,7 +244,7 @@ SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today
     return load;
   }
   load.read = ReadSettingsFile(file.readAll(), load.records);
-  load.failure = FindLoadStop(load.records);
+  load.refused = ReplaceRefusedValues(load.records, DefaultSettingsFile(today));
   return load;
 }
 
