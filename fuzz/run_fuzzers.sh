@@ -3,7 +3,8 @@
 #   fuzz/run_fuzzers.sh [--seconds N] [--build-dir DIR] [TARGET...]
 # Targets are the fuzz_<name> executables of the build (all of them by default). New inputs go to
 # DIR/fuzz/corpus/<name>, findings to DIR/fuzz/findings/; copy a finding into
-# fuzz/crashes/<name>/ once its fault is fixed, so the replay test keeps it fixed.
+# fuzz/crashes/<name>/ once its fault is fixed, so the replay test keeps it fixed. Inputs worth
+# keeping as a starting point go to fuzz/inputs/<name>/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=60
@@ -13,7 +14,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --build-dir) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -42,6 +43,7 @@ for name in "${targets[@]}"; do
   log="$build/fuzz/fuzz_$name.log"
   mkdir -p "$corpus" "$findings"
   corpora=("$corpus" "$build/fuzz-seeds/$name")
+  [ -d "$top/fuzz/inputs/$name" ] && corpora+=("$top/fuzz/inputs/$name")
   [ -d "$top/fuzz/crashes/$name" ] && corpora+=("$top/fuzz/crashes/$name")
   status=0
   "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=16384 \

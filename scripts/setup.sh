@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig
   xvfb xauth xdotool x11-utils x11-apps python3
+  # a session bus of their own for the outside-control tests (dbus-run-session)
+  dbus
   # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
   clang-14 libclang-rt-14-dev
   # sound, MIDI soundfont, speech and the tools that made the sample sounds

@@ -4,6 +4,7 @@
 #include "controls/digit/m_degit.h"
 #include "panel/app_icon.h"
 #include "panel/simulator_program.h"
+#include "remote/remote_switch.h"
 #include "zod4ori/zod4ori.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,11 @@ int main(int argc, char** argv) {
   digit::SetFormatDialog(&ZoD4Ori::Call_dlg100);
 
   // The options dialog and the settings file beside the program (or in the user's folder).
-  panel::SimulatorProgram program(settings::SettingsLocation::ForThisProgram());
+  const settings::SettingsLocation location = settings::SettingsLocation::ForThisProgram();
+  panel::SimulatorProgram program(location);
   program.Start();
+  // Outside control on the user's session bus, only when asked for.
+  const auto service =
+      remote::StartIfAsked(program.simulator(), QApplication::arguments(), location);
   return QApplication::exec();
 }

@@ -1,11 +1,13 @@
 // The plugin host reads the plugin file at every call: its capability query and one ticket draw of
-// the sample plugin, beside the bare file read and one copy of the preview image as references.
+// the sample plugin, beside the bare file read and one copy of the preview image as references;
+// then the draw of the sample and of the costliest plugins the drawing budget accepts.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
+#include "zod4ori/ticket_drawing.h"
 #include "zod4ori/ticket_host.h"
 #include "zod4ori/ticket_plugin.h"
 
@@ -58,5 +60,94 @@ void BM_Rz4_DrawSeiriken(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Rz4_DrawSeiriken);
+
+// A plugin of `count` equal items on the largest preview, as a user could write it.
+QByteArray HeavyPlugin(const QString& item, int count, bool barcodes = false) {
+  QString text = QStringLiteral(
+                     "SRM4SP 1\n[info]\npreview = 2000 2000\ndate = 1\ntime = 1\nroute = 1\n"
+                     "stop-name = 1\nbarcode = %1\nbarcode-count = %2\nhighest-route = 999\n"
+                     "route-method = 0\nstop-range = 1 301\ncompany-switching = 0\n[draw]\n")
+                     .arg(barcodes ? 1 : 0)
+                     .arg(barcodes ? count : 0);
+  for (int i = 0; i < count; ++i) text += item + QLatin1Char('\n');
+  return text.toUtf8();
+}
+
+// The most items of one kind that the drawing budget accepts.
+QByteArray CostliestPlugin(const QString& item, bool barcodes = false) {
+  int count = 1;
+  while (count < ticket::kMaxDrawItems &&
+         ticket::ReadTicketPlugin(HeavyPlugin(item, count + 1, barcodes)).plugin) {
+    ++count;
+  }
+  return HeavyPlugin(item, count, barcodes);
+}
+
+void DrawPlugin(benchmark::State& state, const QByteArray& bytes) {
+  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+  if (!read.plugin) {
+    state.SkipWithError(read.error.ToText().toUtf8().constData());
+    return;
+  }
+  QImage preview(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
+                 QImage::Format_RGB32);
+  const ticket::TicketFields fields{QStringLiteral("ソラミネ駅前"),
+                                    QStringLiteral("04-01-2008"),
+                                    QStringLiteral("14:05:09"),
+                                    12,
+                                    5,
+                                    6,
+                                    0};
+  for (auto _ : state) {
+    QPainter painter(&preview);
+    ticket::DrawTicket(*read.plugin, fields, painter);
+  }
+  state.counters["items"] = double(read.plugin->items.size());
+  state.counters["cost"] = double(ticket::DrawCost(*read.plugin));
+}
+
+void BM_DrawSamplePlugin(benchmark::State& state) {
+  QFile file(SamplePlugin());
+  file.open(QIODevice::ReadOnly);
+  DrawPlugin(state, file.readAll());
+}
+BENCHMARK(BM_DrawSamplePlugin)->Unit(benchmark::kMillisecond);
+
+// The costliest plugins the budget accepts, one per kind of item; each must draw in under 8 ms.
+void BM_DrawCostliestTextPlugin(benchmark::State& state) {
+  const int size = int(state.range(0));
+  DrawPlugin(state,
+             CostliestPlugin(QStringLiteral("text x=0 y=0 w=2000 h=%1 size=%1 text=WW").arg(size)));
+}
+BENCHMARK(BM_DrawCostliestTextPlugin)
+    ->Arg(12)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(240)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DrawCostliestStopNamePlugin(benchmark::State& state) {
+  DrawPlugin(state, CostliestPlugin(QStringLiteral(
+                        "text x=0 y=0 w=2000 h=100 size=100 weight=bold face=mincho text={stop}")));
+}
+BENCHMARK(BM_DrawCostliestStopNamePlugin)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCostliestBoxPlugin(benchmark::State& state) {
+  DrawPlugin(state, CostliestPlugin(QStringLiteral("box x=0 y=0 w=2000 h=2000 width=0 fill=yes")));
+}
+BENCHMARK(BM_DrawCostliestBoxPlugin)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCostliestLinePlugin(benchmark::State& state) {
+  DrawPlugin(state, CostliestPlugin(QStringLiteral("line x1=0 y1=0 x2=1999 y2=1999 width=100")));
+}
+BENCHMARK(BM_DrawCostliestLinePlugin)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCostliestBarcodePlugin(benchmark::State& state) {
+  DrawPlugin(state, CostliestPlugin(QStringLiteral("barcode x=0 y=0 w=2000 h=2000 "
+                                                   "symbology=qrcode data={stop}{route}{number}"),
+                                    true));
+}
+BENCHMARK(BM_DrawCostliestBarcodePlugin)->Unit(benchmark::kMillisecond);
 
 }  // namespace

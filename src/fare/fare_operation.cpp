@@ -213,6 +213,7 @@ void FareOperation::DispData(qint16 row) {
   ports_.clock.ProcessPendingEvents();
   // A stop display that ran inside the event pass has shown its own fares and name.
   if (generation != displayGeneration_) return;
+  ports_.panel.StopShown(row);
   ports_.panel.SetChimei(record.StopName);
 }
 

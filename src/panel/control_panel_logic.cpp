@@ -116,7 +116,7 @@ void ControlPanelLogic::SetDisplayCleared(bool pressed) {
   state_.entryEnabled = true;
   state_.stepEnabled = true;
   state_.scrollGroupEnabled = true;
-  state_.tapeGroupEnabled = state_.speechUsable == -1;
+  state_.tapeGroupEnabled = state_.speechUsable == -1 && state_.tapeLoaded;
   Changed();
   // The current stop again, with the late-night state of now; a long name scrolls in here.
   if (fare_ != nullptr) fare_->DispData(static_cast<qint16>(fare_->route().CurStop + 1));
@@ -197,12 +197,16 @@ void ControlPanelLogic::ShowVersion(const QString& modelName, int currentYear) {
 
 bool ControlPanelLogic::RequestQuit() {
   if (!ports_.host.AskQuit()) return false;
+  Quit();
+  return true;
+}
+
+void ControlPanelLogic::Quit() {
   ports_.panel.SetChimei(QString());
   ports_.sound.SndCloseAll();
   ports_.tape.SpeechRelease();
   ports_.settingsFile.SaveIni();
   ports_.host.EndProgram();
-  return true;
 }
 
 QString ControlPanelLogic::RouteEntryText(int frame) {
@@ -223,13 +227,16 @@ void ControlPanelLogic::EnableStepControls() {
 
 void ControlPanelLogic::TapeLoad(const QString& folderText, const QString& routeNumber) {
   const bool loaded = ports_.tape.TapeLoad(folderText, routeNumber);
+  state_.tapeLoaded = loaded;
   if (loaded) {
     if (state_.speechUsable == -1) {
       state_.tapeGroupEnabled = true;
       state_.tapeButtonsEnabled = true;
     }
   } else {
+    // Nothing of the previous route may be reached until a readable file is loaded again.
     state_.tapeGroupEnabled = false;
+    state_.tapeButtonsEnabled = false;
   }
   Changed();
 }

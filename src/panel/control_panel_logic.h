@@ -40,6 +40,8 @@ struct ControlPanelState {
   bool scrollGroupEnabled = true;
   bool tapeGroupEnabled = false;
   bool tapeButtonsEnabled = false;
+  // Whether the last route setting read its announcement file; a release of "表示消去" needs it.
+  bool tapeLoaded = false;
   QString tapeCaption = QStringLiteral("音合使用不可");
   qint16 speechUsable = 0;  // −1 once the speech check succeeded
 
@@ -115,6 +117,8 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
 
   // The close request: the question, then on Yes the quit steps; false when the user said No.
   bool RequestQuit();
+  // The quit steps after a Yes: strip cleared, sounds and speech released, settings saved, end.
+  void Quit();
 
   // fare::ControlPanelPort
   QString RouteEntryText(int frame) override;

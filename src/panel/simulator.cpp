@@ -58,6 +58,7 @@ class Simulator::Ports final : public fare::PanelPort,
       strip.SetChimei(name);
     }
   }
+  void StopShown(qint16 row) override { emit sim_.events_.stopShown(row); }
   // The ticket preview lives on the control panel, which exists before any stop is shown.
   void ClearTicketPreview() override { sim_.ticketPreview().ClearTicketPreview(); }
   void RepaintTicketPreview() override { sim_.ticketPreview().RepaintTicketPreview(); }
@@ -71,6 +72,7 @@ class Simulator::Ports final : public fare::PanelPort,
   }
 
   void ShowMessage(const QString& text) override {
+    emit sim_.events_.messageShown(text);
     if (sim_.mode_.headless) {
       sim_.messages_ << text;
     } else {

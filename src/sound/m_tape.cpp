@@ -12,6 +12,10 @@ bool SpeechNotOffered(const M_Tape::OsInfo& osInfo) {
 const QString kUsable = QStringLiteral("音合使用可");
 const QString kUnusable = QStringLiteral("音合使用不可");
 
+// In the order the buttons are enabled after a load.
+constexpr TapeView::Button kTapeButtons[] = {TapeView::Button::Next, TapeView::Button::Back,
+                                             TapeView::Button::Stop, TapeView::Button::Adjust};
+
 }  // namespace
 
 M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
@@ -24,10 +28,7 @@ M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& setti
   // The group opens disabled and unusable; only a successful load enables the buttons.
   view_.SetTapeGroupEnabled(false);
   view_.SetTapeGroupCaption(kUnusable);
-  for (auto button : {TapeView::Button::Next, TapeView::Button::Back, TapeView::Button::Stop,
-                      TapeView::Button::Adjust}) {
-    view_.SetTapeButtonEnabled(button, false);
-  }
+  for (auto button : kTapeButtons) view_.SetTapeButtonEnabled(button, false);
 }
 
 M_Tape::~M_Tape() = default;
@@ -40,8 +41,13 @@ void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
                                         : ReadTapeFileAt(path);
   loaded_ = contents.ok();
   if (!contents.ok()) {
-    // The table stands as it was; with the group disabled nobody can reach it.
+    // The previous route's records go, so no button or later release can speak them.
+    table_.clear();
+    readings_.clear();
+    count_ = 0;
+    position_ = 0;
     view_.SetTapeGroupEnabled(false);
+    for (auto button : kTapeButtons) view_.SetTapeButtonEnabled(button, false);
     return;
   }
   table_ = contents.records;
@@ -51,10 +57,7 @@ void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
   readings_ = readings.ok() ? readings.overrides : QList<ReadingOverride>();
   if (speechUsable_ == -1) {
     view_.SetTapeGroupEnabled(true);
-    for (auto button : {TapeView::Button::Next, TapeView::Button::Back, TapeView::Button::Stop,
-                        TapeView::Button::Adjust}) {
-      view_.SetTapeButtonEnabled(button, true);
-    }
+    for (auto button : kTapeButtons) view_.SetTapeButtonEnabled(button, true);
   }
   position_ = 0;
 }
@@ -146,7 +149,7 @@ void TapeController::OnBack() {
 void TapeController::OnDisplayClear(bool pressedIn) {
   if (pressedIn) {
     view_.SetTapeGroupEnabled(false);
-  } else if (tape_.SpeechUsable()) {
+  } else if (tape_.SpeechUsable() && tape_.TapeLoaded()) {
     view_.SetTapeGroupEnabled(true);
   }
 }

@@ -107,7 +107,8 @@ class TapeController {
   void OnBack();  // "戻し"
   void OnStop() { tape_.TapeStop(); }
   void OnAdjust() { tape_.TapeAdjust(); }
-  // "表示消去" pressed in disables the group; released enables it again only with usable speech.
+  // "表示消去" pressed in disables the group; released enables it again only with usable speech
+  // and a tape that the last route setting read.
   void OnDisplayClear(bool pressedIn);
 
  private:

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "platform/cp932.h"
@@ -405,6 +406,39 @@ DrawItem ReadItem(QStringView kind, const QList<Word>& words, int line, const Pl
   Fail(line, kind.toString(), QStringLiteral("unknown item (text, line, box or barcode)"));
 }
 
+// The most characters a template can expand to, with every placeholder at its widest.
+qint64 LongestExpansion(const TextTemplate& text) {
+  qint64 chars = 0;
+  for (const TemplatePart& part : text.parts) {
+    if (!part.field) {
+      chars += part.literal.size();
+      continue;
+    }
+    switch (*part.field) {
+      case TicketField::Stop:
+        chars += kCostedStopNameChars;
+        break;
+      case TicketField::Date:
+        chars += 10;  // "04-01-2008" or "2008/04/01"
+        break;
+      case TicketField::Time:
+        chars += 8;  // "14:05:09"
+        break;
+      case TicketField::Route:
+        chars += std::max(part.width, 11);  // a 32-bit route number with its sign
+        break;
+      case TicketField::Number:
+      case TicketField::Row:
+        chars += std::max(part.width, 6);  // a 16-bit number with its sign
+        break;
+      case TicketField::Company:
+        chars += kMaxCompanyNameChars;
+        break;
+    }
+  }
+  return chars;
+}
+
 enum class Section { None, Info, Comment, Companies, Draw };
 
 struct SectionName {
@@ -613,6 +647,19 @@ class Reader {
     const QList<Word> words =
         SplitWords(space < 0 ? QStringView() : QStringView(line).mid(space + 1), lineNumber);
     plugin_.items.append(ReadItem(kind, words, lineNumber, plugin_.info));
+    if (drawCost_ == 0) {
+      drawCost_ = qint64(plugin_.info.PreviewWidth) * plugin_.info.PreviewHeight;
+    }
+    const qint64 itemCost = DrawItemCost(plugin_.items.last());
+    drawCost_ += itemCost;
+    if (drawCost_ > kMaxDrawCost) {
+      Fail(lineNumber, QString(),
+           QStringLiteral("the ticket's drawing cost reaches %1, over the budget of %2 "
+                          "(this item costs %3)")
+               .arg(drawCost_)
+               .arg(kMaxDrawCost)
+               .arg(itemCost));
+    }
   }
 
   void CheckConsistency() {
@@ -642,6 +689,7 @@ class Reader {
 
   TicketPlugin plugin_;
   std::array<int, kInfoKeyCount> infoLines_{};
+  qint64 drawCost_ = 0;  // of the items so far, with the preview's white
 };
 
 QString QuoteValue(const QString& value) {
@@ -665,6 +713,32 @@ QString PluginError::ToText() const {
   if (line > 0) text += QStringLiteral("line %1, ").arg(line);
   if (!field.isEmpty()) text += field + QStringLiteral(": ");
   return text + message;
+}
+
+qint64 DrawItemCost(const DrawItem& item) {
+  if (const auto* text = std::get_if<TextItem>(&item)) {
+    // A text wider than its box is condensed into it, so the box bounds the characters' width.
+    const qint64 width = std::min<qint64>(LongestExpansion(text->text) * text->size, text->w);
+    return kTextItemCost + kTextCostPerPixel * width * text->size;
+  }
+  if (const auto* line = std::get_if<LineItem>(&item)) {
+    const double length = std::hypot(line->x2 - line->x1, line->y2 - line->y1) + 1;
+    return kOtherItemCost + qint64(std::ceil(length)) * line->width;
+  }
+  if (const auto* box = std::get_if<BoxItem>(&item)) {
+    const qint64 area = qint64(box->w) * box->h;
+    if (box->filled) return kOtherItemCost + area;
+    return kOtherItemCost + std::min(area, 2 * qint64(box->w + box->h) * box->width);
+  }
+  // A barcode's modules fill at most its box.
+  const auto& barcode = std::get<BarcodeItem>(item);
+  return kOtherItemCost + qint64(barcode.w) * barcode.h;
+}
+
+qint64 DrawCost(const TicketPlugin& plugin) {
+  qint64 cost = qint64(plugin.info.PreviewWidth) * plugin.info.PreviewHeight;
+  for (const DrawItem& item : plugin.items) cost += DrawItemCost(item);
+  return cost;
 }
 
 PluginReadResult ReadTicketPlugin(const QByteArray& bytes) {

@@ -18,6 +18,18 @@ constexpr int kMaxPreviewSide = 2000;
 constexpr int kPluginFormatVersion = 1;
 constexpr int kMaxDrawItems = 512;
 constexpr int kMaxCompanies = 64;
+constexpr int kMaxCompanyNameChars = 64;
+
+// The drawing budget of one ticket, in units of about one pixel filled. A character costs its
+// square of pixels times kTextCostPerPixel, because drawing its outline costs that much more than
+// a fill, and every item a fixed share for setting it up (a text's font most of all); a plugin
+// over the budget is refused, so every accepted ticket draws in a few milliseconds.
+constexpr qint64 kTextCostPerPixel = 64;
+constexpr qint64 kTextItemCost = 64'000;
+constexpr qint64 kOtherItemCost = 4'000;
+constexpr qint64 kMaxDrawCost = 20'000'000;
+// Stop names are counted at this many characters; a longer name is condensed into the same box.
+constexpr int kCostedStopNameChars = 64;
 
 // A value the draw call supplies, named in a template as {stop}, {date}, {route:3} ...
 enum class TicketField { Stop, Date, Time, Route, Number, Row, Company };
@@ -103,6 +115,11 @@ struct PluginReadResult {
   std::optional<TicketPlugin> plugin;
   PluginError error;  // set when `plugin` is empty
 };
+
+// What drawing one item costs at the widest values of its placeholders, and a whole ticket
+// (the white preview included); the reader refuses a plugin whose ticket costs over kMaxDrawCost.
+qint64 DrawItemCost(const DrawItem& item);
+qint64 DrawCost(const TicketPlugin& plugin);
 
 // Reads a whole plugin file, UTF-8 (with or without a byte-order mark) or code page 932.
 PluginReadResult ReadTicketPlugin(const QByteArray& bytes);

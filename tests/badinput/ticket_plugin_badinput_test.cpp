@@ -140,3 +140,83 @@ TEST(UndrawableBarcode, StopsTheDrawingAndKeepsWhatCameBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plugin on the largest preview with the given [draw] lines; the first item is on line 15.
+QByteArray LargestPreviewPlugin(const QByteArray& items) {
+  return "SRM4SP 1\n[info]\npreview = 2000 2000\ndate = 1\ntime = 1\nroute = 1\nstop-name = 1\n"
+         "barcode = 0\nbarcode-count = 0\nhighest-route = 999\nroute-method = 0\n"
+         "stop-range = 1 301\ncompany-switching = 0\n[draw]\n" +
+         items;
+}
+
+QByteArray Repeated(const QByteArray& line, int times) {
+  QByteArray lines;
+  for (int i = 0; i < times; ++i) lines += line + '\n';
+  return lines;
+}
+
+constexpr int kFirstItemLine = 15;
+
+struct BudgetCase {
+  const char* name;
+  QByteArray bytes;
+  int refusedLine;  // 0: the plugin is read
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+const QByteArray kFullBox = "box x=0 y=0 w=2000 h=2000 width=0 fill=yes";
+
+// The white preview (4,000,000), three filled boxes of it (4,004,000 each) and a box of 2000 × 1992
+// are exactly the budget of 20,000,000.
+const BudgetCase kBudgetCases[] = {
+    {"ExactlyTheBudget",
+     LargestPreviewPlugin(Repeated(kFullBox, 3) + "box x=0 y=0 w=2000 h=1992 fill=yes\n"), 0},
+    {"OneRowOver",
+     LargestPreviewPlugin(Repeated(kFullBox, 3) + "box x=0 y=0 w=2000 h=1993 fill=yes\n"),
+     kFirstItemLine + 3},
+    // A letter W costs 64 000 and 64 × size² on top.
+    {"JustUnderWithText",
+     LargestPreviewPlugin(Repeated(kFullBox, 3) + "text x=0 y=0 w=2000 h=247 size=247 text=W\n"),
+     0},
+    {"JustOverWithText",
+     LargestPreviewPlugin(Repeated(kFullBox, 3) + "text x=0 y=0 w=2000 h=248 size=248 text=W\n"),
+     kFirstItemLine + 3},
+    // 512 items of "WW" at size 2000, every field within its range: about 24 KB.
+    {"HostileLargeText",
+     LargestPreviewPlugin(Repeated("text x=0 y=0 w=2000 h=2000 size=2000 text=WW", 512)),
+     kFirstItemLine},
+    // Many small items cost their setting up.
+    {"ManySmallTexts",
+     LargestPreviewPlugin(Repeated("text x=0 y=0 w=40 h=12 size=12 text=WW", 512)),
+     kFirstItemLine + 194},
+    // A stop name is counted at its widest whatever the stop; a box narrower than that bounds it.
+    {"StopNameNarrowedIntoItsBox",
+     LargestPreviewPlugin(Repeated("text x=0 y=0 w=100 h=100 size=100 text={stop}", 12)), 0},
+    {"StopNameCountedAtItsWidest",
+     LargestPreviewPlugin(Repeated("text x=0 y=0 w=2000 h=100 size=100 text={stop}", 2)),
+     kFirstItemLine + 1},
+};
+
+class DrawingBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(DrawingBudget, RefusesThePluginAtTheItemThatGoesOver) {
+  const BudgetCase& c = GetParam();
+  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(c.bytes);
+  if (c.refusedLine == 0) {
+    ASSERT_TRUE(read.plugin.has_value()) << read.error.ToText().toStdString();
+    EXPECT_LE(ticket::DrawCost(*read.plugin), ticket::kMaxDrawCost);
+    return;
+  }
+  ASSERT_FALSE(read.plugin.has_value());
+  EXPECT_EQ(read.error.line, c.refusedLine) << read.error.ToText().toStdString();
+  EXPECT_TRUE(read.error.message.contains(QStringLiteral("over the budget")))
+      << read.error.ToText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawingBudget, ::testing::ValuesIn(kBudgetCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

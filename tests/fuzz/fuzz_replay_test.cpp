@@ -1,5 +1,5 @@
-// Every seed and every past finding of each fuzz target runs through its entry in the normal
-// build; an input that breaks a check aborts the suite.
+// Every seed, every kept input and every past finding of each fuzz target runs through its entry in
+// the normal build; an input that breaks a check aborts the suite.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -40,12 +40,13 @@ int Replay(const fuzzing::Target& target, const QStringList& paths) {
 
 class FuzzReplay : public ::testing::TestWithParam<fuzzing::Target> {};
 
-TEST_P(FuzzReplay, SeedsAndPastFindingsRunCleanly) {
+TEST_P(FuzzReplay, SeedsKeptInputsAndPastFindingsRunCleanly) {
   const QString name = QString::fromLatin1(GetParam().name);
   const QStringList seeds = InputsIn(QStringLiteral(SRM_FUZZ_SEED_DIR "/") + name);
   // A target without seeds would fuzz from nothing and replay nothing.
   EXPECT_FALSE(seeds.isEmpty()) << "no seeds for " << GetParam().name;
   Replay(GetParam(), seeds);
+  Replay(GetParam(), InputsIn(QStringLiteral(SRM_FUZZ_KEPT_DIR "/") + name));
   Replay(GetParam(), InputsIn(QStringLiteral(SRM_FUZZ_CRASH_DIR "/") + name));
 }
 
@@ -54,6 +55,11 @@ TEST_P(FuzzReplay, EmptyAndTinyInputsRunCleanly) {
   for (std::size_t size = 0; size <= sizeof bytes; ++size) {
     EXPECT_EQ(GetParam().entry(bytes, size), 0);
   }
+}
+
+// The inputs the fuzzers once found worth keeping stay beside the targets, not among the samples.
+TEST(KeptFuzzInputs, TicketPluginInputsAreFoundBesideTheTargets) {
+  EXPECT_GE(InputsIn(QStringLiteral(SRM_FUZZ_KEPT_DIR "/ticket_plugin")).size(), 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(fuzzing::kTargets),

@@ -318,6 +318,35 @@ TEST_F(ControlPanelLogicTest, TapeButtonsStepTheFaresWhenTheRecordSaysSo) {
   EXPECT_FALSE(logic.state().tapeGroupEnabled);
 }
 
+TEST_F(ControlPanelLogicTest, ARouteWithoutAnnouncementsKeepsTheTapeGroupOffUntilALoadReads) {
+  logic.Open(QStringLiteral("SRM-84"));
+  SetRoute12(QStringLiteral("1"));
+  ASSERT_TRUE(logic.state().tapeGroupEnabled);
+  ports.tapeLoads = false;  // the next route has no readable announcement file
+  SetRoute12(QStringLiteral("1"));
+  EXPECT_FALSE(logic.state().tapeGroupEnabled);
+  EXPECT_FALSE(logic.state().tapeButtonsEnabled);
+
+  // Neither a release of "表示消去", nor "設定...", nor a tape button brings the group back.
+  ports.stepFlag = 1;
+  logic.SetDisplayCleared(true);
+  logic.SetDisplayCleared(false);
+  logic.ShowOptions();
+  logic.TapeNextButton();
+  logic.TapeBackButton();
+  logic.TapeStopButton();
+  EXPECT_FALSE(logic.state().tapeGroupEnabled);
+  EXPECT_TRUE(ports.log.filter(QStringLiteral("Tape")).isEmpty());
+  EXPECT_EQ(operation.route().CurStop, 0);
+
+  ports.tapeLoads = true;
+  SetRoute12(QStringLiteral("1"));
+  logic.SetDisplayCleared(true);
+  logic.SetDisplayCleared(false);
+  EXPECT_TRUE(logic.state().tapeGroupEnabled);
+  EXPECT_TRUE(logic.state().tapeButtonsEnabled);
+}
+
 TEST_F(ControlPanelLogicTest, OptionsDisableBothWindowsThenShowTheStopAgain) {
   SetRoute12(QStringLiteral("2"));
   logic.ShowOptions();

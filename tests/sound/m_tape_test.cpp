@@ -203,6 +203,17 @@ TEST_F(TapeTest, UnreadableFileDisablesTheGroupUntilAReadableRoute) {
   ASSERT_TRUE(view.groupEnabled);
   tape.TapeLoad(dir.path(), "99");  // missing
   EXPECT_FALSE(view.groupEnabled);
+  // The failed load empties the table: nothing of route 12 can be spoken or stepped to.
+  EXPECT_EQ(tape.TapeCount(), 0);
+  EXPECT_EQ(tape.TapePos(), 0);
+  EXPECT_EQ(tape.TapeStepFlag(2), 0);
+  controller.OnDisplayClear(true);
+  controller.OnDisplayClear(false);
+  EXPECT_FALSE(view.groupEnabled);
+  speech.clear();
+  controller.OnNext();
+  EXPECT_TRUE(speech.isEmpty());
+  EXPECT_TRUE(steps.empty());
   tape.TapeLoad(dir.path(), "12");
   EXPECT_TRUE(view.groupEnabled);
   tape.TapeLoad(dir.path(), "5");  // last record short
@@ -258,10 +269,12 @@ TEST_F(TapeTest, StateMinusOneStopsAtOnceAndStopAndAdjustReachTheEngine) {
 }
 
 TEST_F(TapeTest, DisplayClearDisablesAndReleaseEnablesOnlyWithSpeech) {
+  Write("12tp.csv", kThree);
   for (bool starts : {true, false}) {
     engineStarts = starts;
     tape.SpeechRelease();
     tape.SpeechCheck();
+    tape.TapeLoad(dir.path(), "12");
     controller.OnDisplayClear(true);
     EXPECT_FALSE(view.groupEnabled);
     controller.OnDisplayClear(false);

@@ -40,6 +40,8 @@ constexpr Command kCommands[] = {
      "print the pronunciation of announcements, or speak them to a wav", faretool::RunSpeak, false},
     {"settings", "settings FILE.in4", "print a settings file as UTF-8 text (--default, --pages)",
      faretool::RunSettings, true},
+    {"remote", "remote COMMAND [ARGS]", "drive a running simulator over D-Bus (route, next ...)",
+     faretool::RunRemote, false},
 };
 
 std::string Usage() {

@@ -34,7 +34,7 @@ ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
       picture2_(new StripWindow(this)),
       picture1_(new StripPicture(picture2_->ClientArea())) {
   resize(kStripWidth, kWindowHeight);
-  picture2_->setGeometry(0, 0, kStripWidth, kWindowHeight);
+  picture2_->ResizeDesign(QSize(kStripWidth, kWindowHeight));
   picture1_->SetBackColor(kDefaultBackColor);
   picture1_->SetForeColor(kDefaultForeColor);
   picture2_->SetBackColor(picture1_->BackColor());
@@ -65,6 +65,14 @@ void ChimeiCtl_A::SetForeColor(ColorRef colorRef) {
 
 void ChimeiCtl_A::Refresh() { picture1_->update(); }
 
+void ChimeiCtl_A::SetZoom(qreal zoom) {
+  if (zoom <= 0 || zoom == zoom_) return;
+  zoom_ = zoom;
+  resize(QSizeF(QSizeF(kStripWidth, kWindowHeight) * zoom).toSize());
+  picture2_->SetZoom(zoom);
+  picture1_->SetZoom(zoom);
+}
+
 void ChimeiCtl_A::SetSpeed(qint16 speed) {
   speed_ = speed;
   emit PropertyChanged(kSpeedName);
@@ -86,7 +94,7 @@ void ChimeiCtl_A::SetAppearance(qint16 appearance) {
   picture2_->SetAppearance(appearance);
   picture1_->SetBackColor(picture1_->BackColor());
   dotsDrawn_ = 0;
-  picture2_->resize(appearance != 0 ? kSunkenWindow : kFlatWindow);
+  picture2_->ResizeDesign(appearance != 0 ? kSunkenWindow : kFlatWindow);
   emit PropertyChanged(kAppearanceName);
 }
 
@@ -250,7 +258,7 @@ void ChimeiCtl_A::ScrollChimei() {
     // them and the strip is placed once, after the last.
     const double step = speed_ / kSpeedDivisor;
     const float stripHeight = float(picture1_->StripHeight());
-    const float windowHeight = float(picture2_->height());
+    const float windowHeight = float(picture2_->DesignSize().height());
     bool passComplete = false;
     for (qint64 n = 0; n < due; ++n) {
       scrollPos -= step;

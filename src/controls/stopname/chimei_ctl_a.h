@@ -37,6 +37,11 @@ class ChimeiCtl_A : public QWidget {
   // Repaints the strip from its image.
   void Refresh();
 
+  // The control drawn `zoom` times its size: window, border and dots; the layout, the scroll's
+  // steps and its timing stay those of the designed size.
+  qreal Zoom() const { return zoom_; }
+  void SetZoom(qreal zoom);
+
   // Scroll step in 1/200 pixel; taken at the next step.
   qint16 Speed() const { return speed_; }
   void SetSpeed(qint16 speed);
@@ -122,6 +127,7 @@ class ChimeiCtl_A : public QWidget {
   quint64 namesShown_ = 0;
   qint64 lastPassSteps_ = 0;
   int dotsDrawn_ = 0;
+  qreal zoom_ = 1.0;
   platform::EventClock* clock_ = nullptr;
 };
 

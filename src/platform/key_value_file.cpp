@@ -1,0 +1,126 @@
+// Reading and writing the program's own "key=value" settings file.
+#include "platform/key_value_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The file holds a handful of options; anything larger is not ours.
+constexpr qint64 kMaxFileBytes = 64 * 1024;
+
+}  // namespace
+
+std::optional<KeyValueFile> KeyValueFile::Read(const QString& path, QString* error) {
+  const QFileInfo info(path);
+  if (!info.exists()) return KeyValueFile();
+  if (!info.isFile()) {
+    if (error) *error = path + QStringLiteral(": not a regular file");
+    return std::nullopt;
+  }
+  if (info.size() > kMaxFileBytes) {
+    if (error) *error = path + QStringLiteral(": larger than 64 KB");
+    return std::nullopt;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = path + QStringLiteral(": ") + file.errorString();
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.read(kMaxFileBytes + 1);
+  if (bytes.size() > kMaxFileBytes) {
+    if (error) *error = path + QStringLiteral(": larger than 64 KB");
+    return std::nullopt;
+  }
+  return Parse(bytes, path, error);
+}
+
+std::optional<KeyValueFile> KeyValueFile::Parse(const QByteArray& bytes, const QString& name,
+                                                QString* error) {
+  KeyValueFile result;
+  QStringDecoder decoder(QStringDecoder::Utf8);  // skips a byte-order mark
+  const QString text = decoder.decode(bytes);
+  if (decoder.hasError()) {
+    if (error) *error = name + QStringLiteral(": not UTF-8 text");
+    return std::nullopt;
+  }
+  const QStringList lines = text.split(u'\n');
+  for (qsizetype index = 0; index < lines.size(); ++index) {
+    QString line = lines[index];
+    if (line.endsWith(u'\r')) line.chop(1);
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u'#')) continue;
+    const qsizetype equals = line.indexOf(u'=');
+    const QString key = equals < 0 ? QString() : line.left(equals).trimmed();
+    if (key.isEmpty()) {
+      if (error) {
+        *error = name + QStringLiteral(":%1: not a key=value line").arg(index + 1);
+      }
+      return std::nullopt;
+    }
+    result.SetValue(key, line.mid(equals + 1).trimmed());
+  }
+  return result;
+}
+
+bool KeyValueFile::Contains(QStringView key) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [key](const auto& entry) { return entry.first == key; });
+}
+
+QString KeyValueFile::Value(QStringView key, const QString& fallback) const {
+  for (const auto& entry : entries_) {
+    if (entry.first == key) return entry.second;
+  }
+  return fallback;
+}
+
+void KeyValueFile::SetValue(const QString& key, const QString& value) {
+  for (auto& entry : entries_) {
+    if (entry.first == key) {
+      entry.second = value;
+      return;
+    }
+  }
+  entries_.emplace_back(key, value);
+}
+
+void KeyValueFile::Remove(QStringView key) {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [key](const auto& entry) { return entry.first == key; }),
+                 entries_.end());
+}
+
+QByteArray KeyValueFile::Bytes() const {
+  QByteArray bytes;
+  for (const auto& [key, value] : entries_) {
+    bytes += key.toUtf8() + '=' + value.toUtf8() + '\n';
+  }
+  return bytes;
+}
+
+bool KeyValueFile::Write(const QString& path, QString* error) const {
+  QSaveFile file(path);
+  const QByteArray bytes = Bytes();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+      !file.commit()) {
+    if (error) *error = path + QStringLiteral(": ") + file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+QString KeyValueFilePathBeside(const QString& settingsFilePath) {
+  const QFileInfo info(settingsFilePath);
+  const QString folder = info.path();
+  return (folder.endsWith(u'/') ? folder : folder + u'/') + info.completeBaseName() +
+         QStringLiteral(".conf");
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+// The opener of outside files: special files and oversized files refused at once, by each of the
+// three ways in; regular files read whole.
+#include "platform/file_open.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using platform::FileError;
+
+constexpr qint64 kLimit = 64 * 1024;
+
+// Makes the special file in `folder` and returns its path.
+struct SpecialFileCase {
+  const char* name;
+  std::function<QString(const QString& folder)> make;
+  QString message;
+};
+
+void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << c.name; }
+
+QString MakeFifo(const QString& folder) {
+  const QString path = folder + QStringLiteral("/pipe");
+  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+}
+
+QString MakeSocket(const QString& folder) {
+  const QString path = folder + QStringLiteral("/socket");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     ::listen(fd, 1) == 0;
+  // The name stays a socket after the descriptor closes; nothing answers on it.
+  ::close(fd);
+  return bound ? path : QString();
+}
+
+QString MakeFolder(const QString& folder) {
+  return QDir(folder).mkdir(QStringLiteral("sub")) ? folder + QStringLiteral("/sub") : QString();
+}
+
+QString MakeSparse(const QString& folder) {
+  // Far past the limit, yet costing no disk.
+  const QString path = folder + QStringLiteral("/sparse.hy3");
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.resize(qint64(8) << 30) ? path : QString();
+}
+
+QString LinkTo(const QString& folder, const QString& target) {
+  const QString link = folder + QStringLiteral("/link");
+  return !target.isEmpty() && QFile::link(target, link) ? link : QString();
+}
+
+const QString kFifo = QStringLiteral("is a FIFO, not a regular file");
+const QString kDevice = QStringLiteral("is a device, not a regular file");
+const QString kFolder = QStringLiteral("is a folder, not a file");
+const QString kSocket = QStringLiteral("is a socket, not a regular file");
+const QString kTooLarge =
+    QStringLiteral("is 8589934592 bytes, more than the 65536 bytes such a file may have");
+
+const SpecialFileCase kSpecialFiles[] = {
+    {"Fifo", MakeFifo, kFifo},
+    {"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); }, kDevice},
+    {"Folder", MakeFolder, kFolder},
+    {"Socket", MakeSocket, kSocket},
+    {"SparsePastTheLimit", MakeSparse, kTooLarge},
+    {"LinkToFifo", [](const QString& f) { return LinkTo(f, MakeFifo(f)); }, kFifo},
+    {"LinkToDevZero", [](const QString& f) { return LinkTo(f, QStringLiteral("/dev/zero")); },
+     kDevice},
+    {"LinkToFolder", [](const QString& f) { return LinkTo(f, MakeFolder(f)); }, kFolder},
+    {"LinkToSocket", [](const QString& f) { return LinkTo(f, MakeSocket(f)); }, kSocket},
+    {"LinkToSparse", [](const QString& f) { return LinkTo(f, MakeSparse(f)); }, kTooLarge},
+};
+
+class SpecialFiles : public ::testing::TestWithParam<SpecialFileCase> {};
+
+// Each way in refuses the file within 100 ms with its message.
+TEST_P(SpecialFiles, AreRefusedAtOnceWithTheirMessage) {
+  QTemporaryDir folder;
+  const QString path = GetParam().make(folder.path());
+  ASSERT_FALSE(path.isEmpty());
+
+  const std::function<std::optional<FileError>()> waysIn[] = {
+      [&] { return platform::CheckOutsideFile(path, kLimit); },
+      [&]() -> std::optional<FileError> {
+        platform::OpenedFile opened = platform::OpenOutsideFile(path, kLimit);
+        if (opened.file) return std::nullopt;
+        return opened.error;
+      },
+      [&]() -> std::optional<FileError> {
+        platform::ReadFile read = platform::ReadOutsideFile(path, kLimit);
+        if (read.bytes) return std::nullopt;
+        return read.error;
+      },
+  };
+  for (const auto& wayIn : waysIn) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<FileError> error = wayIn();
+    EXPECT_LT(timer.elapsed(), 100);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->file, path);
+    EXPECT_EQ(error->message, GetParam().message);
+    EXPECT_EQ(error->ToText(), path + QStringLiteral(": ") + GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, SpecialFiles, ::testing::ValuesIn(kSpecialFiles),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Opener, ReadsARegularFileUpToItsLimit) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("table.hy3"));
+  const QByteArray bytes(kLimit, '\x07');
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  file.close();
+
+  const platform::ReadFile read = platform::ReadOutsideFile(path, kLimit);
+  ASSERT_TRUE(read.bytes.has_value()) << read.error.ToText().toStdString();
+  EXPECT_EQ(*read.bytes, bytes);
+
+  platform::OpenedFile opened = platform::OpenOutsideFile(path, kLimit);
+  ASSERT_TRUE(opened.file);
+  EXPECT_EQ(opened.size, kLimit);
+  EXPECT_EQ(opened.file->read(4), QByteArray(4, '\x07'));
+
+  EXPECT_EQ(platform::ReadOutsideFile(path, kLimit - 1).error.message,
+            QStringLiteral("is 65536 bytes, more than the 65535 bytes such a file may have"));
+}
+
+// A file of the kernel measures 0 bytes and still has text: it is read in steps, with the bound.
+TEST(Opener, ReadsAFileThatMeasuresNothingWithTheBound) {
+  const platform::ReadFile read =
+      platform::ReadOutsideFile(QStringLiteral("/proc/self/status"), 1 << 20);
+  ASSERT_TRUE(read.bytes.has_value());
+  EXPECT_TRUE(read.bytes->startsWith("Name:"));
+  EXPECT_EQ(platform::ReadOutsideFile(QStringLiteral("/proc/self/status"), 8).error.message,
+            QStringLiteral("grew past the 8 bytes such a file may have"));
+}
+
+TEST(Opener, NamesAMissingFileAndAnEmptyName) {
+  QTemporaryDir folder;
+  const QString missing = folder.filePath(QStringLiteral("none.hy3"));
+  const FileError error = *platform::CheckOutsideFile(missing, kLimit);
+  EXPECT_EQ(error.ToText(), missing + QStringLiteral(": no such file"));
+  EXPECT_EQ(error.systemError, ENOENT);
+  EXPECT_EQ(platform::ReadOutsideFile(QString(), kLimit).error.message,
+            QStringLiteral("no file given"));
+}
+
+TEST(FileErrorText, SaysWhereInTheFile) {
+  EXPECT_EQ((FileError{"a.csv", 12, -1, "fare", "not a number", 0}).ToText(),
+            QStringLiteral("a.csv: line 12, fare: not a number"));
+  EXPECT_EQ((FileError{"a.zip", 0, 40, QString(), "cut short", 0}).ToText(),
+            QStringLiteral("a.zip: byte 40: cut short"));
+  EXPECT_EQ((FileError{QString(), 0, -1, QString(), "no file given", 0}).ToText(),
+            QStringLiteral("no file given"));
+}
+
+}  // namespace
