@@ -1,15 +1,16 @@
-// Saving and loading the settings file: its place, the atomic write with the configuration-folder
-// fallback, and the load steps in their order.
+// Saving and loading the settings file: its place, the write through the platform's one writer
+// with the configuration-folder fallback, and the load steps in their order.
 #include "settings/mdl_ini_io.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
 
+#include "platform/file_open.h"
+#include "platform/file_write.h"
 #include "platform/message_box.h"
 #include "settings/set_prop.h"
 
@@ -18,21 +19,34 @@ namespace settings {
 namespace {
 
 constexpr int kErrorFileNotFound = 53;
+constexpr int kErrorDiskFull = 61;
 constexpr int kErrorPermissionDenied = 70;
 constexpr int kErrorPathAccess = 75;
+constexpr int kErrorPathNotFound = 76;
 constexpr int kErrorDeviceIo = 57;
 
-LoadFailure FileFailure(const QFileDevice& file, const QString& path) {
-  const QString detail =
-      QStringLiteral(" (%1: %2)").arg(QDir::toNativeSeparators(path), file.errorString());
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
+// The largest file the layout can make: the fixed fields and 17 texts of 65535 bytes each.
+constexpr qint64 kSettingsFileMaxBytes = kSettingsFileFixedBytes + 17 * (2 + 0xFFFF);
+
+// A failed read or write as the message shows it: an error code and description of the kind,
+// with the file and the system's reason after it.
+LoadFailure FileFailure(const platform::FileError& error) {
+  const QString detail = QStringLiteral(" (%1)").arg(error.ToText());
+  switch (error.systemError) {
+    case ENOSPC:
+    case EDQUOT:
+      return {kErrorDiskFull, QStringLiteral("ディスクの空き容量が不足しています。") + detail, {}};
+    case EACCES:
+    case EPERM:
+    case EROFS:
       return {kErrorPermissionDenied, QStringLiteral("書き込みできません。") + detail, {}};
-    case QFileDevice::OpenError:
-    case QFileDevice::ReadError:
-      return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail, {}};
-    default:
+    case ENOENT:
+    case ENOTDIR:
+      return {kErrorPathNotFound, QStringLiteral("パスが見つかりません。") + detail, {}};
+    case EIO:
       return {kErrorDeviceIo, QStringLiteral("デバイス I/O エラーです。") + detail, {}};
+    default:
+      return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail, {}};
   }
 }
 
@@ -142,15 +156,7 @@ SettingsFile MdlIniIo::CurrentRecords() const {
 
 std::optional<LoadFailure> MdlIniIo::WriteTo(const QString& path, const QByteArray& bytes) const {
   // The new file replaces the old one only once it is complete, so a failure keeps the old one.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return FileFailure(file, path);
-  if (file.write(bytes) != bytes.size()) {
-    const LoadFailure failure = FileFailure(file, path);
-    file.cancelWriting();
-    file.commit();
-    return failure;
-  }
-  if (!file.commit()) return FileFailure(file, path);
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) return FileFailure(*error);
   return std::nullopt;
 }
 
@@ -165,9 +171,11 @@ bool MdlIniIo::SaveIni() {
       configInUse ? configPath : SettingsFilePath(location_.programDir, location_.modelName);
   const std::optional<LoadFailure> failure = WriteTo(firstPath, bytes);
   if (!failure) return true;
-  // The program's folder cannot take the file (an installed program): the user's folder can.
-  if (!configInUse && !configPath.isEmpty() && QDir().mkpath(location_.configDir) &&
-      !WriteTo(configPath, bytes)) {
+  // The program's folder cannot take the file (an installed program): the user's folder can. A
+  // full disk or a failing device is said as it is, not hidden by a file elsewhere.
+  const bool folderTakesNoFile = failure->code != kErrorDiskFull && failure->code != kErrorDeviceIo;
+  if (folderTakesNoFile && !configInUse && !configPath.isEmpty() &&
+      QDir().mkpath(location_.configDir) && !WriteTo(configPath, bytes)) {
     // From now on every start reads this file first, so the user is told where it is.
     Show(FallbackNotice(configPath));
     return true;
@@ -182,17 +190,12 @@ void MdlIniIo::LoadIniFile(const QString& path) {
   // A missing file, or a name that cannot be a file, is the first run: nothing to say.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Show(LoadFailureMessage(FileFailure(file, path)));
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kSettingsFileMaxBytes);
+  if (!file.bytes) {
+    Show(LoadFailureMessage(FileFailure(file.error)));
     return;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Show(LoadFailureMessage(FileFailure(file, path)));
-    return;
-  }
-  file.close();
+  const QByteArray& bytes = *file.bytes;
 
   // Fields a short file lacks, and values the program refuses, keep the values the settings have
   // now, their start-up values.
@@ -233,17 +236,17 @@ void MdlIniIo::LoadIniFile(const QString& path) {
 SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today) {
   SettingsFileLoad load;
   load.records = DefaultSettingsFile(today);
-  QFile file(path);
-  if (!QFileInfo(path).isFile()) {
+  if (!QFileInfo::exists(path)) {
     load.failure = LoadFailure{
         kErrorFileNotFound, QStringLiteral("ファイルが見つかりません。 (%1)").arg(path), {}};
     return load;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    load.failure = FileFailure(file, path);
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kSettingsFileMaxBytes);
+  if (!file.bytes) {
+    load.failure = FileFailure(file.error);
     return load;
   }
-  load.read = ReadSettingsFile(file.readAll(), load.records);
+  load.read = ReadSettingsFile(*file.bytes, load.records);
   load.refused = ReplaceRefusedValues(load.records, DefaultSettingsFile(today));
   return load;
 }

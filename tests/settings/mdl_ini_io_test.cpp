@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include "fake_panel.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -354,6 +356,28 @@ TEST_F(MdlIniIoTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
   EXPECT_TRUE(run.messages[0].contains("\r\n内容:"));
   EXPECT_FALSE(run.messages[0].contains("モジュール"));
   EXPECT_EQ(ReadFile(oldPath), "old settings");
+}
+
+// A full disk is said with its cause; the old file keeps every byte and no file appears elsewhere.
+TEST_F(MdlIniIoTest, AFullDiskShowsTheSaveMessageWithItsCauseAndKeepsTheOldFile) {
+  testsupport::SmallDisk disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "needs a small tmpfs, which only root can mount";
+  const QString oldPath = QDir(disk.Path()).filePath(QStringLiteral("SRM-84.in4"));
+  {
+    QFile old(oldPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old settings");
+  }
+  disk.Fill();
+  ProgramRun run({disk.Path(), dir.filePath(QStringLiteral("config")), QStringLiteral("SRM-84")});
+  EXPECT_FALSE(run.io.SaveIni());
+  ASSERT_EQ(run.messages.size(), 1);
+  EXPECT_TRUE(
+      run.messages[0].startsWith("エラー Code:61\r\n内容:ディスクの空き容量が不足しています。 ("))
+      << run.messages[0].toStdString();
+  EXPECT_TRUE(run.messages[0].contains(oldPath)) << run.messages[0].toStdString();
+  EXPECT_EQ(ReadFile(oldPath), "old settings");
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config/SRM-84.in4"))));
 }
 
 TEST_F(MdlIniIoTest, AnUnwritableProgramFolderSavesInTheConfigFolderWhichIsReadFirst) {

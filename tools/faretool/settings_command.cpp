@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "command_line.h"
 #include "commands.h"
+#include "platform/file_write.h"
 #include "settings/frm_option.h"
 #include "settings/mdl_ini_io.h"
 #include "settings/settings_file.h"
@@ -61,9 +61,8 @@ int WriteDefault(const QString& path, const QString& ticketPlugin, const QString
     return 1;
   }
   const QByteArray bytes = settings::WriteSettingsFile(records);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Fail(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) {
+    Fail(QStringLiteral("cannot write: %1").arg(error->ToText()));
     return 1;
   }
   return 0;
