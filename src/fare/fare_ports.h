@@ -31,6 +31,8 @@ class ControlPanelPort {
   virtual QString SectionEntryText(int frame) = 0;
   // "データ戻し", "データ送り" and "表示消去" become usable.
   virtual void EnableStepControls() = 0;
+  // True while "表示消去" is pressed in: nothing may be drawn on the cleared display.
+  virtual bool DisplayCleared() const = 0;
 };
 
 class SoundPort {

@@ -124,6 +124,7 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
   QString RouteEntryText(int frame) override;
   QString SectionEntryText(int frame) override;
   void EnableStepControls() override;
+  bool DisplayCleared() const override { return state_.displayCleared; }
   // fare::TapePort: the route's announcements, then the tape buttons' state.
   void TapeLoad(const QString& folderText, const QString& routeNumber) override;
 

@@ -1,6 +1,7 @@
 // The fare panel window's fixed layout, its picture with the labels' rows, shape and drag.
 #include "panel_window.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -361,9 +362,19 @@ bool PanelWindow::OnLabel(const QPoint& position) const {
   return false;
 }
 
+void PanelWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  emit CloseRequested();
+}
+
 void PanelWindow::mousePressEvent(QMouseEvent* event) {
   manualDrag_ = false;
-  if (event->button() != Qt::LeftButton || OnLabel(event->position().toPoint())) return;
+  // Only the background moves the window: a press that a cell or the strip passed on is theirs,
+  // and a move started there would swallow the cell's double-click.
+  const QPoint position = event->position().toPoint();
+  if (event->button() != Qt::LeftButton || childAt(position) != nullptr || OnLabel(position)) {
+    return;
+  }
   if (!fullScreenArea_.isEmpty()) return;  // a full screen stays where it is
   // The window system moves the window as if its title bar were held; where it cannot, we do.
   manualDrag_ = windowHandle() == nullptr || !windowHandle()->startSystemMove();

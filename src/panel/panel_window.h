@@ -114,7 +114,13 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // in, up to date.
   const QImage& LabelRow(int row);
 
+ signals:
+  // The window manager's close (its close box, Alt+F4): the window stays, the quit question
+  // decides.
+  void CloseRequested();
+
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

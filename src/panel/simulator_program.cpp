@@ -1,6 +1,8 @@
 // Joining the simulator with its sounds, speech, options dialog and settings file.
 #include "simulator_program.h"
 
+#include <QFileInfo>
+
 #include "control_panel.h"
 #include "panel_window.h"
 #include "platform/event_clock.h"
@@ -24,6 +26,13 @@ void SimulatorProgram::Start() {
   view_ = std::make_unique<PanelView>(simulator_.panelWindow(), simulator_.controlPanel(),
                                       keyValueFilePath_);
   view_->Restore();
+}
+
+QString FirstStartSettingsFile(const settings::SettingsLocation& location,
+                               const QString& samplesDir) {
+  if (QFileInfo::exists(settings::SettingsFileToRead(location))) return QString();
+  const QString samples = settings::SettingsFilePath(samplesDir, location.modelName);
+  return QFileInfo(samples).isFile() ? samples : QString();
 }
 
 }  // namespace panel

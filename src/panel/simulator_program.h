@@ -20,6 +20,8 @@ class SimulatorProgram {
   // The panel window's load: settings, windows shown, sounds of start-up; then the panel's
   // saved zoom or full screen.
   void Start();
+  // Start-up reads this settings file instead of the one at the location.
+  void SetFileToLoad(const QString& path) { settings_.SetFileToLoad(path); }
 
   Simulator& simulator() { return simulator_; }
   PanelView& panelView() { return *view_; }
@@ -32,5 +34,10 @@ class SimulatorProgram {
   QString keyValueFilePath_;
   std::unique_ptr<PanelView> view_;
 };
+
+// The installed samples' settings file in `samplesDir` while the user has no settings file at
+// `location` yet, so that a first start shows the samples; empty otherwise.
+QString FirstStartSettingsFile(const settings::SettingsLocation& location,
+                               const QString& samplesDir);
 
 }  // namespace panel

@@ -192,11 +192,15 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
 namespace panel {
 namespace {
 
-// Offscreen has no window system move, so the window follows the mouse itself.
+// Offscreen has no window system move, so the window follows the mouse itself. The press goes to
+// the widget under the pointer, and reaches the window only if that widget passes it on.
 void Drag(PanelWindow& window, Qt::MouseButton button, QPoint from, QPoint to) {
-  QMouseEvent press(QEvent::MouseButtonPress, from, window.mapToGlobal(from), button, button,
+  QWidget* pressed = window.childAt(from);
+  if (pressed == nullptr) pressed = &window;
+  const QPoint local = pressed->mapFrom(&window, from);
+  QMouseEvent press(QEvent::MouseButtonPress, local, window.mapToGlobal(from), button, button,
                     Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &press);
+  QCoreApplication::sendEvent(pressed, &press);
   QMouseEvent move(QEvent::MouseMove, to, window.mapToGlobal(to), Qt::NoButton, button,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &move);
@@ -213,10 +217,14 @@ TEST(PanelWindowDrag, LeftButtonOnTheBackgroundMovesTheWindowOtherButtonsDoNot) 
   EXPECT_EQ(window.pos(), QPoint(100, 100));
   Drag(window, Qt::LeftButton, QPoint(10, 270), QPoint(60, 290));
   EXPECT_EQ(window.pos(), QPoint(150, 120));
-  // A visible label is not background.
+  // Labels, cells and the strip are not background.
   window.ModifyLabels([](lighting::SeiriLabelSet& labels) { labels[1].visible = true; });
-  Drag(window, Qt::LeftButton, LabelRect(1).center(), LabelRect(1).center() + QPoint(30, 0));
-  EXPECT_EQ(window.pos(), QPoint(150, 120));
+  const QPoint strip = window.ChimeiCtl()->geometry().center();
+  for (const QPoint from :
+       {LabelRect(1).center(), CellRect(1).center(), CellRect(84).center(), strip}) {
+    Drag(window, Qt::LeftButton, from, from + QPoint(30, 0));
+    EXPECT_EQ(window.pos(), QPoint(150, 120)) << from.x() << "," << from.y();
+  }
 }
 
 // Every part sits where it sits at ×1, times the zoom, and is drawn at that size; going back to

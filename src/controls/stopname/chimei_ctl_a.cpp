@@ -199,16 +199,19 @@ void ChimeiCtl_A::SetChimei(const QString& strText) {
   if (strText.isEmpty()) {
     // The strip keeps its top and height, and a running scroll goes on over it.
     ClearStrip();
+    ++clears_;
     return;
   }
   const ChimeiLayout layout = DrawChimei(strText);
   const quint64 shown = ++namesShown_;
+  const quint64 clears = clears_;
   clock().ProcessPendingEvents();
   // A name shown by a handler during the event pass above has replaced this one and has already
   // told the scroll what to do.
   if (namesShown_ != shown) return;
   stopScroll_ = true;
-  if (!layout.scrolls) return;
+  // Cleared during that pass (the display switched off): there is no name left to scroll.
+  if (!layout.scrolls || clears_ != clears) return;
   stopScroll_ = false;
   if (scrolling_) {
     // One scroll at a time: the running one restarts with this name instead of nesting a new one.
