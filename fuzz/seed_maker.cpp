@@ -111,7 +111,7 @@ void WriteSettingsSeeds(const QDir& out) {
   options.RouteSetSound = QStringLiteral("samples/sounds/route-chime.wav");
   options.StepSound = QStringLiteral("samples/sounds/step-chime.wav");
   options.TapeSound = QStringLiteral("samples/sounds/tape-chime.mp3");
-  settings::StoreOptions(options, file);
+  file.options = options;
   WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
 }
 
