@@ -29,6 +29,8 @@ set(SRM_FLOOR_TABLE
   srm_gtfs             3
   # The windows.
   srm_panel            4
+  # Outside control of the windows' logic over the session bus.
+  srm_remote           5
   # Test support, used only by the test programs.
   srm_test_main_core   5
   srm_test_main_gui    5

@@ -30,6 +30,7 @@ class QuietPorts final : public fare::PanelPort,
   QString RouteEntryText(int) override { return QStringLiteral("12"); }
   QString SectionEntryText(int) override { return section; }
   void EnableStepControls() override { ++enabled; }
+  bool DisplayCleared() const override { return false; }
   void SndPlay(const QString&, const QString&, qint16, qint16) override {}
   void TapeLoad(const QString&, const QString&) override {}
   qint32 Rz4_DrawSeiriken(const QString&, const QString&, const QString&, const QString&, qint32,

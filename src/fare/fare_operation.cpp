@@ -211,8 +211,10 @@ void FareOperation::DispData(qint16 row) {
   }
 
   ports_.clock.ProcessPendingEvents();
-  // A stop display that ran inside the event pass has shown its own fares and name.
-  if (generation != displayGeneration_) return;
+  // A stop display that ran inside the event pass has shown its own fares and name, and a
+  // display clear pressed in during it leaves the strip empty.
+  if (generation != displayGeneration_ || ports_.controlPanel.DisplayCleared()) return;
+  ports_.panel.StopShown(row);
   ports_.panel.SetChimei(record.StopName);
 }
 

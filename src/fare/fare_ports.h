@@ -16,6 +16,8 @@ class PanelPort {
   virtual void ResetCell(int cell, bool lit) = 0;
   // Shows a stop name; returns when the scroll of a long name has ended.
   virtual void SetChimei(const QString& name) = 0;
+  // The stop of `row` has its fares on the cells; its name is given to the strip next.
+  virtual void StopShown(qint16 /*row*/) {}
   virtual void ClearTicketPreview() = 0;
   virtual void RepaintTicketPreview() = 0;
 };
@@ -29,6 +31,8 @@ class ControlPanelPort {
   virtual QString SectionEntryText(int frame) = 0;
   // "データ戻し", "データ送り" and "表示消去" become usable.
   virtual void EnableStepControls() = 0;
+  // True while "表示消去" is pressed in: nothing may be drawn on the cleared display.
+  virtual bool DisplayCleared() const = 0;
 };
 
 class SoundPort {

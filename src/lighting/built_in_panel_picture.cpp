@@ -5,7 +5,9 @@
 namespace lighting {
 
 QImage BuiltInPanelPicture() {
-  return DecodePixelRuns(kBuiltInPictureRuns, QSize(kPanelWidth, kPanelHeight));
+  QImage picture = DecodePixelRuns(kBuiltInPictureRuns, QSize(kPanelWidth, kPanelHeight));
+  picture.setText(QString::fromLatin1(kArtworkKey), QStringLiteral("built-in"));
+  return picture;
 }
 
 }  // namespace lighting

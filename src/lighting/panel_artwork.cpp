@@ -153,10 +153,13 @@ void DrawScrewsAndVents(QPainter& p) {
 
 }  // namespace
 
-QImage DrawPanelArtwork() {
-  QImage picture(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
+QImage DrawPanelArtwork(qreal scale) {
+  const QSize size = scale == 1.0 ? QSize(kPanelWidth, kPanelHeight)
+                                  : (QSizeF(kPanelWidth, kPanelHeight) * scale).toSize();
+  QImage picture(size, QImage::Format_RGB32);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
+  if (scale != 1.0) p.scale(scale, scale);
   DrawHousing(p);
   DrawFace(p);
   DrawGrid(p);

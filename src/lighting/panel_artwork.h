@@ -9,10 +9,13 @@ inline constexpr int kPanelWidth = 938;
 inline constexpr int kPanelHeight = 284;
 
 // Paints the housing, the dark face behind the fare cells and labels, the strip's bezel, the
-// legend, screws, vents and the power lamp. The build paints it once, for the picture below.
-QImage DrawPanelArtwork();
+// legend, screws, vents and the power lamp. The build paints it once, for the picture below; a
+// zoomed panel paints it again `scale` times the size, every line and letter at the new size.
+QImage DrawPanelArtwork(qreal scale = 1.0);
 
-// That painting as the build made it, an opaque 32-bit image. Callers keep the image.
+// That painting as the build made it, an opaque 32-bit image. Callers keep the image; it carries
+// the text kArtworkKey, so that a zoomed panel knows it can paint it again.
 QImage BuiltInPanelPicture();
+inline constexpr char kArtworkKey[] = "SRM-84 artwork";
 
 }  // namespace lighting

@@ -306,22 +306,17 @@ void FrmCtl::BuildGroups() {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   // Both bars grow to the left: the slowest scroll and the longest pause are at the left end.
-  speedBar_ = new QScrollBar(Qt::Horizontal, scrollGroup_);
+  speedBar_ = new ReversedScrollBar(kSpeedMinimum, kSpeedMaximum, scrollGroup_);
   speedBar_->setGeometry(4, 18, 107, 16);
-  speedBar_->setRange(kSpeedMinimum, kSpeedMaximum);
-  speedBar_->setInvertedAppearance(true);
-  speedBar_->setInvertedControls(false);
   speedBar_->setPageStep(100);
   speedBar_->setToolTip(QStringLiteral("停名のスクロール速度"));
-  intervalBar_ = new QScrollBar(Qt::Horizontal, scrollGroup_);
+  intervalBar_ = new ReversedScrollBar(kIntervalMinimum, kIntervalMaximum, scrollGroup_);
   intervalBar_->setGeometry(4, 52, 107, 16);
-  intervalBar_->setRange(kIntervalMinimum, kIntervalMaximum);
-  intervalBar_->setInvertedAppearance(true);
-  intervalBar_->setInvertedControls(false);
   intervalBar_->setPageStep(100);
   intervalBar_->setToolTip(QStringLiteral("スクロール開始までの間隔（ミリ秒）"));
-  connect(speedBar_, &QScrollBar::valueChanged, this, [this](int v) { logic_.SetSpeedBar(v); });
-  connect(intervalBar_, &QScrollBar::valueChanged, this,
+  connect(speedBar_, &ReversedScrollBar::ValueChanged, this,
+          [this](int v) { logic_.SetSpeedBar(v); });
+  connect(intervalBar_, &ReversedScrollBar::ValueChanged, this,
           [this](int v) { logic_.SetIntervalBar(v); });
   lateNight_ = new QCheckBox(QStringLiteral("深夜料金"), scrollGroup_);
   lateNight_->setGeometry(4, 72, 100, 18);
@@ -401,6 +396,9 @@ void FrmCtl::ShowState() {
   const ControlPanelState& s = logic_.state();
   frames_[size_t(s.frontFrame)]->raise();
   frames_[size_t(1 - s.frontFrame)]->stackUnder(frames_[size_t(s.frontFrame)]);
+  // The frame behind is covered whole: hidden, so neither Tab nor a key reaches its controls.
+  frames_[size_t(s.frontFrame)]->show();
+  frames_[size_t(1 - s.frontFrame)]->hide();
   for (QFrame* frame : frames_) frame->setEnabled(s.entryEnabled);
   for (int i = 0; i < kRouteListCount; ++i) {
     const QSignalBlocker block(routeLists_[size_t(i)]);
@@ -425,8 +423,8 @@ void FrmCtl::ShowState() {
   {
     const QSignalBlocker blockSpeed(speedBar_);
     const QSignalBlocker blockInterval(intervalBar_);
-    speedBar_->setValue(s.speed);
-    intervalBar_->setValue(s.interval);
+    speedBar_->SetValue(s.speed);
+    intervalBar_->SetValue(s.interval);
   }
   speedLabel_->setText(s.speedLabel);
   intervalLabel_->setText(s.intervalLabel);

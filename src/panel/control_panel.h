@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control_panel_logic.h"
+#include "reversed_scroll_bar.h"
 
 class QCheckBox;
 class QFrame;
@@ -14,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QScrollBar;
 class QShortcut;
 
 namespace panel {
@@ -49,8 +49,8 @@ class FrmCtl : public QWidget {
   QGroupBox* TapeGroup() const { return tapeGroup_; }
   QGroupBox* BacklightGroup() const { return backlightGroup_; }
   QWidget* ScrollGroup() const { return scrollGroup_; }
-  QScrollBar* SpeedBar() const { return speedBar_; }
-  QScrollBar* IntervalBar() const { return intervalBar_; }
+  ReversedScrollBar* SpeedBar() const { return speedBar_; }
+  ReversedScrollBar* IntervalBar() const { return intervalBar_; }
   QLabel* SpeedLabel() const { return speedLabel_; }
   QLabel* IntervalLabel() const { return intervalLabel_; }
   QCheckBox* LateNightBox() const { return lateNight_; }
@@ -89,8 +89,8 @@ class FrmCtl : public QWidget {
   QGroupBox* tapeGroup_ = nullptr;
   QGroupBox* backlightGroup_ = nullptr;
   QWidget* scrollGroup_ = nullptr;
-  QScrollBar* speedBar_ = nullptr;
-  QScrollBar* intervalBar_ = nullptr;
+  ReversedScrollBar* speedBar_ = nullptr;
+  ReversedScrollBar* intervalBar_ = nullptr;
   QLabel* speedLabel_ = nullptr;
   QLabel* intervalLabel_ = nullptr;
   QCheckBox* lateNight_ = nullptr;

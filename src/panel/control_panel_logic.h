@@ -117,11 +117,14 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
 
   // The close request: the question, then on Yes the quit steps; false when the user said No.
   bool RequestQuit();
+  // The quit steps after a Yes: strip cleared, sounds and speech released, settings saved, end.
+  void Quit();
 
   // fare::ControlPanelPort
   QString RouteEntryText(int frame) override;
   QString SectionEntryText(int frame) override;
   void EnableStepControls() override;
+  bool DisplayCleared() const override { return state_.displayCleared; }
   // fare::TapePort: the route's announcements, then the tape buttons' state.
   void TapeLoad(const QString& folderText, const QString& routeNumber) override;
 

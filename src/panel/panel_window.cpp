@@ -1,6 +1,7 @@
 // The fare panel window's fixed layout, its picture with the labels' rows, shape and drag.
 #include "panel_window.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "fixed_text_font.h"
+#include "lighting/panel_artwork.h"
 #include "platform/message_box.h"
 
 namespace panel {
@@ -92,6 +94,7 @@ digit::M_Degit* PanelWindow::Degit(int cell) {
   if (cell == 0 && cells_[0] == nullptr) {
     cells_[0] = new digit::M_Degit(this);
     cells_[0]->hide();
+    cells_[0]->SetZoom(zoom_);
   }
   return cells_[static_cast<size_t>(cell)];
 }
@@ -111,8 +114,59 @@ void PanelWindow::SetPanelPicture(const QImage& picture) {
   Invalidate();
 }
 
+QSize PanelWindow::ZoomedPanelSize() const {
+  return zoom_ == 1.0 ? kPanelSize : (QSizeF(kPanelSize) * zoom_).toSize();
+}
+
+QPoint PanelWindow::ToWindow(QPoint designPoint) const {
+  return origin_ + (zoom_ == 1.0 ? designPoint : (QPointF(designPoint) * zoom_).toPoint());
+}
+
+void PanelWindow::SetZoom(qreal zoom) {
+  if (zoom <= 0 || zoom == zoom_) return;
+  zoom_ = zoom;
+  setFixedSize(ZoomedPanelSize());
+  background_ = QImage();
+  PlaceParts();
+  if (shaped_) ShapeWindow();
+  Invalidate();
+}
+
+void PanelWindow::PlaceParts() {
+  for (int cell = 0; cell <= kCellCount; ++cell) {
+    if (cells_[size_t(cell)] == nullptr) continue;
+    cells_[size_t(cell)]->SetZoom(zoom_);
+    if (cell > 0) cells_[size_t(cell)]->move(ToWindow(CellRect(cell).topLeft()));
+  }
+  chimeiCtl_->SetZoom(zoom_);
+  chimeiCtl_->move(ToWindow(kChimeiPosition));
+}
+
+QImage PanelWindow::ZoomedBackground() const {
+  // The built-in artwork is painted again at the zoomed size; a user's picture is only pixels,
+  // so it is scaled smoothly, at its own size times the zoom from the top-left over the grey.
+  if (!picture_.text(QString::fromLatin1(lighting::kArtworkKey)).isEmpty()) {
+    QImage artwork = lighting::DrawPanelArtwork(zoom_);
+    if (artwork.size() == ZoomedPanelSize()) return artwork;
+  }
+  QImage zoomed(ZoomedPanelSize(), QImage::Format_RGB32);
+  zoomed.fill(kPanelGrey);
+  if (!picture_.isNull()) {
+    QPainter painter(&zoomed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(zoom_, zoom_);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(picture_.size()) / picture_.devicePixelRatio()),
+                      picture_);
+  }
+  return zoomed;
+}
+
 const QImage& PanelWindow::Background() {
   if (!background_.isNull()) return background_;
+  if (zoom_ != 1.0) {
+    background_ = ZoomedBackground();
+    return background_;
+  }
   // At its own size from the top-left: a larger picture is cut at the right and bottom, and where
   // a smaller or translucent one leaves room the window's grey shows.
   const QSize logicalSize = picture_.size() / picture_.devicePixelRatio();
@@ -158,8 +212,11 @@ const QImage& PanelWindow::LabelRow(int row) {
 void PanelWindow::ComposeLabelRows() {
   // Each row is drawn as it lies in the whole window at the screen's pixel ratio, moved up by
   // whole pixels, so its background and text fall on the pixels a whole-window image would have.
+  // At a zoom the rows are drawn at the screen's ratio times the zoom, the text from its font at
+  // the new size, and kept at the screen's ratio: they then show pixel for pixel.
   const QImage& background = Background();
-  const qreal ratio = devicePixelRatioF();
+  const qreal screenRatio = devicePixelRatioF();
+  const qreal ratio = screenRatio * zoom_;
   for (int row = 0; row < kLabelRows; ++row) {
     const QRect pixels = LabelRowPixels(row, ratio);
     QImage& image = labelRows_[size_t(row)];
@@ -167,7 +224,11 @@ void PanelWindow::ComposeLabelRows() {
     QPainter painter(&image);
     painter.translate(0, -pixels.top());
     painter.scale(ratio, ratio);
-    painter.drawImage(QRect(QPoint(0, 0), background.size()), background);
+    if (zoom_ == 1.0) {
+      painter.drawImage(QRect(QPoint(0, 0), background.size()), background);
+    } else {
+      painter.drawImage(QRectF(QPointF(0, 0), QSizeF(background.size()) / zoom_), background);
+    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     QString currentFace;
     for (int column = 0; column < kPanelColumns; ++column) {
@@ -182,7 +243,7 @@ void PanelWindow::ComposeLabelRows() {
       painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
     }
     painter.end();
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(screenRatio);
   }
   labelRowsStale_ = false;
 }
@@ -192,7 +253,7 @@ void PanelWindow::PaintBehindCells(QPainter& painter, const QRect& area) {
   painter.drawImage(area, Background(), area);
   const qreal ratio = labelRows_[0].devicePixelRatio();
   for (int row = 0; row < kLabelRows; ++row) {
-    const QRect pixels = LabelRowPixels(row, ratio);
+    const QRect pixels = LabelRowPixels(row, ratio * zoom_);
     const QRectF logical(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
     if (logical.intersects(area)) painter.drawImage(logical.topLeft(), labelRows_[size_t(row)]);
   }
@@ -200,22 +261,33 @@ void PanelWindow::PaintBehindCells(QPainter& painter, const QRect& area) {
 
 QImage PanelWindow::Shown() {
   const qreal ratio = devicePixelRatioF();
-  QImage image(kPanelSize * ratio, QImage::Format_RGB32);
+  QImage image(ZoomedPanelSize() * ratio, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   QPainter painter(&image);
-  PaintBehindCells(painter, QRect(QPoint(0, 0), kPanelSize));
+  PaintBehindCells(painter, QRect(QPoint(0, 0), ZoomedPanelSize()));
   return image;
 }
 
 void PanelWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  PaintBehindCells(painter, event->rect());
+  if (origin_.isNull()) {
+    PaintBehindCells(painter, event->rect());
+    return;
+  }
+  // Around the panel the window is black.
+  const QRect panel(origin_, ZoomedPanelSize());
+  painter.fillRect(QRegion(event->rect()).subtracted(panel).boundingRect(), Qt::black);
+  painter.translate(origin_);
+  PaintBehindCells(painter, event->rect().intersected(panel).translated(-origin_));
 }
 
 void PanelWindow::ShapeWindow() {
-  // A rounded rectangle with 12 × 12 corner ellipses: only its inside is drawn and takes the mouse.
+  // A rounded rectangle with 12 × 12 corner ellipses (at the zoom): only its inside is drawn and
+  // takes the mouse.
+  shaped_ = true;
+  const qreal radius = kOutlineCorner * zoom_ / 2.0;
   QPainterPath outline;
-  outline.addRoundedRect(QRectF(rect()), kOutlineCorner / 2.0, kOutlineCorner / 2.0);
+  outline.addRoundedRect(QRectF(rect()), radius, radius);
   setMask(QRegion(outline.toFillPolygon().toPolygon()));
   update();
 }
@@ -251,15 +323,27 @@ void PanelWindow::SetFormInfo(const settings::FormInfo& info) {
 }
 
 bool PanelWindow::OnLabel(const QPoint& position) const {
+  const QPointF zoomed = QPointF(position - origin_) / zoom_;
+  const QPoint design(qFloor(zoomed.x()), qFloor(zoomed.y()));
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    if (labels_[size_t(cell)].visible && LabelRect(cell).contains(position)) return true;
+    if (labels_[size_t(cell)].visible && LabelRect(cell).contains(design)) return true;
   }
   return false;
 }
 
+void PanelWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  emit CloseRequested();
+}
+
 void PanelWindow::mousePressEvent(QMouseEvent* event) {
   manualDrag_ = false;
-  if (event->button() != Qt::LeftButton || OnLabel(event->position().toPoint())) return;
+  // Only the background moves the window: a press that a cell or the strip passed on is theirs,
+  // and a move started there would swallow the cell's double-click.
+  const QPoint position = event->position().toPoint();
+  if (event->button() != Qt::LeftButton || childAt(position) != nullptr || OnLabel(position)) {
+    return;
+  }
   // The window system moves the window as if its title bar were held; where it cannot, we do.
   manualDrag_ = windowHandle() == nullptr || !windowHandle()->startSystemMove();
   dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();

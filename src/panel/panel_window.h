@@ -76,8 +76,19 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   void SetLabelColor(quint32 colorRef) override;
   void ShowPictureError(const QString& text) override;
 
-  // The rounded outline from the client area, as the window's shape (start-up).
+  // The rounded outline from the client area, as the window's shape (start-up); its corners grow
+  // with the zoom.
   void ShapeWindow();
+
+  // The panel drawn `zoom` times its designed size: the window, the cells' segments, the labels,
+  // the strip's dots and the built-in artwork are all drawn again at the new size (a user's
+  // picture, which has no drawing of its own, is scaled smoothly). 1 is the panel as designed.
+  qreal Zoom() const { return zoom_; }
+  void SetZoom(qreal zoom);
+  // Where the panel's top-left lies in the window; the window around it is black (full screen).
+  QPoint PanelOrigin() const { return origin_; }
+  // A point of the panel as designed in the window's pixels, at the zoom and the origin.
+  QPoint ToWindow(QPoint designPoint) const;
 
   // The cell-format action of a double-click on fare cell `cell`.
   void FormatCellsLike(int cell);
@@ -91,14 +102,20 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   settings::FormInfo GetFormInfo() const;
   void SetFormInfo(const settings::FormInfo& info);
 
-  // What the window shows behind its cells and strip, picture, grey and labels, at the screen's
-  // pixel ratio; made on each call, from the images the window keeps.
+  // What the panel shows behind its cells and strip, picture, grey and labels, at the screen's
+  // pixel ratio and the zoom; made on each call, from the images the window keeps.
   QImage Shown();
   // The kept image of label row `row` (0 to 5): the picture under the row with its labels drawn
   // in, up to date.
   const QImage& LabelRow(int row);
 
+ signals:
+  // The window manager's close (its close box, Alt+F4): the window stays, the quit question
+  // decides.
+  void CloseRequested();
+
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -106,7 +123,12 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
 
  private:
   const QImage& Background();
+  QImage ZoomedBackground() const;
+  // `area` in the panel's own pixels at the zoom, its top-left at the panel's.
   void PaintBehindCells(QPainter& painter, const QRect& area);
+  void PlaceParts();
+  // The size of the panel at the zoom.
+  QSize ZoomedPanelSize() const;
   void ComposeLabelRows();
   void Invalidate();
   bool OnLabel(const QPoint& position) const;
@@ -124,6 +146,9 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   bool labelRowsStale_ = true;
   QPoint dragOffset_;
   bool manualDrag_ = false;
+  bool shaped_ = false;
+  qreal zoom_ = 1.0;
+  QPoint origin_;
 };
 
 }  // namespace panel

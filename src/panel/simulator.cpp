@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <cstdio>
 #include <cstdlib>
 
 #include "control_panel.h"
@@ -58,6 +59,7 @@ class Simulator::Ports final : public fare::PanelPort,
       strip.SetChimei(name);
     }
   }
+  void StopShown(qint16 row) override { emit sim_.events_.stopShown(row); }
   // The ticket preview lives on the control panel, which exists before any stop is shown.
   void ClearTicketPreview() override { sim_.ticketPreview().ClearTicketPreview(); }
   void RepaintTicketPreview() override { sim_.ticketPreview().RepaintTicketPreview(); }
@@ -71,6 +73,7 @@ class Simulator::Ports final : public fare::PanelPort,
   }
 
   void ShowMessage(const QString& text) override {
+    emit sim_.events_.messageShown(text);
     if (sim_.mode_.headless) {
       sim_.messages_ << text;
     } else {
@@ -156,11 +159,11 @@ class Simulator::Ports final : public fare::PanelPort,
   void EndProgram() override {
     sim_.ended_ = true;
     if (sim_.mode_.headless) return;
-    // A scroll running inside a handler holds the event loop: end without returning to it.
-    if (sim_.panelWindow_->ChimeiCtl()->IsScrolling()) std::_Exit(0);
-    sim_.controlPanel().hide();
-    sim_.panelWindow_->hide();
-    QCoreApplication::exit(0);
+    // The settings are written. The quit may have been asked inside the lamp test's pause, a
+    // scroll, a synchronous sound or a modal box, and returning to any of them would go on
+    // unseen (a scroll that nothing ends), so the process ends here without unwinding them.
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
 
   QString shownName;  // the text last given to the strip
@@ -191,6 +194,9 @@ Simulator::Simulator(SimulatorMode mode)
       *panelWindow_, [this] { return logic_->state().backlight; }, *ports_);
   if (mode_.clock != nullptr) panelWindow_->ChimeiCtl()->SetEventClock(mode_.clock);
 
+  // Closing the panel window is quitting, as closing the control panel is.
+  QObject::connect(panelWindow_.get(), &PanelWindow::CloseRequested, panelWindow_.get(),
+                   [this] { logic_->RequestQuit(); });
   panelWindow_->setControlPanelEnabled = [this](bool enabled) {
     controlPanel().setEnabled(enabled);
   };

@@ -2,6 +2,7 @@
 // join them; start-up and quit in their orders.
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -33,6 +34,16 @@ struct SimulatorMode {
   // The live options, the options dialog's; nullptr: a record of the simulator's own, with every
   // setting at its start-up value (options() below).
   OptionsHolderPort* options = nullptr;
+};
+
+// What the simulator tells listeners outside its windows, such as the outside control.
+class SimulatorEvents : public QObject {
+  Q_OBJECT
+ signals:
+  // A stop's fares are on the cells; its name is given to the strip right after.
+  void stopShown(int row);
+  // A message box is about to be shown (or, without a display, collected).
+  void messageShown(const QString& text);
 };
 
 class Simulator {
@@ -68,6 +79,8 @@ class Simulator {
   void SetOptionsDialog(OptionsDialogPort* dialog);
   void SetSettingsFile(SettingsFilePort* file);
 
+  SimulatorEvents& events() { return events_; }
+
   // Texts of the message boxes shown in headless mode, in order.
   const QStringList& messages() const { return messages_; }
   // The text last given to the stop-name strip.
@@ -89,6 +102,7 @@ class Simulator {
   const settings::Options& LiveOptions() const { return optionsHolder_->LiveOptions(); }
 
   SimulatorMode mode_;
+  SimulatorEvents events_;
   OwnOptions ownOptions_;
   OptionsHolderPort* optionsHolder_;
   std::unique_ptr<PanelWindow> panelWindow_;

@@ -17,9 +17,9 @@ void PrintTo(const OddNameCase& c, std::ostream* os) { *os << c.name; }
 
 class OddStripName : public ::testing::TestWithParam<OddNameCase> {};
 
-// Nothing is reported: each piece is drawn from its own bytes, and what code page 932 cannot hold
-// is drawn as its "?".
-TEST_P(OddStripName, IsLaidOutByItsBytesAndDrawn) {
+// Nothing is reported: each piece holds whole characters, and what code page 932 cannot hold is
+// drawn as its "?".
+TEST_P(OddStripName, IsLaidOutByItsCharactersAndDrawn) {
   const OddNameCase& c = GetParam();
   stopname::ChimeiCtl_A strip;
   const stopname::ChimeiLayout layout = strip.DrawChimei(c.text);
@@ -32,8 +32,8 @@ TEST_P(OddStripName, IsLaidOutByItsBytesAndDrawn) {
 
 const OddNameCase kOddNames[] = {
     {"ReplacementCharacterFromABadByte", QStringLiteral("駅\uFFFD"), {"駅", "?"}, true},
-    {"CharacterOutsideThePlane", QStringLiteral("\U0001F68C停"), {"?\uFFFD", "\uFFFD"}, true},
-    {"HalfWidthSplitsTheNextCharacter", QStringLiteral("ｱ系"), {"ｱ\uFFFD", "n"}, true},
+    {"CharacterOutsideThePlane", QStringLiteral("\U0001F68C停"), {"?", "停"}, true},
+    {"HalfWidthBeforeAFullWidthCharacter", QStringLiteral("ｱ系"), {"ｱ", "系"}, true},
     {"LoneSurrogate", QString(QChar(0xD800)), {"?"}, true},
     {"NulCharacter", QString(QChar(0)) + QStringLiteral("A"), {QString(QChar(0)) + "A"}, true},
     {"OnlySpaces", QStringLiteral("　 "), {"　", " "}, false},

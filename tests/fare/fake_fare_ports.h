@@ -53,10 +53,12 @@ class FakeControlPanel final : public ControlPanelPort {
   std::array<QString, 2> routeText;
   std::array<QString, 2> sectionText;
   int enableCount = 0;
+  bool displayCleared = false;
 
   QString RouteEntryText(int frame) override { return routeText[static_cast<size_t>(frame)]; }
   QString SectionEntryText(int frame) override { return sectionText[static_cast<size_t>(frame)]; }
   void EnableStepControls() override { ++enableCount; }
+  bool DisplayCleared() const override { return displayCleared; }
 };
 
 // Sound, tape, ticket and messages all land in one ordered log.

@@ -2,6 +2,7 @@
 // picture and its refusals.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,6 +82,91 @@ TEST(FaretoolRender, PngIsThePanelWindowWithALongNameStandingStill) {
   EXPECT_EQ(image.size(), QSize(938, 284));
 }
 
+// The box of the pixels in `area` that have the brightest colour found there (a cell's lit
+// segments).
+QRect BrightestBox(const QImage& image, const QRect& area) {
+  QRgb brightest = 0;
+  const auto sum = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); };
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (sum(image.pixel(x, y)) > sum(brightest)) brightest = image.pixel(x, y);
+    }
+  }
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixel(x, y) == brightest) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+QRect Scaled(const QRect& rect, int scale) { return {rect.topLeft() * scale, rect.size() * scale}; }
+
+// Every edge of `box` within `pixels` of the same edge of `expected`.
+void ExpectNear(const QRect& box, const QRect& expected, int pixels) {
+  EXPECT_LE(std::abs(box.left() - expected.left()), pixels) << "left";
+  EXPECT_LE(std::abs(box.top() - expected.top()), pixels) << "top";
+  EXPECT_LE(std::abs(box.right() - expected.right()), pixels) << "right";
+  EXPECT_LE(std::abs(box.bottom() - expected.bottom()), pixels) << "bottom";
+}
+
+// ×1 is today's picture byte for byte; ×2 and ×3 draw the same cells and dots at their new
+// places and sizes: the lit segments cover the box of ×1 times the scale, each dot of the strip
+// is lit in the middle of its block, and from ×3 on a dot is a round lamp.
+TEST(FaretoolRender, ScaleDrawsThePanelAgainAtTheNewSize) {
+  QTemporaryDir folder;
+  const auto render = [&folder](const QString& scale) {
+    const QString png = folder.filePath(QStringLiteral("panel-%1.png").arg(scale));
+    QStringList arguments{"--route", "12", "--section", "1", "--forward", "2", "--png", png};
+    if (!scale.isEmpty()) arguments << "--scale" << scale;
+    const ToolRun run = Render(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(png);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  const QByteArray plain = render(QString());
+  EXPECT_EQ(render(QStringLiteral("1")), plain);
+  const QImage one = QImage::fromData(plain).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(one.size(), QSize(938, 284));
+
+  const QRect cell1(129, 47, 52, 20);
+  const QRect cell84(865, 241, 52, 20);
+  const QRect litAtOne = BrightestBox(one, cell1);
+  ASSERT_TRUE(litAtOne.isValid());
+  const QRect strip(34, 45, 33, 191);  // inside the strip's border
+  const QRgb stripBack = one.pixel(strip.topLeft());
+  for (const int scale : {2, 3}) {
+    SCOPED_TRACE(scale);
+    const QImage zoomed =
+        QImage::fromData(render(QString::number(scale))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(zoomed.size(), QSize(938, 284) * scale);
+    ExpectNear(BrightestBox(zoomed, Scaled(cell1, scale)), Scaled(litAtOne, scale), scale);
+    // An empty cell shows its eights unlit at the same place; the segments' gaps keep their
+    // width in pixels, so the eights end a pixel or so short of the scaled box.
+    ExpectNear(BrightestBox(zoomed, Scaled(cell84, scale)),
+               Scaled(BrightestBox(one, cell84), scale), 2 * scale);
+
+    int dots = 0;
+    int wrong = 0;
+    int roundCorners = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      for (int x = strip.left(); x <= strip.right(); ++x) {
+        const QRgb atOne = one.pixel(x, y);
+        const QRgb middle = zoomed.pixel(x * scale + scale / 2, y * scale + scale / 2);
+        wrong += middle != atOne;
+        if (atOne == stripBack) continue;
+        ++dots;
+        roundCorners += zoomed.pixel(x * scale, y * scale) != atOne;
+      }
+    }
+    EXPECT_GT(dots, 100);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(roundCorners, scale >= 3 ? dots : 0);
+  }
+}
+
 TEST(FaretoolRender, BadOptionsExitTwoWithOneLine) {
   const QList<QStringList> cases = {
       {"--section", "1"},
@@ -89,6 +175,8 @@ TEST(FaretoolRender, BadOptionsExitTwoWithOneLine) {
       {"--route", "12", "--section", "1", "--backlight", "3"},
       {"--route", "12", "--section", "1", "--forward", "-1"},
       {"--route", "12", "--section", "1", "--settings", "SRM-84.in4"},
+      {"--route", "12", "--section", "1", "--scale", "5"},
+      {"--route", "12", "--section", "1", "--scale", "1.2"},
   };
   for (const QStringList& arguments : cases) {
     SCOPED_TRACE(arguments.join(u' ').toStdString());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -11,7 +12,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <functional>
 
 #include "controls/stopname/chimei_ctl_a.h"
 #include "panel/panel_window.h"
@@ -90,12 +94,12 @@ TEST_F(ControlPanelTest, KeysHaveTheirRoundedOutline) {
 TEST_F(ControlPanelTest, StartsWithTheListFrameInFrontAndTheBarsAtTheirEnds) {
   EXPECT_EQ(ctl().EntryFrame(0)->parentWidget()->children().indexOf(ctl().EntryFrame(0)),
             ctl().EntryFrame(0)->parentWidget()->children().indexOf(ctl().EntryFrame(1)) + 1);
-  EXPECT_EQ(ctl().SpeedBar()->value(), 1);
+  EXPECT_EQ(ctl().SpeedBar()->Value(), 1);
   EXPECT_EQ(ctl().SpeedBar()->minimum(), 1);
   EXPECT_EQ(ctl().SpeedBar()->maximum(), 2000);
-  EXPECT_TRUE(ctl().SpeedBar()->invertedAppearance());  // 2000 at the left end
+  EXPECT_EQ(ctl().SpeedBar()->sliderPosition(), 2000);  // the thumb at the right end
   EXPECT_EQ(ctl().IntervalBar()->maximum(), 3000);
-  EXPECT_TRUE(ctl().IntervalBar()->invertedAppearance());
+  EXPECT_EQ(ctl().IntervalBar()->Value(), 0);
   EXPECT_EQ(ctl().SpeedLabel()->text(), QStringLiteral("1"));
   for (int list = 0; list < kRouteListCount; ++list) {
     EXPECT_EQ(ctl().RouteList(list)->currentRow(), -1);
@@ -188,10 +192,81 @@ TEST_F(ControlPanelTest, ToolTipsNameTheKeys) {
 }
 
 TEST_F(ControlPanelTest, ScrollBarsShowTheirValuesAndReachTheStrip) {
-  ctl().IntervalBar()->setValue(250);
+  ctl().IntervalBar()->SetValue(250);
   EXPECT_EQ(ctl().IntervalLabel()->text(), QStringLiteral("250"));
   EXPECT_EQ(simulator.panelWindow().ChimeiCtl()->ScrollStartWait(), 250);
   EXPECT_EQ(simulator.panelWindow().ChimeiCtl()->Speed(), 1);
+}
+
+// The thumb's place on the screen: its left edge in the bar.
+int ThumbLeft(QScrollBar* bar) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->invertedAppearance();
+  return bar->style()
+      ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+      .left();
+}
+
+// Whatever moves the thumb, a move to the left raises the value and one to the right lowers it.
+TEST_F(ControlPanelTest, ScrollBarThumbAndValueMoveTogether) {
+  ShowActive();
+  struct Case {
+    const char* name;
+    std::function<void(ReversedScrollBar*)> move;
+    int valueChange;  // +1 raised, −1 lowered
+  };
+  const auto clickAt = [](ReversedScrollBar* bar, QPoint at) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+  };
+  const Case cases[] = {
+      {"LeftArrow", [&](ReversedScrollBar* bar) { clickAt(bar, QPoint(3, 8)); }, +1},
+      {"RightArrow", [&](ReversedScrollBar* bar) { clickAt(bar, QPoint(bar->width() - 3, 8)); },
+       -1},
+      {"TrackLeftOfTheThumb",
+       [&](ReversedScrollBar* bar) { clickAt(bar, QPoint(ThumbLeft(bar) - 4, 8)); }, +1},
+      {"HomeKey", [](ReversedScrollBar* bar) { QTest::keyClick(bar, Qt::Key_Home); }, +1},
+      {"EndKey", [](ReversedScrollBar* bar) { QTest::keyClick(bar, Qt::Key_End); }, -1},
+  };
+  for (ReversedScrollBar* bar : {ctl().SpeedBar(), ctl().IntervalBar()}) {
+    for (const Case& c : cases) {
+      bar->SetValue((bar->minimum() + bar->maximum()) / 2);
+      bar->setFocus();
+      const int value = bar->Value();
+      const int thumb = ThumbLeft(bar);
+      c.move(bar);
+      EXPECT_EQ(bar->Value() > value ? 1 : -1, c.valueChange) << c.name;
+      EXPECT_EQ(ThumbLeft(bar) < thumb ? 1 : -1, c.valueChange) << c.name;
+    }
+  }
+  ctl().SpeedBar()->SetValue(700);
+  EXPECT_EQ(ctl().SpeedLabel()->text(), QStringLiteral("700"));
+  EXPECT_EQ(simulator.panelWindow().ChimeiCtl()->Speed(), 700);
+}
+
+// With the keypad in front, Tab never reaches a control of the list frame behind it, and the
+// other way round.
+TEST_F(ControlPanelTest, TabStaysOutOfTheFrameBehind) {
+  ShowActive();
+  for (int front : {1, 0}) {
+    simulator.controlPanelLogic().SetCtlEntry(1 - front);
+    QWidget* behind = ctl().EntryFrame(1 - front);
+    EXPECT_FALSE(behind->isVisible());
+    for (int press = 0; press < 60; ++press) {
+      QWidget* from = QApplication::focusWidget();
+      QTest::keyClick(from != nullptr ? from : &ctl(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      EXPECT_FALSE(behind->isAncestorOf(focus)) << front << " " << press;
+    }
+  }
 }
 
 TEST_F(ControlPanelTest, BacklightButtonsRecolourTheLabels) {

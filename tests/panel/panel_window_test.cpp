@@ -192,11 +192,15 @@ TEST(SetProp, AppliesTheOptionsToThePanel) {
 namespace panel {
 namespace {
 
-// Offscreen has no window system move, so the window follows the mouse itself.
+// Offscreen has no window system move, so the window follows the mouse itself. The press goes to
+// the widget under the pointer, and reaches the window only if that widget passes it on.
 void Drag(PanelWindow& window, Qt::MouseButton button, QPoint from, QPoint to) {
-  QMouseEvent press(QEvent::MouseButtonPress, from, window.mapToGlobal(from), button, button,
+  QWidget* pressed = window.childAt(from);
+  if (pressed == nullptr) pressed = &window;
+  const QPoint local = pressed->mapFrom(&window, from);
+  QMouseEvent press(QEvent::MouseButtonPress, local, window.mapToGlobal(from), button, button,
                     Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &press);
+  QCoreApplication::sendEvent(pressed, &press);
   QMouseEvent move(QEvent::MouseMove, to, window.mapToGlobal(to), Qt::NoButton, button,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &move);
@@ -213,9 +217,90 @@ TEST(PanelWindowDrag, LeftButtonOnTheBackgroundMovesTheWindowOtherButtonsDoNot) 
   EXPECT_EQ(window.pos(), QPoint(100, 100));
   Drag(window, Qt::LeftButton, QPoint(10, 270), QPoint(60, 290));
   EXPECT_EQ(window.pos(), QPoint(150, 120));
-  // A visible label is not background.
+  // Labels, cells and the strip are not background.
   window.ModifyLabels([](lighting::SeiriLabelSet& labels) { labels[1].visible = true; });
-  Drag(window, Qt::LeftButton, LabelRect(1).center(), LabelRect(1).center() + QPoint(30, 0));
+  const QPoint strip = window.ChimeiCtl()->geometry().center();
+  for (const QPoint from :
+       {LabelRect(1).center(), CellRect(1).center(), CellRect(84).center(), strip}) {
+    Drag(window, Qt::LeftButton, from, from + QPoint(30, 0));
+    EXPECT_EQ(window.pos(), QPoint(150, 120)) << from.x() << "," << from.y();
+  }
+}
+
+// Every part sits where it sits at ×1, times the zoom, and is drawn at that size; going back to
+// ×1 gives the window of ×1 pixel for pixel.
+TEST(PanelWindowZoom, PartsAtTheirPlacesTimesTheZoomAndBackToOne) {
+  PanelWindow window;
+  window.SetPanelPicture(lighting::BuiltInPanelPicture());
+  window.ShapeWindow();
+  for (int cell = 1; cell <= 84; ++cell) window.Degit(cell)->SetValue(qint16(cell * 10));
+  window.ChimeiCtl()->DrawChimei(QStringLiteral("市役所前"));
+  window.show();
+  const QImage atOne = window.grab().toImage();
+  const QRegion maskAtOne = window.mask();
+
+  struct Zoomed {
+    qreal zoom;
+    QSize window;
+    QRect cell1;
+    QRect cell84;
+    QRect strip;
+    QSize stripWindow;
+  };
+  const Zoomed cases[] = {
+      {1.5, {1407, 426}, {194, 71, 78, 30}, {1298, 362, 78, 30}, {48, 65, 56, 294}, {56, 294}},
+      {2, {1876, 568}, {258, 94, 104, 40}, {1730, 482, 104, 40}, {64, 86, 74, 392}, {74, 392}},
+      {3, {2814, 852}, {387, 141, 156, 60}, {2595, 723, 156, 60}, {96, 129, 111, 588}, {111, 588}},
+  };
+  for (const Zoomed& zoomed : cases) {
+    SCOPED_TRACE(zoomed.zoom);
+    window.SetZoom(zoomed.zoom);
+    EXPECT_EQ(window.size(), zoomed.window);
+    EXPECT_EQ(window.Degit(1)->geometry(), zoomed.cell1);
+    EXPECT_EQ(window.Degit(84)->geometry(), zoomed.cell84);
+    EXPECT_EQ(window.Degit(84)->DesignSize(), QSize(52, 20));
+    EXPECT_EQ(window.Degit(84)->Image().size(), zoomed.cell84.size() * window.devicePixelRatioF());
+    EXPECT_EQ(window.ChimeiCtl()->geometry(), zoomed.strip);
+    EXPECT_EQ(window.ChimeiCtl()->Picture2()->size(), zoomed.stripWindow);
+    EXPECT_EQ(window.ChimeiCtl()->Picture2()->DesignSize(), QSize(37, 196));
+    // The labels' rows are drawn at the new size, and the outline's corners grow with it.
+    EXPECT_GE(window.LabelRow(0).height(), qFloor(16 * zoomed.zoom * window.devicePixelRatioF()));
+    EXPECT_EQ(window.Shown().size(), zoomed.window * window.devicePixelRatioF());
+    EXPECT_FALSE(window.mask().contains(QPoint(1, 1)));
+    EXPECT_TRUE(window.mask().contains(QPoint(qCeil(6 * zoomed.zoom), 0)));
+    EXPECT_FALSE(window.mask().contains(QPoint(zoomed.window.width() - 2, 1)));
+    // The strip's dots and the cells' texts are those of ×1.
+    EXPECT_EQ(window.ChimeiCtl()->Picture1()->Point(2, 2),
+              window.ChimeiCtl()->Picture1()->Point(2, 2));
+    EXPECT_EQ(window.Degit(3)->LastDrawing()->shownText, QStringLiteral("30"));
+  }
+  window.SetZoom(1);
+  EXPECT_EQ(window.size(), QSize(938, 284));
+  EXPECT_EQ(window.mask(), maskAtOne);
+  const QImage back = window.grab().toImage();
+  int differing = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < back.height(); ++y) {
+    for (int x = 0; x < back.width(); ++x) {
+      if (back.pixel(x, y) != atOne.pixel(x, y)) {
+        if (differing++ == 0) first = QPoint(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+}
+
+// A label is hit where it lies at the zoom; the background around it still drags.
+TEST(PanelWindowZoom, DragAndLabelsFollowTheZoom) {
+  PanelWindow window;
+  window.SetZoom(2);
+  window.move(100, 100);
+  window.show();
+  window.ModifyLabels([](lighting::SeiriLabelSet& labels) { labels[1].visible = true; });
+  const QPoint label = LabelRect(1).center() * 2;
+  Drag(window, Qt::LeftButton, label, label + QPoint(30, 0));
+  EXPECT_EQ(window.pos(), QPoint(100, 100));
+  Drag(window, Qt::LeftButton, QPoint(20, 540), QPoint(70, 560));
   EXPECT_EQ(window.pos(), QPoint(150, 120));
 }
 

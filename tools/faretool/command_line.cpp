@@ -1,6 +1,7 @@
 // The subcommands' shared parsing: their errors and their help look alike.
 #include "command_line.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace faretool {
@@ -58,6 +59,13 @@ QString DescribeCharacter(const QString& text, qsizetype index) {
   const QString hex =
       QString::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, u'0');
   return QStringLiteral("\"%1\" (U+%2)").arg(text.mid(index, pair ? 2 : 1), hex);
+}
+
+std::optional<double> ReadPanelScale(const QString& text) {
+  bool ok = false;
+  const double scale = text.trimmed().toDouble(&ok);
+  if (!ok || scale < 1.0 || scale > 4.0 || scale * 2 != std::floor(scale * 2)) return std::nullopt;
+  return scale;
 }
 
 }  // namespace faretool

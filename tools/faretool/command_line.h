@@ -29,6 +29,9 @@ std::optional<int> ParseBoundedIntOption(const QString& command, const QString& 
                                          const QString& text, int minimum, int maximum,
                                          const QString& hint = QString());
 
+// A panel scale: 1 to 4 in steps of a half ("1", "1.5", "2" ... "4").
+std::optional<double> ReadPanelScale(const QString& text);
+
 // The range of the 16-bit options.
 inline constexpr int kInt16Min = -32768;
 inline constexpr int kInt16Max = 32767;

@@ -16,5 +16,6 @@ int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen
 int RunTicket(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunSpeak(const QStringList& arguments);
 int RunSettings(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunRemote(const QStringList& arguments);
 
 }  // namespace faretool

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/project_version.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr Command kCommands[] = {
      "print the pronunciation of announcements, or speak them to a wav", faretool::RunSpeak, false},
     {"settings", "settings FILE.in4", "print a settings file as UTF-8 text (--default, --pages)",
      faretool::RunSettings, true},
+    {"remote", "remote COMMAND [ARGS]", "drive a running simulator over D-Bus (route, next ...)",
+     faretool::RunRemote, false},
 };
 
 std::string Usage() {
@@ -69,6 +72,10 @@ const Command* FindCommand(const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("faretool %s\n", platform::kProjectVersion);
+    return 0;
+  }
   const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const Command* command = FindCommand(name);
   const bool drawing = command != nullptr && command->drawing;

@@ -97,21 +97,25 @@ int RunRender(const QStringList& arguments) {
   const QCommandLineOption settingsOption(QStringLiteral("settings"),
                                           QStringLiteral("a settings file to load first"),
                                           QStringLiteral("FILE.in4"));
-  const QCommandLineOption pngOption(QStringLiteral("png"),
-                                     QStringLiteral("write the panel window (938 x 284)"),
-                                     QStringLiteral("OUT.png"));
+  const QCommandLineOption pngOption(
+      QStringLiteral("png"), QStringLiteral("write the panel window (938 x 284 times the scale)"),
+      QStringLiteral("OUT.png"));
   const QCommandLineOption controlPanelOption(
       QStringLiteral("control-panel-png"),
       QStringLiteral("write the control panel's client area (353 x 173)"),
       QStringLiteral("OUT.png"));
   const QCommandLineOption keypadOption(QStringLiteral("keypad"),
                                         QStringLiteral("show the keypad frame in front"));
+  const QCommandLineOption scaleOption(
+      QStringLiteral("scale"),
+      QStringLiteral("draw the panel window 1 to 4 times its size (1.5 and 2.5 too)"),
+      QStringLiteral("1..4"), QStringLiteral("1"));
   const QCommandLineOption jsonOption(
       QStringLiteral("json"),
       QStringLiteral("print messages, row, stopCount, startSection, stop, cells and labels"));
   parser.addOptions({dataOption, routeOption, sectionOption, forwardOption, backOption,
                      lateNightOption, backlightOption, settingsOption, pngOption,
-                     controlPanelOption, keypadOption, jsonOption});
+                     controlPanelOption, keypadOption, scaleOption, jsonOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("render"),
           QStringLiteral("Usage: faretool render --data DIR --route R --section S [options]"),
@@ -140,6 +144,12 @@ int RunRender(const QStringList& arguments) {
   if (backlightText != QLatin1String("0") && backlightText != QLatin1String("1") &&
       backlightText != QLatin1String("2")) {
     Fail(QStringLiteral("--backlight takes 0, 1 or 2, not '%1'").arg(backlightText));
+    return 2;
+  }
+  const std::optional<double> scale = ReadPanelScale(parser.value(scaleOption));
+  if (!scale) {
+    Fail(QStringLiteral("--scale takes 1 to 4 in halves (1, 1.5, 2 ...), not '%1'")
+             .arg(parser.value(scaleOption)));
     return 2;
   }
   const QString settingsFile = parser.value(settingsOption);
@@ -192,6 +202,7 @@ int RunRender(const QStringList& arguments) {
     for (int i = 0; i < back; ++i) logic.StepStop(0);
 
     if (parser.isSet(keypadOption)) logic.SetCtlEntry(0);
+    simulator.panelWindow().SetZoom(*scale);
 
     const auto save = [&status](QWidget& window, const QString& path) {
       QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -47,6 +47,7 @@ M_Degit::M_Degit(QWidget* parent, DegitRendering rendering) : QWidget(parent) {
   charExtra_ = rendering.charExtra;
   boldFace_ = rendering.boldFace;
   ratio_ = devicePixelRatioF();
+  designSize_ = size();
   value_ = QStringLiteral("0");
   Redraw();
 
@@ -204,7 +205,7 @@ void M_Degit::Redraw() {
   drawing.degitStyle = degitStyle_;
   drawing.charExtra = charExtra_;
   drawing.boldFace = boldFace_;
-  drawing.cellWidth = width();
+  drawing.cellWidth = designSize_.width();
   drawing.backColor = QColorOf(backColor_);
   drawing.unlitColor = QColorOf(baseForeColor_);
   drawing.litColor = QColorOf(degitForeColor_);
@@ -212,8 +213,8 @@ void M_Degit::Redraw() {
 }
 
 void M_Degit::Render(const DegitDrawing& drawing) {
-  const qreal ratio = ratio_;
-  const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+  const qreal ratio = DrawingRatio();
+  const QSize pixels = (QSizeF(designSize_) * ratio).toSize().expandedTo(QSize(1, 1));
   const bool sameImage = image_.size() == pixels && image_.devicePixelRatio() == ratio;
   // The same drawing on the same image gives the same pixels: leave the image and the screen be.
   if (sameImage && imageShowsLastDrawing_ && lastDrawing_ == drawing) return;
@@ -227,22 +228,53 @@ void M_Degit::Render(const DegitDrawing& drawing) {
   update();
 }
 
-void M_Degit::ResizeToTable() { resize(CellPixelSize(keta_, degitSize_)); }
+QSize M_Degit::ZoomedSize(QSize designSize) const {
+  return zoom_ == 1.0 ? designSize : (QSizeF(designSize) * zoom_).toSize();
+}
+
+void M_Degit::ResizeToTable() {
+  designSize_ = CellPixelSize(keta_, degitSize_);
+  resize(ZoomedSize(designSize_));
+}
+
+void M_Degit::SetZoom(qreal zoom) {
+  if (zoom <= 0 || zoom == zoom_) return;
+  zoom_ = zoom;
+  resize(ZoomedSize(designSize_));
+  DrawAgain();
+}
+
+void M_Degit::DrawAgain() {
+  if (lastDrawing_) {
+    Render(*lastDrawing_);
+  } else {
+    FitImage();
+  }
+}
 
 void M_Degit::paintEvent(QPaintEvent* event) {
   Q_UNUSED(event);
   QPainter painter(this);
-  painter.drawImage(QPointF(0, 0), image_);
+  if (zoom_ == 1.0) {
+    painter.drawImage(QPointF(0, 0), image_);
+  } else {
+    // The image holds the zoomed cell pixel for pixel: it fills the widget without resampling.
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / ratio_), image_);
+  }
 }
 
 void M_Degit::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // A resize from outside gives the cell a new designed size.
+  if (size() != ZoomedSize(designSize_)) {
+    designSize_ = zoom_ == 1.0 ? size() : (QSizeF(size()) / zoom_).toSize();
+  }
   FitImage();
 }
 
 void M_Degit::FitImage() {
-  const qreal ratio = ratio_;
-  const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+  const qreal ratio = DrawingRatio();
+  const QSize pixels = (QSizeF(designSize_) * ratio).toSize().expandedTo(QSize(1, 1));
   if (image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
   // A resize from outside keeps what was drawn and shows the background in any new area.
   QImage resized(pixels, QImage::Format_RGB32);
@@ -271,11 +303,7 @@ bool M_Degit::event(QEvent* event) {
     if (ratio != ratio_) {
       ratio_ = ratio;
       // Moved to a screen of another pixel ratio: draw the last drawing again at the new ratio.
-      if (lastDrawing_) {
-        Render(*lastDrawing_);
-      } else {
-        FitImage();
-      }
+      DrawAgain();
     }
   }
   return QWidget::event(event);

@@ -80,6 +80,13 @@ class M_Degit : public QWidget {
   ColorRef BackColor() const { return backColor_; }
   void SetBackColor(ColorRef color);
 
+  // The cell drawn `zoom` times its size: the widget grows and every segment is drawn again at
+  // the new size from the same drawing. 1 is the cell as designed.
+  qreal Zoom() const { return zoom_; }
+  void SetZoom(qreal zoom);
+  // The cell's size as designed, whatever the zoom.
+  QSize DesignSize() const { return designSize_; }
+
   qint32 CharExtra() const { return charExtra_; }
   bool BoldFace() const { return boldFace_; }
 
@@ -96,7 +103,8 @@ class M_Degit : public QWidget {
   void ReadProperties(const PropertyBag& bag);
   void WriteProperties(PropertyBag& bag) const;
 
-  // What the window shows: the image of the last drawing, at the device pixel ratio.
+  // What the window shows: the image of the last drawing, at the device pixel ratio times the
+  // zoom (the image's own ratio says so).
   const QImage& Image() const { return image_; }
   // The last drawing, to draw it again elsewhere (another pixel ratio, a picture).
   const std::optional<DegitDrawing>& LastDrawing() const { return lastDrawing_; }
@@ -118,6 +126,11 @@ class M_Degit : public QWidget {
   void Render(const DegitDrawing& drawing);
   void ResizeToTable();
   void FitImage();
+  // The last drawing again on a new image (new ratio or zoom), or the background without one.
+  void DrawAgain();
+  // Device pixels per designed pixel: the screen's ratio times the zoom.
+  qreal DrawingRatio() const { return ratio_ * zoom_; }
+  QSize ZoomedSize(QSize designSize) const;
 
   bool userSet_ = false;
   ColorRef baseForeColor_ = 0;
@@ -134,6 +147,8 @@ class M_Degit : public QWidget {
   ColorRef backColor_ = 0x808080;  // the window's colour, there before the cell's fields
 
   qreal ratio_ = 1.0;  // the device pixel ratio of the cell's screen
+  qreal zoom_ = 1.0;
+  QSize designSize_;
   QImage image_;
   std::optional<DegitDrawing> lastDrawing_;
   bool imageShowsLastDrawing_ = false;  // false once a resize from outside changed the image

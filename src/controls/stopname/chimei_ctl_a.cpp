@@ -34,7 +34,7 @@ ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
       picture2_(new StripWindow(this)),
       picture1_(new StripPicture(picture2_->ClientArea())) {
   resize(kStripWidth, kWindowHeight);
-  picture2_->setGeometry(0, 0, kStripWidth, kWindowHeight);
+  picture2_->ResizeDesign(QSize(kStripWidth, kWindowHeight));
   picture1_->SetBackColor(kDefaultBackColor);
   picture1_->SetForeColor(kDefaultForeColor);
   picture2_->SetBackColor(picture1_->BackColor());
@@ -65,6 +65,14 @@ void ChimeiCtl_A::SetForeColor(ColorRef colorRef) {
 
 void ChimeiCtl_A::Refresh() { picture1_->update(); }
 
+void ChimeiCtl_A::SetZoom(qreal zoom) {
+  if (zoom <= 0 || zoom == zoom_) return;
+  zoom_ = zoom;
+  resize(QSizeF(QSizeF(kStripWidth, kWindowHeight) * zoom).toSize());
+  picture2_->SetZoom(zoom);
+  picture1_->SetZoom(zoom);
+}
+
 void ChimeiCtl_A::SetSpeed(qint16 speed) {
   speed_ = speed;
   emit PropertyChanged(kSpeedName);
@@ -86,7 +94,7 @@ void ChimeiCtl_A::SetAppearance(qint16 appearance) {
   picture2_->SetAppearance(appearance);
   picture1_->SetBackColor(picture1_->BackColor());
   dotsDrawn_ = 0;
-  picture2_->resize(appearance != 0 ? kSunkenWindow : kFlatWindow);
+  picture2_->ResizeDesign(appearance != 0 ? kSunkenWindow : kFlatWindow);
   emit PropertyChanged(kAppearanceName);
 }
 
@@ -191,16 +199,19 @@ void ChimeiCtl_A::SetChimei(const QString& strText) {
   if (strText.isEmpty()) {
     // The strip keeps its top and height, and a running scroll goes on over it.
     ClearStrip();
+    ++clears_;
     return;
   }
   const ChimeiLayout layout = DrawChimei(strText);
   const quint64 shown = ++namesShown_;
+  const quint64 clears = clears_;
   clock().ProcessPendingEvents();
   // A name shown by a handler during the event pass above has replaced this one and has already
   // told the scroll what to do.
   if (namesShown_ != shown) return;
   stopScroll_ = true;
-  if (!layout.scrolls) return;
+  // Cleared during that pass (the display switched off): there is no name left to scroll.
+  if (!layout.scrolls || clears_ != clears) return;
   stopScroll_ = false;
   if (scrolling_) {
     // One scroll at a time: the running one restarts with this name instead of nesting a new one.
@@ -250,7 +261,7 @@ void ChimeiCtl_A::ScrollChimei() {
     // them and the strip is placed once, after the last.
     const double step = speed_ / kSpeedDivisor;
     const float stripHeight = float(picture1_->StripHeight());
-    const float windowHeight = float(picture2_->height());
+    const float windowHeight = float(picture2_->DesignSize().height());
     bool passComplete = false;
     for (qint64 n = 0; n < due; ++n) {
       scrollPos -= step;

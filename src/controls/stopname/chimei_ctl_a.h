@@ -37,6 +37,11 @@ class ChimeiCtl_A : public QWidget {
   // Repaints the strip from its image.
   void Refresh();
 
+  // The control drawn `zoom` times its size: window, border and dots; the layout, the scroll's
+  // steps and its timing stay those of the designed size.
+  qreal Zoom() const { return zoom_; }
+  void SetZoom(qreal zoom);
+
   // Scroll step in 1/200 pixel; taken at the next step.
   qint16 Speed() const { return speed_; }
   void SetSpeed(qint16 speed);
@@ -52,7 +57,8 @@ class ChimeiCtl_A : public QWidget {
   // Shows a stop name. Returns once it is drawn, and for a name of seven or more cells once the
   // scroll it started has ended. A long name shown while another scrolls takes that scroll over
   // (its own start pause, then it moves) and returns at once; any shorter name ends the scroll.
-  // "" clears the strip and leaves a running scroll running.
+  // "" clears the strip and leaves a running scroll running; a long name cleared before its
+  // scroll starts does not scroll.
   void SetChimei(const QString& strText);
 
   // Layout: 2 sets a two-character name closer together.
@@ -120,8 +126,10 @@ class ChimeiCtl_A : public QWidget {
   bool takeOverPending_ = false;
   quint64 callsStarted_ = 0;  // calls of SetChimei, so that one can tell a newer one ran inside it
   quint64 namesShown_ = 0;
+  quint64 clears_ = 0;  // empty texts shown, so a name cleared before its scroll starts stays still
   qint64 lastPassSteps_ = 0;
   int dotsDrawn_ = 0;
+  qreal zoom_ = 1.0;
   platform::EventClock* clock_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-// The layout table of the strip: where each two-byte piece of a name goes.
+// The layout table of the strip: how a name falls into pieces and where each piece goes.
 #include "chimei_layout.h"
 
 #include <iterator>
@@ -21,31 +21,55 @@ constexpr LayoutRow kLayoutByPieces[] = {
 };
 constexpr LayoutRow kTwoPiecesCloser = {48, 64};  // mode 2
 constexpr qint16 kCloserMode = 2;
+// Four dots (two pixels each) of the 16-dot cell on either side of an 8-dot character.
+constexpr qint32 kHalfWidthIndent = 8;
+
+// The bytes of the character at `i`: two for a lead byte with its trail byte, else one.
+qsizetype CharacterLength(const QByteArray& bytes, qsizetype i) {
+  return cp932::IsLeadByte(quint8(bytes.at(i))) && i + 1 < bytes.size() ? 2 : 1;
+}
 
 }  // namespace
 
 QString ChimeiPiece::Text() const { return cp932::Decode(bytes); }
 
+QList<QByteArray> ChimeiPieceBytes(const QByteArray& bytes) {
+  QList<QByteArray> pieces;
+  for (qsizetype i = 0; i < bytes.size();) {
+    const qsizetype length = CharacterLength(bytes, i);
+    // Two half-width characters in a row share a piece; any other character has one of its own.
+    if (length == 1 && i + 1 < bytes.size() && CharacterLength(bytes, i + 1) == 1) {
+      pieces.append(bytes.mid(i, 2));
+      i += 2;
+    } else {
+      pieces.append(bytes.mid(i, length));
+      i += length;
+    }
+  }
+  return pieces;
+}
+
 ChimeiLayout LayoutChimei(const QString& text, qint16 mode) {
   ChimeiLayout layout;
   const QByteArray bytes = cp932::Encode(text);
   layout.bytes = ZoD4Ori::LenB_ASCII(bytes);
-  const qint32 wholePieces = layout.bytes / 2;
+  const QList<QByteArray> pieces = ChimeiPieceBytes(bytes);
+  const auto pieceCount = qint32(pieces.size());
 
   LayoutRow row{0, kCellPitch};
-  if (wholePieces < qint32(std::size(kLayoutByPieces))) {
-    row =
-        (wholePieces == 2 && mode == kCloserMode) ? kTwoPiecesCloser : kLayoutByPieces[wholePieces];
+  if (pieceCount < qint32(std::size(kLayoutByPieces))) {
+    row = (pieceCount == 2 && mode == kCloserMode) ? kTwoPiecesCloser : kLayoutByPieces[pieceCount];
   }
-  if (wholePieces >= kScrollingPieces) {
-    layout.height = kCellPitch * wholePieces;
+  if (pieceCount >= kScrollingPieces) {
+    layout.height = kCellPitch * pieceCount;
     layout.scrolls = true;
   }
-
-  // Piece i holds bytes 2i − 1 and 2i; with an odd count the last piece is its last byte alone.
-  for (qint32 i = 1; 2 * i - 1 <= layout.bytes; ++i) {
+  for (qint32 i = 0; i < pieceCount; ++i) {
+    const QByteArray& piece = pieces[i];
+    // A half-width character alone in its cell is eight dots wide: it is moved to the middle.
+    const bool loneHalfWidth = piece.size() == 1;
     layout.pieces.append(
-        {ZoD4Ori::MidB_ASCII(bytes, 2 * i - 1, 2), kCellLeft, row.firstRow + row.pitch * (i - 1)});
+        {piece, kCellLeft + (loneHalfWidth ? kHalfWidthIndent : 0), row.firstRow + row.pitch * i});
   }
   return layout;
 }

@@ -1,4 +1,4 @@
-// The layout of a stop name into two-byte pieces and their rows on the strip.
+// The layout of a stop name into pieces of whole characters and their rows on the strip.
 #pragma once
 
 #include <QByteArray>
@@ -15,16 +15,17 @@ inline constexpr qint32 kStripHeight = 192;
 inline constexpr qint32 kCellPitch = 32;
 // Every piece starts two pixels from the strip's left edge.
 inline constexpr qint32 kCellLeft = 2;
-// From this many whole pieces on, the strip grows and scrolls.
+// From this many pieces on, the strip grows and scrolls.
 inline constexpr qint32 kScrollingPieces = 7;
 
 struct ChimeiPiece {
-  // Code page 932: one full-width character, up to two half-width characters, or a split byte.
+  // Code page 932: one full-width character, two half-width characters, or one half-width
+  // character without a half-width partner (drawn in the middle of its cell).
   QByteArray bytes;
   qint32 x = 0;
   qint32 y = 0;
 
-  // The piece as text, for showing it (a split byte reads as the replacement character).
+  // The piece as text, for showing it.
   QString Text() const;
 };
 
@@ -35,7 +36,12 @@ struct ChimeiLayout {
   bool scrolls = false;
 };
 
-// Lays out `text` by the byte length of its code page 932 form; `mode` 2 sets two pieces closer.
+// The pieces of a code page 932 text, in order: each full-width character alone, half-width
+// characters two by two, and a half-width character before a full-width one (or the end) alone.
+QList<QByteArray> ChimeiPieceBytes(const QByteArray& bytes);
+
+// Lays out `text` by its number of pieces, so every character lands in a cell of the strip;
+// `mode` 2 sets two pieces closer.
 ChimeiLayout LayoutChimei(const QString& text, qint16 mode);
 
 }  // namespace stopname

@@ -35,17 +35,50 @@ bool StripImage::SetPixel(int x, int y, QRgb colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= std::min(height_, kMaxKeptRows)) return false;
   const int left = DeviceEdge(x);
   const int right = std::min(DeviceEdge(x + 1), image_.width());
+  const int top = DeviceEdge(y);
   const int bottom = std::min(DeviceEdge(y + 1), image_.height());
-  for (int dy = DeviceEdge(y); dy < bottom; ++dy) {
+  // A block of fewer than three device pixels a side is too small to round.
+  if (!roundDots_ || right - left < 3 || bottom - top < 3) {
+    for (int dy = top; dy < bottom; ++dy) {
+      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(dy));
+      std::fill(line + left, line + right, colour | 0xFF000000u);
+    }
+    return true;
+  }
+  // A lamp: the device pixels whose centres lie in a disc of nine tenths of the pitch, centred
+  // in the pixel's block; the block's corners keep the background between neighbouring lamps.
+  const double centreX = (left + right) / 2.0;
+  const double centreY = (top + bottom) / 2.0;
+  const double radius = 0.45 * devicePixelRatio_;
+  for (int dy = top; dy < bottom; ++dy) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(dy));
-    std::fill(line + left, line + right, colour | 0xFF000000u);
+    const double offsetY = dy + 0.5 - centreY;
+    for (int dx = left; dx < right; ++dx) {
+      const double offsetX = dx + 0.5 - centreX;
+      if (offsetX * offsetX + offsetY * offsetY <= radius * radius) line[dx] = colour | 0xFF000000u;
+    }
   }
   return true;
 }
 
 QRgb StripImage::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= std::min(height_, kMaxKeptRows)) return 0;
-  return image_.pixel(DeviceEdge(x), DeviceEdge(y)) & 0xFFFFFFu;
+  // The middle of the pixel's block, where a round lamp is lit too.
+  const int deviceX = (DeviceEdge(x) + std::max(DeviceEdge(x + 1) - 1, DeviceEdge(x))) / 2;
+  const int deviceY = (DeviceEdge(y) + std::max(DeviceEdge(y + 1) - 1, DeviceEdge(y))) / 2;
+  return image_.pixel(std::min(deviceX, image_.width() - 1),
+                      std::min(deviceY, image_.height() - 1)) &
+         0xFFFFFFu;
+}
+
+void StripImage::Redraw(const QImage& logical, QRgb background) {
+  Allocate(background);
+  for (int y = 0; y < logical.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(logical.constScanLine(y));
+    for (int x = 0; x < logical.width(); ++x) {
+      if ((line[x] & 0xFFFFFFu) != (background & 0xFFFFFFu)) SetPixel(x, y, line[x]);
+    }
+  }
 }
 
 void StripImage::SetDevicePixelRatio(qreal devicePixelRatio) {
@@ -56,6 +89,15 @@ void StripImage::SetDevicePixelRatio(qreal devicePixelRatio) {
   for (int y = 0; y < logical.height(); ++y) {
     for (int x = 0; x < logical.width(); ++x) SetPixel(x, y, logical.pixel(x, y));
   }
+}
+
+void StripImage::SetDotShape(qreal devicePixelRatio, bool round, QRgb background) {
+  if (devicePixelRatio <= 0) return;
+  if (devicePixelRatio == devicePixelRatio_ && round == roundDots_) return;
+  const QImage logical = LogicalImage();
+  devicePixelRatio_ = devicePixelRatio;
+  roundDots_ = round;
+  Redraw(logical, background);
 }
 
 QImage StripImage::LogicalImage() const {

@@ -26,6 +26,10 @@ class StripImage {
   QRgb Pixel(int x, int y) const;
   // Holds the same logical pixels at another ratio, every pixel a sharp block.
   void SetDevicePixelRatio(qreal devicePixelRatio);
+  // Holds the same logical pixels at another ratio, every pixel other than `background` a round
+  // lamp inside its block (`round`) or the whole block; the rest of a block is `background`.
+  void SetDotShape(qreal devicePixelRatio, bool round, QRgb background);
+  bool RoundDots() const { return roundDots_; }
 
   // Device pixels, with the ratio set, ready to be drawn at logical size.
   const QImage& image() const { return image_; }
@@ -35,10 +39,12 @@ class StripImage {
  private:
   int DeviceEdge(int logical) const;
   void Allocate(QRgb background);
+  void Redraw(const QImage& logical, QRgb background);
 
   int width_;
   int height_;
   qreal devicePixelRatio_;
+  bool roundDots_ = false;
   QImage image_;
 };
 

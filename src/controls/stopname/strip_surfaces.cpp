@@ -15,6 +15,10 @@ using platform::RgbOfColorRef;
 
 namespace {
 
+int Zoomed(int pixels, qreal zoom) {
+  return zoom == 1.0 ? pixels : int(std::lround(pixels * zoom));
+}
+
 void SetBackground(QWidget* widget, ColorRef colorRef) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, QColor(RgbOfColorRef(colorRef)));
@@ -37,8 +41,20 @@ void StripPicture::SetBackColor(ColorRef colorRef) {
 }
 
 void StripPicture::AdoptDevicePixelRatio() {
-  const qreal ratio = devicePixelRatioF();
-  if (ratio != image_.devicePixelRatio()) image_.SetDevicePixelRatio(ratio);
+  const qreal ratio = devicePixelRatioF() * zoom_;
+  if (ratio != image_.devicePixelRatio() || image_.RoundDots() != (zoom_ > 1.0)) {
+    image_.SetDotShape(ratio, zoom_ > 1.0, RgbOfColorRef(backColor_));
+  }
+}
+
+int StripPicture::Zoomed(int pixels) const { return stopname::Zoomed(pixels, zoom_); }
+
+void StripPicture::SetZoom(qreal zoom) {
+  if (zoom <= 0 || zoom == zoom_) return;
+  zoom_ = zoom;
+  AdoptDevicePixelRatio();
+  setGeometry(0, Zoomed(top_), Zoomed(kStripWidth), Zoomed(image_.height()));
+  update();
 }
 
 void StripPicture::Cls() {
@@ -64,7 +80,7 @@ int StripPicture::WholePixels(double top) { return int(std::trunc(std::clamp(top
 void StripPicture::SetTop(double top) { top_ = WholePixels(top); }
 
 void StripPicture::Present() {
-  const QRect placed(0, top_, kStripWidth, image_.height());
+  const QRect placed(0, Zoomed(top_), Zoomed(kStripWidth), Zoomed(image_.height()));
   // Moving the strip repaints what the move uncovers; its image asks for a repaint itself when it
   // changes, so a strip that stays where it is costs nothing.
   if (geometry() != placed) setGeometry(placed);
@@ -82,8 +98,14 @@ void StripPicture::paintEvent(QPaintEvent* event) {
   // The painter is already clipped to the region being repainted: a moved strip paints only the
   // rows its move uncovered.
   QPainter painter(this);
-  painter.drawImage(0, 0, image_.image());
-  const int keptRows = std::min(image_.height(), StripImage::kMaxKeptRows);
+  const QImage& image = image_.image();
+  if (zoom_ == 1.0) {
+    painter.drawImage(0, 0, image);
+  } else {
+    // The image holds the zoomed strip pixel for pixel: it fills its place without resampling.
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size()) / devicePixelRatioF()), image);
+  }
+  const int keptRows = Zoomed(std::min(image_.height(), StripImage::kMaxKeptRows));
   if (event->rect().bottom() >= keptRows) {
     painter.fillRect(0, keptRows, width(), height() - keptRows, QColor(RgbOfColorRef(backColor_)));
   }
@@ -97,14 +119,26 @@ StripWindow::StripWindow(QWidget* parent) : QFrame(parent), client_(new QWidget(
 
 void StripWindow::SetAppearance(qint16 appearance) {
   appearance_ = appearance != 0 ? qint16(1) : qint16(0);
-  if (appearance_ != 0) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
-  } else {
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
-  }
+  setFrameStyle(appearance_ != 0 ? QFrame::Panel | QFrame::Sunken : QFrame::Box | QFrame::Plain);
+  SetBorderWidth();
+}
+
+void StripWindow::SetBorderWidth() {
+  setLineWidth(Zoomed(appearance_ != 0 ? 2 : 1, zoom_));
   client_->setGeometry(contentsRect());
+}
+
+void StripWindow::ResizeDesign(QSize size) {
+  designSize_ = size;
+  resize(Zoomed(size.width(), zoom_), Zoomed(size.height(), zoom_));
+}
+
+void StripWindow::SetZoom(qreal zoom) {
+  if (zoom <= 0 || zoom == zoom_) return;
+  if (designSize_.isEmpty()) designSize_ = size();
+  zoom_ = zoom;
+  ResizeDesign(designSize_);
+  SetBorderWidth();
 }
 
 void StripWindow::SetBackColor(ColorRef colorRef) {

@@ -47,6 +47,11 @@ class StripPicture final : public QWidget {
   // Places the strip at its top, with a repaint when that moved it (once per displayed frame).
   void Present();
 
+  // The strip drawn `zoom` times its size, each dot a round lamp; tops and heights stay in the
+  // strip's own pixels.
+  qreal Zoom() const { return zoom_; }
+  void SetZoom(qreal zoom);
+
   const StripImage& image() const { return image_; }
 
  protected:
@@ -55,11 +60,13 @@ class StripPicture final : public QWidget {
 
  private:
   void AdoptDevicePixelRatio();
+  int Zoomed(int pixels) const;
 
   ColorRef backColor_ = kDefaultStripBackColor;
   ColorRef foreColor_ = kDefaultStripForeColor;
   StripImage image_;
   int top_ = 0;
+  qreal zoom_ = 1.0;
 };
 
 // The window through which the strip is seen; its border follows the appearance.
@@ -76,12 +83,21 @@ class StripWindow final : public QFrame {
   // The area inside the border; the strip is its child and is clipped by it.
   QWidget* ClientArea() const { return client_; }
 
+  // The window and its border `zoom` times their size; DesignSize is the size as designed.
+  void SetZoom(qreal zoom);
+  QSize DesignSize() const { return designSize_; }
+  void ResizeDesign(QSize size);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void SetBorderWidth();
+
   QWidget* client_;
   qint16 appearance_ = 1;
+  qreal zoom_ = 1.0;
+  QSize designSize_;
 };
 
 }  // namespace stopname

@@ -154,7 +154,7 @@ TEST(ChimeiCtl_A, PaintsTheStripInsideItsBorderWhereverItIsMoved) {
   }
 }
 
-TEST(StripImage, EveryStripPixelIsASharpBlockAtAnyPixelRatio) {
+TEST(StripImage, EveryStripPixelIsASharpBlockAtAnyPixelRatioAndARoundLampZoomed) {
   for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
     stopname::StripImage image(37, 64, 1.0, 0x808080);
     for (int y = 0; y < 64; y += 2) {
@@ -172,6 +172,31 @@ TEST(StripImage, EveryStripPixelIsASharpBlockAtAnyPixelRatio) {
         ASSERT_TRUE(pixel == 0x808080 || pixel == 0xFFBE00) << ratio << " " << dx << "," << dy;
       }
     }
+  }
+  // Zoomed, a lit pixel is a round lamp: its block's corners keep the background from ×3 on,
+  // and the strip still reads back the same pixels.
+  for (const qreal ratio : {2.0, 3.0, 4.0}) {
+    stopname::StripImage image(37, 64, 1.0, 0x808080);
+    image.SetPixel(4, 6, 0xFFBE00);
+    const QImage logical = image.LogicalImage();
+    image.SetDotShape(ratio, true, 0x808080);
+    EXPECT_TRUE(image.RoundDots());
+    EXPECT_EQ(image.LogicalImage(), logical) << "ratio " << ratio;
+    const int left = qRound(4 * ratio);
+    const int top = qRound(6 * ratio);
+    const int pitch = int(ratio);
+    int lit = 0;
+    for (int dy = 0; dy < pitch; ++dy) {
+      for (int dx = 0; dx < pitch; ++dx)
+        lit += (image.image().pixel(left + dx, top + dy) & 0xFFFFFF) == 0xFFBE00;
+    }
+    const QRgb corner = image.image().pixel(left, top) & 0xFFFFFF;
+    const QRgb centre = image.image().pixel(left + pitch / 2, top + pitch / 2) & 0xFFFFFF;
+    EXPECT_EQ(centre, 0xFFBE00u) << "ratio " << ratio;
+    EXPECT_EQ(corner, ratio >= 3 ? 0x808080u : 0xFFBE00u) << "ratio " << ratio;
+    const int expected = ratio == 2.0 ? 4 : ratio == 3.0 ? 5 : 12;
+    EXPECT_EQ(lit, expected) << "ratio " << ratio;
+    EXPECT_EQ(image.image().pixel(left - 1, top) & 0xFFFFFF, 0x808080u) << "neighbour";
   }
   stopname::StripImage image(37, 192, 2.0, 0);
   EXPECT_FALSE(image.SetPixel(0, 192, 0xFFFFFF));

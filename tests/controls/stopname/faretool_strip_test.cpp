@@ -89,6 +89,67 @@ TEST(FaretoolStrip, PngHoldsTheWholeStrip) {
   EXPECT_GT(dotsOfTheSeventhCell, 30) << "the cell below the window is in the picture";
 }
 
+// Names with odd half-width runs: every piece holds whole characters, a lone half-width one sits
+// in the middle of its cell, and every character is in a cell of the strip.
+TEST(FaretoolStrip, JsonListsPiecesOfWholeCharacters) {
+  const struct {
+    const char* text;
+    QStringList pieces;
+    QList<int> xs;
+    QList<int> rows;
+  } cases[] = {
+      {"港北町5丁目",
+       {"港", "北", "町", "5", "丁", "目"},
+       {2, 2, 2, 10, 2, 2},
+       {0, 32, 64, 96, 128, 160}},
+      {"大森町A", {"大", "森", "町", "A"}, {2, 2, 2, 10}, {8, 56, 104, 152}},
+      {"ﾊﾞｽ停", {"ﾊﾞ", "ｽ", "停"}, {2, 10, 2}, {16, 80, 144}},
+      {"駅\U0001F68C", {"駅", "?"}, {2, 10}, {32, 128}},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = FaretoolStrip({c.text, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << c.text << ": " << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QStringList pieces;
+    QList<int> xs;
+    QList<int> rows;
+    for (const QJsonValue& piece : json.value("pieces").toArray()) {
+      pieces.append(piece.toObject().value("text").toString());
+      xs.append(piece.toObject().value("x").toInt());
+      rows.append(piece.toObject().value("y").toInt());
+    }
+    EXPECT_EQ(pieces, c.pieces) << c.text;
+    EXPECT_EQ(xs, c.xs) << c.text;
+    EXPECT_EQ(rows, c.rows) << c.text;
+    EXPECT_EQ(json.value("height").toInt(), 192) << c.text;
+  }
+}
+
+// Names whose half-width characters all pair up look exactly as they did before lone half-width
+// characters got cells of their own; the pictures were made with the layout by bytes.
+TEST(FaretoolStrip, NamesWithPairedHalfWidthRunsKeepTheirPictures) {
+  const struct {
+    const char* picture;
+    QStringList arguments;
+  } cases[] = {
+      {"paired-names.png",
+       {"港", "大森", "系統設定", "国際展示場前", "国際展示場正門", "ABCD", "ｿﾗﾐﾈ駅前", "12番線",
+        "AB系統CD", "港（フェリー乗り場）", "--font-mode", "0,1,4"}},
+      {"paired-names-mode2-bold.png", {"大森", "ｿﾗ駅", "--mode", "2", "--bold"}},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(c.picture);
+    const ToolRun run = FaretoolStrip(c.arguments + QStringList{"--png", path});
+    ASSERT_EQ(run.exitCode, 0) << c.picture << ": " << run.err.toStdString();
+    const QImage expected(QStringLiteral(STRIP_PICTURES_DIR "/") + c.picture);
+    ASSERT_FALSE(expected.isNull()) << c.picture;
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32))
+        << c.picture;
+  }
+}
+
 TEST(FaretoolStrip, HelpAndRefusals) {
   const ToolRun help = FaretoolStrip({"--help"});
   EXPECT_EQ(help.exitCode, 0);
