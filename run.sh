@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/install-sample-settings.sh" "$top/build"
 cd "$top/samples"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: starting under a virtual X server (xvfb-run)." >&2
+  echo "No display: SRM-84 runs under a virtual X server (xvfb-run) you cannot see; Ctrl+C stops it." >&2
   exec xvfb-run -a "$top/build/SRM-84"
 fi
 exec "$top/build/SRM-84"

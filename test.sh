@@ -2,6 +2,6 @@
 # Installs what is missing, builds, and runs every test through ctest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/setup.sh" -DSRM_BUILD_TESTS=ON -DSRM_BUILD_BENCHMARKS=ON
+"$top/scripts/setup.sh" --tests -DSRM_BUILD_TESTS=ON -DSRM_BUILD_BENCHMARKS=ON
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)"

@@ -1,27 +1,47 @@
 #!/usr/bin/env bash
-# Shared by run.sh and test.sh: installs the Debian packages the build and tests need, then configures and builds into build/.
+# Shared by run.sh and test.sh: installs the Debian packages that are missing, then configures and
+# builds into build/. The run set is what building and running the program need (./run.sh); with
+# --tests the test set is added, what the tests, CI and the sample makers need on top (./test.sh).
+# Usage: scripts/setup.sh [--tests] [CMAKE_ARGUMENTS...]
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config clang-format
+# Building and running: one package a line where it helps a merge.
+run_packages=(
+  g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   libfreetype-dev zlib1g-dev
   libzint-dev
   libzip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fontconfig
-  xvfb xauth xdotool x11-utils x11-apps python3
-  # a session bus of their own for the outside-control tests (dbus-run-session)
-  dbus
-  # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
-  clang-14 libclang-rt-14-dev
-  # sound, MIDI soundfont, speech and the tools that made the sample sounds
+  # run.sh without a display starts the program under a virtual X server
+  xvfb xauth
+  # sound, the MIDI soundfont and speech
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   gstreamer1.0-alsa gstreamer1.0-pulseaudio
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
-  sox lame
 )
+
+# On top for the tests, CI and the sample makers.
+test_packages=(
+  clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xdotool x11-utils x11-apps python3
+  # clang and its sanitizer runtimes build the fuzz targets that .ci/run runs
+  clang-14 libclang-rt-14-dev
+  # the tools that made the sample sounds
+  sox lame
+  # the package's shared-library dependencies and the checks of the installed metainfo and menu entry
+  dpkg-dev appstream desktop-file-utils
+  # a session bus of their own for the outside-control tests (dbus-run-session)
+  dbus
+)
+
+packages=("${run_packages[@]}")
+if [ "${1:-}" = "--tests" ]; then
+  shift
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/project_version.h"
+
 namespace panel {
 namespace {
 
@@ -20,8 +22,9 @@ QString SelectedDigits(const int* lists, int count) {
 
 QString VersionText(const QString& modelName, int currentYear) {
   const QString crlf = QStringLiteral("\r\n");
-  return QStringLiteral("型番：") + modelName + crlf + QStringLiteral("バージョン：4.0.0") + crlf +
-         crlf + QStringLiteral("配布：SRM-84 オープンソースプロジェクト") + crlf +
+  return QStringLiteral("型番：") + modelName + crlf + QStringLiteral("バージョン：") +
+         QLatin1String(platform::kProjectVersion) + crlf + crlf +
+         QStringLiteral("配布：SRM-84 オープンソースプロジェクト") + crlf +
          QStringLiteral("開発：SRM-84 開発チーム 2026-") + QString::number(currentYear) + crlf;
 }
 

@@ -1,6 +1,8 @@
 // Joining the simulator with its sounds, speech, options dialog and settings file.
 #include "simulator_program.h"
 
+#include <QFileInfo>
+
 #include "control_panel.h"
 #include "panel_window.h"
 #include "platform/event_clock.h"
@@ -15,6 +17,13 @@ SimulatorProgram::SimulatorProgram(const settings::SettingsLocation& location)
   sound_.SetDialogOwner([this]() -> QWidget* { return &simulator_.controlPanel(); });
   simulator_.SetSoundPlayer(&sound_);
   simulator_.SetTapeDeck(&sound_);
+}
+
+QString FirstStartSettingsFile(const settings::SettingsLocation& location,
+                               const QString& samplesDir) {
+  if (QFileInfo::exists(settings::SettingsFileToRead(location))) return QString();
+  const QString samples = settings::SettingsFilePath(samplesDir, location.modelName);
+  return QFileInfo(samples).isFile() ? samples : QString();
 }
 
 }  // namespace panel

@@ -16,6 +16,8 @@ class SimulatorProgram {
 
   // The panel window's load: settings, windows shown, sounds of start-up.
   void Start() { simulator_.Start(); }
+  // Start-up reads this settings file instead of the one at the location.
+  void SetFileToLoad(const QString& path) { settings_.SetFileToLoad(path); }
 
   Simulator& simulator() { return simulator_; }
 
@@ -25,5 +27,10 @@ class SimulatorProgram {
   SoundServices sound_;
   SettingsHost settings_;
 };
+
+// The installed samples' settings file in `samplesDir` while the user has no settings file at
+// `location` yet, so that a first start shows the samples; empty otherwise.
+QString FirstStartSettingsFile(const settings::SettingsLocation& location,
+                               const QString& samplesDir);
 
 }  // namespace panel

@@ -89,8 +89,15 @@ bool VoiceSettings::Save(const QString& path) const {
 }
 
 QString DefaultVoiceSettingsPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/srm-84/speech.ini");
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString path = config + QStringLiteral("/SRM-84/speech.ini");
+  // Earlier versions kept the file in a folder of their own; it moves over once, unchanged.
+  const QString oldPath = config + QStringLiteral("/srm-84/speech.ini");
+  if (!QFileInfo::exists(path) && QFileInfo(oldPath).isFile() &&
+      QDir().mkpath(QFileInfo(path).absolutePath())) {
+    QFile::copy(oldPath, path);
+  }
+  return path;
 }
 
 QString SampleSentence() { return QStringLiteral("次は、市役所前です。運賃は230円です。"); }

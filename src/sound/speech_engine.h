@@ -49,7 +49,8 @@ struct VoiceSettings {
   friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
 };
 
-// "speech.ini" in the simulator's folder of the user's configuration folder.
+// "speech.ini" in the simulator's folder "SRM-84" of the user's configuration folder, copied there
+// first from the folder "srm-84" of earlier versions when only that one has it.
 QString DefaultVoiceSettingsPath();
 
 // The sentence the adjustment dialog's "試聴" speaks.

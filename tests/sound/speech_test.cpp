@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -179,6 +180,28 @@ TEST_F(SpeechTest, VoiceSettingsKeepTheirFileAndClampValues) {
   EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{300, 20, 150}));
   ASSERT_TRUE((VoiceSettings{9999, -5, 201}).Save(path));
   EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{450, 0, 200}));
+}
+
+TEST_F(SpeechTest, VoiceSettingsMoveFromTheOldFolderOnce) {
+  const QByteArray config = dir.filePath("config").toUtf8();
+  const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config);
+  const QString oldPath = dir.filePath("config/srm-84/speech.ini");
+  ASSERT_TRUE((VoiceSettings{300, 20, 150}).Save(oldPath));
+
+  const QString path = DefaultVoiceSettingsPath();
+  EXPECT_EQ(path, dir.filePath("config/SRM-84/speech.ini"));
+  EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{300, 20, 150}));
+  // From now on the new file is the one: the old one is neither read again nor removed.
+  ASSERT_TRUE((VoiceSettings{200, 40, 90}).Save(oldPath));
+  EXPECT_EQ(VoiceSettings::Load(DefaultVoiceSettingsPath()), (VoiceSettings{300, 20, 150}));
+  EXPECT_TRUE(QFileInfo::exists(oldPath));
+
+  if (savedConfig.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+  }
 }
 
 }  // namespace

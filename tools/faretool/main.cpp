@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/project_version.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ const Command* FindCommand(const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("faretool %s\n", platform::kProjectVersion);
+    return 0;
+  }
   const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const Command* command = FindCommand(name);
   const bool drawing = command != nullptr && command->drawing;
