@@ -11,6 +11,7 @@
 #include "panel_window.h"
 #include "simulator.h"
 #include "ticket/ticket_preview.h"
+#include "window_placement.h"
 
 namespace panel {
 
@@ -18,16 +19,12 @@ SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation loca
                            std::function<void(const QString&)> showMessage)
     : sim_(simulator) {
   dialog_ = std::make_unique<settings::FrmOption>();
-  // The model's panel defaults reach the dialog's controls as they reach the panel.
-  dialog_->ApplyPanelDefaults();
-  sim_.options() = dialog_->options();
-  dialog_->onOptionsChanged = [this](const settings::Options& options) {
-    sim_.options() = options;
-  };
+  // The simulator's record is the one live copy; the dialog shows it and "OK" writes it.
+  dialog_->BindRecord(sim_.options(), custColors_);
+  dialog_->SetOptionInfo(sim_.options());
   dialog_->SetPanel(this);
-  dialog_->SetPluginLoader([this](const QString& path) { PluginPage().SetPlgin(path); });
-  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), *dialog_, *this, *this,
-                                               std::move(showMessage));
+  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), sim_.options(), custColors_,
+                                               *this, *this, std::move(showMessage));
   sim_.SetOptionsDialog(this);
   sim_.SetSettingsFile(this);
 }
@@ -71,6 +68,13 @@ void SettingsHost::LoadIni() {
 }
 
 void SettingsHost::SaveIni() { file_->SaveIni(); }
+
+void SettingsHost::OptionsRestored(const settings::Options& options) {
+  dialog_->SetOptionInfo(options);
+  // The panel picture follows the restored picture settings; then the saved plugin is loaded.
+  Option4_Click(settings::BacklightToApply(SelectedBacklight()));
+  PluginPage().SetPlgin(options.SeiriPlgFile);
+}
 
 void SettingsHost::SetProp(const settings::Options& options) {
   sim_.options() = options;
@@ -117,8 +121,11 @@ void SettingsHost::SetChimeiColors(settings::ColorRef back, settings::ColorRef f
   strip.SetForeColor(fore);
 }
 
-QPoint SettingsHost::ControlPanelPosition() const { return sim_.controlPanel().pos(); }
-void SettingsHost::MoveControlPanel(const QPoint& topLeft) { sim_.controlPanel().move(topLeft); }
+// The windows' positions are their frames' corners, read and set alike.
+QPoint SettingsHost::ControlPanelPosition() const { return FrameCorner(sim_.controlPanel()); }
+void SettingsHost::MoveControlPanel(const QPoint& topLeft) {
+  PlaceFrame(sim_.controlPanel(), topLeft);
+}
 
 qint16 SettingsHost::ScrollSpeedBar() const {
   return static_cast<qint16>(sim_.controlPanelLogic().state().speed);
@@ -153,7 +160,7 @@ void SettingsHost::SetLateNightFare(qint16 state) {
   sim_.controlPanelLogic().SetLateNightFare(state == settings::kCheckOn);
 }
 
-QPoint SettingsHost::PanelPosition() const { return sim_.panelWindow().pos(); }
-void SettingsHost::MovePanel(const QPoint& topLeft) { sim_.panelWindow().move(topLeft); }
+QPoint SettingsHost::PanelPosition() const { return FrameCorner(sim_.panelWindow()); }
+void SettingsHost::MovePanel(const QPoint& topLeft) { PlaceFrame(sim_.panelWindow(), topLeft); }
 
 }  // namespace panel

@@ -6,10 +6,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -111,7 +113,7 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   file.CtrlData.CtlTop = 200 * 15;
   file.CtrlData.ScrollSpeed = 500;
   file.Form = {40 * 15, 30 * 15};
-  file.Chimei.ChimeiFontMode = 1;
+  file.options.ChimeiFontMode = 1;
   file.CellFormat[9] = {1, 2, 3};
   QFile out(FilePath());
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -121,7 +123,10 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(simulator->controlPanel().pos(), QPoint(300, 200));
-  EXPECT_EQ(simulator->panelWindow().pos(), QPoint(40, 30));
+  // The panel window is wider than the offscreen screen: it keeps its top and the screen's left.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(simulator->panelWindow().pos(),
+            QPoint(screen.width() >= 938 + 40 ? 40 : screen.left(), 30));
   EXPECT_EQ(simulator->controlPanelLogic().state().speed, 500);
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
   EXPECT_EQ(simulator->options().ChimeiFontMode, 1);
@@ -146,8 +151,8 @@ TEST_F(SettingsHostTest, ThePluginClearButtonEmptiesThePluginAndItsLists) {
 
 TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
-  file.SeiriPrev.UseSeiriPrev = 1;
-  file.SeiriPrev.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  file.options.UseSeiriPrev = 1;
+  file.options.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
   QFile out(FilePath());
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(settings::WriteSettingsFile(file));
@@ -156,7 +161,7 @@ TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_GT(host->dialog().TicketPage().List1->count(), 0);
-  EXPECT_EQ(simulator->options().SeiriPlgFile, file.SeiriPrev.SeiriPlgFile);
+  EXPECT_EQ(simulator->options().SeiriPlgFile, file.options.SeiriPlgFile);
 
   // The companies reach the control panel's list, and the start stop of a route draws a ticket.
   ticket::TicketPreview& preview = simulator->ticketPreview();
