@@ -40,7 +40,8 @@ dpkg-deb --contents "$deb" | awk '{print $NF}' > "$work/contents"
 for path in ./usr/bin/SRM-84 ./usr/bin/faretool ./usr/share/applications/srm-84.desktop \
   ./usr/share/icons/hicolor/scalable/apps/srm-84.svg \
   ./usr/share/metainfo/org.srm84.simulator.metainfo.xml ./usr/share/doc/srm-84/README.md \
-  ./usr/share/doc/srm-84/control-panel.md ./usr/share/srm-84/samples/12.hy3 \
+  ./usr/share/doc/srm-84/control-panel.md ./usr/share/doc/srm-84/changelog.gz \
+  ./usr/share/srm-84/samples/12.hy3 \
   ./usr/share/srm-84/samples/12tp.csv ./usr/share/srm-84/samples/sounds/terminus.mid \
   ./usr/share/srm-84/samples/tickets/seiriken.4SP ./usr/share/srm-84/samples/SRM-84.in4; do
   grep -qx "$path" "$work/contents" || fail "the package lacks $path"
