@@ -87,7 +87,8 @@ void WriteFeedSeeds(const QDir& samples, const QDir& out) {
   const std::unique_ptr<gtfs::FeedSource> source = gtfs::OpenFeed(feedFolder.path());
   const gtfs::Feed feed = gtfs::LoadFeed(*source);
   for (const gtfs::RouteListing& listing : gtfs::ListRoutes(feed)) {
-    const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, {listing.route.id, 0, QString()});
+    const gtfs::ImportedRoute route =
+        gtfs::ImportRoute(feed, {listing.route.id, gtfs::ImportRequest::kOnlyDirection, QString()});
     const QString base = QStringLiteral("route-") + listing.route.id;
     WriteSeed(tapeSeeds, base + QStringLiteral("tp.csv"),
               sound::EncodeTapeFile(gtfs::Announcements(route)));
@@ -110,7 +111,7 @@ void WriteSettingsSeeds(const QDir& out) {
   options.RouteSetSound = QStringLiteral("samples/sounds/route-chime.wav");
   options.StepSound = QStringLiteral("samples/sounds/step-chime.wav");
   options.TapeSound = QStringLiteral("samples/sounds/tape-chime.mp3");
-  settings::StoreOptions(options, file);
+  file.options = options;
   WriteSeed(seeds, QStringLiteral("samples.in4"), settings::WriteSettingsFile(file));
 }
 

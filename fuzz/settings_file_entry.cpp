@@ -1,5 +1,5 @@
-// Fuzz entry of the settings file reader: the staging records, then the options in them applied to
-// the options dialog on the offscreen platform, checked against the check the load makes.
+// Fuzz entry of the settings file reader: the records, the load's refusal rule over them, then the
+// options shown by the options dialog on the offscreen platform.
 #include <QDate>
 
 #include "fuzz_entries.h"
@@ -21,13 +21,6 @@ settings::OptionChoosers CancellingChoosers() {
   return choosers;
 }
 
-bool IsControlPanelField(const QString& description) {
-  for (const char* field : {"ScrollSpeed", "ScrollWait", "PreviewOpen", "LateNightFare"}) {
-    if (description.contains(QLatin1String(field))) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int SettingsFileEntry(const std::uint8_t* data, std::size_t size) {
@@ -40,19 +33,21 @@ int SettingsFileEntry(const std::uint8_t* data, std::size_t size) {
   if (read.complete) FUZZ_CHECK(bytes.size() >= settings::kSettingsFileFixedBytes);
   FUZZ_CHECK(!settings::DescribeSettingsFile(staged).isEmpty());
 
-  // The dialog refuses the first value the load's check names, or, when it takes every option,
-  // the check names a control of the control panel or nothing.
+  // The load's rule puts every refused value back to its default and keeps the rest; after it
+  // nothing is refused, and the dialog shows the options as they are.
+  const settings::SettingsFile defaults = settings::DefaultSettingsFile(today);
+  const QList<settings::LoadFailure> refused = settings::ReplaceRefusedValues(staged, defaults);
+  for (const settings::LoadFailure& failure : refused) {
+    FUZZ_CHECK(settings::FindSettingField(failure.field) != nullptr);
+    FUZZ_CHECK(!settings::LoadFailureMessage(failure).isEmpty());
+  }
+  FUZZ_CHECK(settings::ReplaceRefusedValues(staged, defaults).isEmpty());
   // One dialog for the whole run, as in the program, which creates it once.
   settings::FrmOption& dialog = WidgetForTheRun<settings::FrmOption>(
       [&] { return new settings::FrmOption(CancellingChoosers(), today); });
-  const std::optional<settings::LoadFailure> refused = dialog.SetOptionInfo(staged);
-  const std::optional<settings::LoadFailure> stop = settings::FindLoadStop(staged);
-  if (refused) {
-    FUZZ_CHECK(stop && stop->code == refused->code && stop->description == refused->description);
-    FUZZ_CHECK(!settings::LoadFailureMessage(*refused).isEmpty());
-  } else if (stop) {
-    FUZZ_CHECK(IsControlPanelField(stop->description));
-  }
+  dialog.SetOptionInfo(staged.options);
+  FUZZ_CHECK(dialog.options().SeiriNumStyle == staged.options.SeiriNumStyle);
+  FUZZ_CHECK(dialog.options().PanelAssign == staged.options.PanelAssign);
 
   // What is staged is written whole and reads back to the same bytes.
   const QByteArray written = settings::WriteSettingsFile(staged);

@@ -1,5 +1,5 @@
-// The yardstick of start-up and memory: a bare Qt Widgets program that shows one window and quits
-// once it is on screen, printing its resident memory.
+// The yardstick of start-up and memory: a bare Qt Widgets program that shows two plain windows of
+// the simulator's two window sizes and quits once both are on screen, printing its resident memory.
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
@@ -8,10 +8,13 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QWidget window;
-  window.resize(938, 284);
-  window.show();
-  bench_probe::WaitUntilShown({&window});
+  QWidget panel;
+  panel.resize(938, 284);
+  QWidget controls;
+  controls.resize(353, 173);
+  panel.show();
+  controls.show();
+  bench_probe::WaitUntilShown({&panel, &controls});
   std::printf("rss_kb %ld\n", bench_probe::ResidentKilobytes());
   return 0;
 }

@@ -38,9 +38,14 @@ void ReadStops(FeedSource& source, Feed& feed, QHash<QByteArray, qsizetype>& byB
   const int id = table.RequireColumn("stop_id");
   const int name = table.RequireColumn("stop_name");
   const int zone = table.Column("zone_id");
+  const int locationType = table.Column("location_type");
+  const int parent = table.Column("parent_station");
   feed.stops.reserve(table.rowCount());
   for (qsizetype r = 0; r < table.rowCount(); ++r) {
-    Stop stop{table.Text(r, id), table.Text(r, name), table.Text(r, zone)};
+    Stop stop{table.Text(r, id), table.Text(r, name), table.Text(r, zone), {}};
+    // Only a pole (a boarding place) is shown by the name of the station it belongs to.
+    const QByteArrayView type = table.Field(r, locationType);
+    if (type.isEmpty() || type == "0") stop.parentId = table.Text(r, parent);
     if (stop.id.isEmpty()) throw AtLine(table, r, QStringLiteral("stop_id is empty"));
     if (feed.stopIndex.contains(stop.id)) {
       throw AtLine(table, r, QStringLiteral("stop_id %1 appears twice").arg(stop.id));
@@ -181,7 +186,7 @@ void ReadFares(FeedSource& source, Feed& feed) {
       continue;
     }
     feed.fareRules.append({table.Text(r, ruleFare), table.Text(r, routeId), table.Text(r, origin),
-                           table.Text(r, destination)});
+                           table.Text(r, destination), table.Line(r)});
   }
 }
 

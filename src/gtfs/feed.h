@@ -14,7 +14,8 @@ namespace gtfs {
 struct Stop {
   QString id;
   QString name;
-  QString zoneId;  // empty when the stop has no fare zone
+  QString zoneId;    // empty when the stop has no fare zone
+  QString parentId;  // the station a pole (location_type 0 or empty) belongs to, else empty
 };
 
 struct Route {
@@ -36,6 +37,7 @@ struct FareRule {
   QString routeId;        // empty: every route
   QString originId;       // empty: any zone
   QString destinationId;  // empty: any zone
+  int line = 0;           // of fare_rules.txt, for messages
 };
 
 struct Feed {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "import_failure.h"
 #include "platform/cp932.h"
@@ -58,13 +59,37 @@ QString QuotedStop(const Stop& stop) {
   return QStringLiteral("stop \"%1\" (stop_id %2)").arg(stop.name, stop.id);
 }
 
-void RequireCp932(const QString& text, const QString& what) {
-  if (const qsizetype bad = cp932::FirstUnencodable(text); bad >= 0) {
-    // A character outside the basic plane is two UTF-16 units: name it whole.
-    const qsizetype length = text.at(bad).isHighSurrogate() ? 2 : 1;
-    throw ImportFailure(QStringLiteral("%1 has a character that code page 932 cannot hold: \"%2\"")
-                            .arg(what, text.mid(bad, length)));
+// A name with a character code page 932 cannot hold: refused when strict, else that character is
+// written as the placeholder 〓 and a warning names it.
+QString EncodableName(const QString& text, const QString& what, bool strict,
+                      QList<ImportWarning>& warnings) {
+  QString result;
+  for (qsizetype i = 0; i < text.size();) {
+    // A character outside the basic plane is two UTF-16 units: it is named and replaced whole.
+    const qsizetype length =
+        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2
+                                                                                               : 1;
+    const QString character = text.mid(i, length);
+    i += length;
+    if (cp932::CanEncode(character)) {
+      result += character;
+      continue;
+    }
+    const char32_t code = length == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                      : character.at(0).unicode();
+    const QString named =
+        QStringLiteral("\"%1\" (U+%2)")
+            .arg(character,
+                 QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
+    if (strict) {
+      throw ImportFailure(
+          QStringLiteral("%1 has a character that code page 932 cannot hold: %2").arg(what, named));
+    }
+    warnings.append({QStringLiteral("a character that code page 932 cannot hold is written as 〓"),
+                     QStringLiteral("%1 in %2").arg(named, what)});
+    result += QChar(0x3013);
   }
+  return result;
 }
 
 // A reading the announcement's reading file can hold, judged by that file's own reader.
@@ -72,42 +97,74 @@ bool IsUsableReading(const QString& written, const QString& reading) {
   return sound::ReadReadingFile(sound::EncodeReadingFile({{written, reading}})).ok();
 }
 
-// The price of the most specific rule that matches: naming the route beats not naming it, then
-// naming more of origin and destination; among equals the first in the file. Rules are indexed by
-// their zones, since a large feed has a rule for every pair of zones.
+// The price of the most specific rules that match: naming the route beats not naming it, then
+// naming more of origin and destination. Rules are indexed by their zones, since a large feed has
+// a rule for every pair of zones; rules of equal standing for one pair are kept in file order, and
+// when their prices differ the request's choice decides.
 class FareLookup {
  public:
   // Only rules between the given zones (and "any") are kept.
-  FareLookup(const Feed& feed, const QString& routeId, const QSet<QString>& zones) : feed_(feed) {
-    // Per origin and destination (either may be "any") the rule that wins between equals.
+  FareLookup(const Feed& feed, const QString& routeId, const QSet<QString>& zones,
+             FareConflictChoice choice)
+      : feed_(feed), choice_(choice) {
     auto served = [&](const QString& zone) { return zone.isEmpty() || zones.contains(zone); };
     for (const FareRule& rule : feed.fareRules) {
       if (!RuleApplies(rule, routeId) || !served(rule.originId) || !served(rule.destinationId)) {
         continue;
       }
-      const FareRule*& held = byZones_[Key(rule.originId, rule.destinationId)];
-      if (held == nullptr || (held->routeId.isEmpty() && !rule.routeId.isEmpty())) held = &rule;
+      QList<const FareRule*>& held = byZones_[Key(rule.originId, rule.destinationId)];
+      if (!held.isEmpty() && held.first()->routeId.isEmpty() && !rule.routeId.isEmpty()) {
+        held.clear();
+      }
+      if (held.isEmpty() || held.first()->routeId.isEmpty() == rule.routeId.isEmpty()) {
+        held.append(&rule);
+      }
     }
   }
 
-  const FareRule* Find(const QString& origin, const QString& destination) const {
-    const FareRule* best = nullptr;
+  // The rules of equal standing that decide a pair, in file order; null when none applies.
+  const QList<const FareRule*>* Find(const QString& origin, const QString& destination) const {
+    const QList<const FareRule*>* best = nullptr;
     int bestScore = -1;
     for (const auto& [from, to] :
          {std::pair{origin, destination}, std::pair{origin, QString()},
           std::pair{QString(), destination}, std::pair{QString(), QString()}}) {
-      const FareRule* rule = byZones_.value(Key(from, to), nullptr);
-      if (rule == nullptr) continue;
-      const int score =
-          (rule->routeId.isEmpty() ? 0 : 4) + (from.isEmpty() ? 0 : 1) + (to.isEmpty() ? 0 : 1);
+      const auto it = byZones_.constFind(Key(from, to));
+      if (it == byZones_.cend()) continue;
+      const int score = (it->first()->routeId.isEmpty() ? 0 : 4) + (from.isEmpty() ? 0 : 1) +
+                        (to.isEmpty() ? 0 : 1);
       if (score > bestScore) {
-        best = rule;
+        best = &*it;
         bestScore = score;
       }
     }
     return best;
   }
 
+  struct Decision {
+    qint16 price = 0;
+    QList<qint16> prices;  // of every rule, in file order, when they disagree; else empty
+  };
+
+  Decision Decide(const QList<const FareRule*>& rules, const QString& pair) const {
+    Decision decision;
+    QList<qint16> prices;
+    for (const FareRule* rule : rules) prices.append(Price(*rule, pair));
+    decision.price = prices.first();
+    if (std::all_of(prices.cbegin(), prices.cend(),
+                    [&](qint16 p) { return p == prices.first(); })) {
+      return decision;
+    }
+    decision.prices = prices;
+    if (choice_ == FareConflictChoice::Lowest) {
+      decision.price = *std::min_element(prices.cbegin(), prices.cend());
+    } else if (choice_ == FareConflictChoice::Highest) {
+      decision.price = *std::max_element(prices.cbegin(), prices.cend());
+    }
+    return decision;
+  }
+
+ private:
   qint16 Price(const FareRule& rule, const QString& pair) const {
     const auto it = feed_.farePrices.constFind(rule.fareId);
     if (it == feed_.farePrices.cend()) {
@@ -130,14 +187,26 @@ class FareLookup {
     return static_cast<qint16>(price);
   }
 
- private:
   static QString Key(const QString& origin, const QString& destination) {
     return origin + QChar(0x1F) + destination;
   }
 
   const Feed& feed_;
-  QHash<QString, const FareRule*> byZones_;
+  FareConflictChoice choice_;
+  QHash<QString, QList<const FareRule*>> byZones_;
 };
+
+QString ChoiceName(FareConflictChoice choice) {
+  switch (choice) {
+    case FareConflictChoice::Lowest:
+      return QStringLiteral("the lowest");
+    case FareConflictChoice::Highest:
+      return QStringLiteral("the highest");
+    case FareConflictChoice::First:
+      break;
+  }
+  return QStringLiteral("the first in the file");
+}
 
 }  // namespace
 
@@ -187,6 +256,13 @@ StopPattern ChoosePattern(const Feed& feed, const ImportRequest& request, Import
       throw ImportFailure(QStringLiteral("trip %1 has no stop times").arg(namedTrip->id));
     }
     result.direction = namedTrip->direction;
+  } else if (request.direction == ImportRequest::kOnlyDirection) {
+    // A route that runs one way only (a loop, or a feed that gives each way its own route) is
+    // imported in that direction.
+    const bool runs0 = !RoutePatterns(feed, result.route.id, 0).isEmpty();
+    const bool runs1 = !RoutePatterns(feed, result.route.id, 1).isEmpty();
+    result.direction = !runs0 && runs1 ? 1 : 0;
+    result.onlyDirection = runs0 != runs1;
   }
   const QList<StopPattern> patterns = RoutePatterns(feed, result.route.id, result.direction);
   if (patterns.isEmpty()) {
@@ -209,7 +285,9 @@ StopPattern ChoosePattern(const Feed& feed, const ImportRequest& request, Import
 }
 
 // A new ticket number wherever the zone changes, and for every stop without a zone.
-void NumberTickets(const Feed& feed, const StopPattern& pattern, ImportedRoute& result) {
+void NumberTickets(const Feed& feed, const ImportRequest& request, const StopPattern& pattern,
+                   ImportedRoute& result) {
+  QList<ImportWarning> placeholderWarnings;
   if (pattern.stopIds.size() > kMaxStops) {
     throw ImportFailure(QStringLiteral("trip %1 has %2 stops; a fare table holds at most %3")
                             .arg(result.tripId)
@@ -221,15 +299,24 @@ void NumberTickets(const Feed& feed, const StopPattern& pattern, ImportedRoute& 
         QStringLiteral("trip %1 has a single stop; a route needs at least two").arg(result.tripId));
   }
   for (const QString& id : pattern.stopIds) {
-    const Stop& stop = *feed.FindStop(id);
-    RequireCp932(stop.name, QuotedStop(stop));
-    if (cp932::Encode(stop.name).size() > 0xFFFF) {
-      throw ImportFailure(QStringLiteral("%1 is longer than 65535 bytes").arg(QuotedStop(stop)));
+    const Stop& pole = *feed.FindStop(id);
+    const Stop* parent =
+        request.poleNames || pole.parentId.isEmpty() ? nullptr : feed.FindStop(pole.parentId);
+    const Stop& named = parent != nullptr && !parent->name.isEmpty() ? *parent : pole;
+    const QString name =
+        EncodableName(named.name, QuotedStop(named), request.strict, placeholderWarnings);
+    if (cp932::Encode(name).size() > 0xFFFF) {
+      throw ImportFailure(QStringLiteral("%1 is longer than 65535 bytes").arg(QuotedStop(named)));
     }
-    const bool sameZone = !result.stops.isEmpty() && !stop.zoneId.isEmpty() &&
-                          result.stops.last().zoneId == stop.zoneId;
+    const bool sameZone = !result.stops.isEmpty() && !pole.zoneId.isEmpty() &&
+                          result.stops.last().zoneId == pole.zoneId;
     if (!sameZone) ++result.ticketCount;
-    result.stops.append({stop.id, stop.name, stop.zoneId, static_cast<qint16>(result.ticketCount)});
+    result.stops.append({pole.id, name, named.name, pole.zoneId, named.id,
+                         static_cast<qint16>(result.ticketCount)});
+  }
+  // A station passed twice is named once.
+  for (const ImportWarning& warning : placeholderWarnings) {
+    if (!result.warnings.contains(warning)) result.warnings.append(warning);
   }
   if (result.ticketCount > kMaxTickets) {
     throw ImportFailure(
@@ -243,7 +330,33 @@ void NumberTickets(const Feed& feed, const StopPattern& pattern, ImportedRoute& 
 
 // One row per stop: value k is the fare from ticket k's zone to the stop's zone, 0 for tickets
 // issued later.
-void FillFares(const Feed& feed, ImportedRoute& result) {
+// Which rules disagreed for the route, for its one warning.
+struct Disagreement {
+  QString pair;
+  QList<const FareRule*> rules;
+  QList<qint16> prices;
+  qint16 written = 0;
+};
+
+QString DescribeDisagreement(const Disagreement& example, int pairs, FareConflictChoice choice) {
+  QStringList prices;
+  for (qsizetype i = 0; i < example.rules.size(); ++i) {
+    prices << QStringLiteral("%1 (%2, fare_rules.txt line %3)")
+                  .arg(example.prices[i])
+                  .arg(example.rules[i]->fareId)
+                  .arg(example.rules[i]->line);
+  }
+  return QStringLiteral(
+             "%1 with more than one price, %2 written (--fare-conflict); e.g. %3: %4, "
+             "%5 written")
+      .arg(pairs == 1 ? QStringLiteral("1 pair") : QStringLiteral("%1 pairs").arg(pairs),
+           ChoiceName(choice), example.pair, prices.join(QStringLiteral(", ")))
+      .arg(example.written);
+}
+
+// One row per stop: value k is the fare from ticket k's zone to the stop's zone, 0 for tickets
+// issued later.
+void FillFares(const Feed& feed, const ImportRequest& request, ImportedRoute& result) {
   // The first stop of each ticket number stands for its zone.
   QList<const ImportedStop*> ticketStop(result.ticketCount + 1, nullptr);
   for (const ImportedStop& stop : result.stops) {
@@ -255,33 +368,51 @@ void FillFares(const Feed& feed, ImportedRoute& result) {
   if (feed.hasFareFiles) {
     QSet<QString> zones;
     for (const ImportedStop& stop : result.stops) zones.insert(stop.zoneId);
-    const FareLookup lookup(feed, result.route.id, zones);
+    const FareLookup lookup(feed, result.route.id, zones, request.fareConflict);
+    std::optional<Disagreement> firstDisagreement;
     for (int t = 1; t <= result.ticketCount; ++t) {
       for (int k = 1; k <= t; ++k) {
         const ImportedStop& from = *ticketStop[k];
         const ImportedStop& to = *ticketStop[t];
         const QString pair = QStringLiteral("%1 to %2").arg(ZoneName(from), ZoneName(to));
-        const FareRule* rule = lookup.Find(from.zoneId, to.zoneId);
-        if (rule == nullptr) {
+        const QList<const FareRule*>* rules = lookup.Find(from.zoneId, to.zoneId);
+        fares[{k, t}] = 0;
+        if (rules == nullptr && k == t) {
+          // Paying where one boarded: no rule is the normal case, and 0 is right.
+          ++result.farePairsWithinZone;
+        } else if (rules == nullptr) {
           ++result.farePairsMissing;
-          result.warnings << QStringLiteral("no fare from %1 (ticket %2 to %3); 0 written")
-                                 .arg(pair)
-                                 .arg(k)
-                                 .arg(t);
-          fares[{k, t}] = 0;
+          result.warnings.append(
+              {QStringLiteral("no fare for a pair of zones, 0 written"),
+               QStringLiteral("from %1 (ticket %2 to %3)").arg(pair).arg(k).arg(t)});
         } else {
           ++result.farePairsFound;
-          fares[{k, t}] = lookup.Price(*rule, pair);
+          const FareLookup::Decision decision = lookup.Decide(*rules, pair);
+          fares[{k, t}] = decision.price;
+          if (!decision.prices.isEmpty()) {
+            ++result.farePairsDisagreeing;
+            if (!firstDisagreement) {
+              firstDisagreement = Disagreement{pair, *rules, decision.prices, decision.price};
+            }
+          }
         }
       }
     }
+    if (firstDisagreement) {
+      result.warnings.append(
+          {QStringLiteral("fare rules disagree on route %1").arg(result.route.id),
+           DescribeDisagreement(*firstDisagreement, result.farePairsDisagreeing,
+                                request.fareConflict)});
+    }
     if (feed.containsRulesSkipped > 0) {
-      result.warnings << QStringLiteral("%1 fare rules with contains_id were not used")
-                             .arg(feed.containsRulesSkipped);
+      result.warnings.append({QStringLiteral("%1 fare rules with contains_id were not used")
+                                  .arg(feed.containsRulesSkipped),
+                              {}});
     }
   } else {
-    result.warnings << QStringLiteral(
-        "the feed gives no fares (fare_attributes.txt and fare_rules.txt); every fare is 0");
+    result.warnings.append({QStringLiteral("the feed gives no fares (fare_attributes.txt and "
+                                           "fare_rules.txt); every fare is 0"),
+                            {}});
   }
   for (const ImportedStop& stop : result.stops) {
     fare::FareRecord record;
@@ -295,32 +426,32 @@ void FillFares(const Feed& feed, ImportedRoute& result) {
 }
 
 // Readings of the names the announcements speak: by id first, then by the text itself.
-void CollectReadings(const Feed& feed, ImportedRoute& result) {
+void CollectReadings(const Feed& feed, const QString& headsignInFeed, ImportedRoute& result) {
   QStringList unread;
-  auto addReading = [&](const QString& written, QString reading) {
+  auto addReading = [&](const QString& written, const QString& feedText, QString reading) {
     if (std::any_of(result.readings.cbegin(), result.readings.cend(),
                     [&](const sound::ReadingOverride& r) { return r.written == written; })) {
       return;
     }
-    if (reading.isEmpty()) reading = feed.textReadings.value(written);
+    if (reading.isEmpty()) reading = feed.textReadings.value(feedText);
     if (reading.isEmpty()) {
       if (!unread.contains(written)) unread << written;
       return;
     }
     if (!IsUsableReading(written, reading)) {
-      result.warnings << QStringLiteral("the reading \"%1\" of \"%2\" is not in kana; not used")
-                             .arg(reading, written);
+      result.warnings.append({QStringLiteral("a reading is not in kana and is not used"),
+                              QStringLiteral("\"%1\" of \"%2\"").arg(reading, written)});
       return;
     }
     if (reading != written) result.readings.append({written, reading});
   };
   for (const ImportedStop& stop : result.stops) {
-    addReading(stop.name, feed.stopNameReadings.value(stop.stopId));
+    addReading(stop.name, stop.feedName, feed.stopNameReadings.value(stop.namedByStopId));
   }
-  addReading(result.headsign, feed.headsignReadings.value(result.tripId));
-  if (!unread.isEmpty()) {
-    result.warnings << QStringLiteral("no reading (ja-Hrkt) in translations.txt for: %1")
-                           .arg(unread.join(QStringLiteral(", ")));
+  addReading(result.headsign, headsignInFeed, feed.headsignReadings.value(result.tripId));
+  for (const QString& written : unread) {
+    result.warnings.append({QStringLiteral("no reading (ja-Hrkt) in translations.txt"),
+                            QStringLiteral("\"%1\"").arg(written)});
   }
 }
 
@@ -334,21 +465,32 @@ ImportedRoute ImportRoute(const Feed& feed, const ImportRequest& request) {
   ImportedRoute result;
   result.route = *route;
   result.direction = request.direction;
-  NumberTickets(feed, ChoosePattern(feed, request, result), result);
+  NumberTickets(feed, request, ChoosePattern(feed, request, result), result);
 
   const Trip& trip = FindTrip(feed, result.tripId);
   result.headsign = trip.headsign;
   if (result.headsign.isEmpty()) {
     result.headsign = result.stops.last().name;
-    result.warnings << QStringLiteral("trip %1 has no trip_headsign; the last stop's name is used")
-                           .arg(trip.id);
+    result.warnings.append(
+        {QStringLiteral("a trip has no trip_headsign; the last stop's name is used"),
+         QStringLiteral("trip %1").arg(trip.id)});
+  } else {
+    result.headsign =
+        EncodableName(result.headsign,
+                      QStringLiteral("the headsign \"%1\" of trip %2").arg(trip.headsign, trip.id),
+                      request.strict, result.warnings);
   }
-  RequireCp932(result.headsign,
-               QStringLiteral("the headsign \"%1\" of trip %2").arg(result.headsign, trip.id));
 
-  FillFares(feed, result);
-  CollectReadings(feed, result);
+  FillFares(feed, request, result);
+  CollectReadings(feed, trip.headsign.isEmpty() ? result.stops.last().feedName : trip.headsign,
+                  result);
   return result;
+}
+
+QStringList ImportedRoute::WarningTexts() const {
+  QStringList texts;
+  for (const ImportWarning& warning : warnings) texts << warning.Text();
+  return texts;
 }
 
 }  // namespace gtfs

@@ -125,11 +125,35 @@ QPoint PanelWindow::ToWindow(QPoint designPoint) const {
 void PanelWindow::SetZoom(qreal zoom) {
   if (zoom <= 0 || zoom == zoom_) return;
   zoom_ = zoom;
-  setFixedSize(ZoomedPanelSize());
   background_ = QImage();
-  PlaceParts();
-  if (shaped_) ShapeWindow();
+  Layout();
   Invalidate();
+}
+
+void PanelWindow::SetFullScreenArea(QSize area) {
+  if (area.isEmpty()) area = QSize();
+  if (area == fullScreenArea_) return;
+  if (fullScreenArea_.isEmpty()) windowedPosition_ = pos();
+  const bool leaving = area.isEmpty();
+  fullScreenArea_ = area;
+  Layout();
+  if (leaving) move(windowedPosition_);
+  update();
+}
+
+void PanelWindow::Layout() {
+  const QSize panel = ZoomedPanelSize();
+  if (fullScreenArea_.isEmpty()) {
+    origin_ = QPoint();
+    setFixedSize(panel);
+    if (shaped_) ShapeWindow();
+  } else {
+    origin_ = QPoint((fullScreenArea_.width() - panel.width()) / 2,
+                     (fullScreenArea_.height() - panel.height()) / 2);
+    setFixedSize(fullScreenArea_);
+    clearMask();
+  }
+  PlaceParts();
 }
 
 void PanelWindow::PlaceParts() {
@@ -283,8 +307,9 @@ void PanelWindow::paintEvent(QPaintEvent* event) {
 
 void PanelWindow::ShapeWindow() {
   // A rounded rectangle with 12 × 12 corner ellipses (at the zoom): only its inside is drawn and
-  // takes the mouse.
+  // takes the mouse. Full screen has no shape; it comes back when the window does.
   shaped_ = true;
+  if (!fullScreenArea_.isEmpty()) return;
   const qreal radius = kOutlineCorner * zoom_ / 2.0;
   QPainterPath outline;
   outline.addRoundedRect(QRectF(rect()), radius, radius);
@@ -315,11 +340,17 @@ void PanelWindow::FormatCellsLike(int cell) {
 }
 
 settings::FormInfo PanelWindow::GetFormInfo() const {
-  return {x() * kTwipsPerPixel, y() * kTwipsPerPixel};
+  const QPoint place = fullScreenArea_.isEmpty() ? pos() : windowedPosition_;
+  return {place.x() * kTwipsPerPixel, place.y() * kTwipsPerPixel};
 }
 
 void PanelWindow::SetFormInfo(const settings::FormInfo& info) {
-  move(info.PanelLeft / kTwipsPerPixel, info.PanelTop / kTwipsPerPixel);
+  const QPoint place(info.PanelLeft / kTwipsPerPixel, info.PanelTop / kTwipsPerPixel);
+  if (fullScreenArea_.isEmpty()) {
+    move(place);
+  } else {
+    windowedPosition_ = place;
+  }
 }
 
 bool PanelWindow::OnLabel(const QPoint& position) const {
@@ -344,6 +375,7 @@ void PanelWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || childAt(position) != nullptr || OnLabel(position)) {
     return;
   }
+  if (!fullScreenArea_.isEmpty()) return;  // a full screen stays where it is
   // The window system moves the window as if its title bar were held; where it cannot, we do.
   manualDrag_ = windowHandle() == nullptr || !windowHandle()->startSystemMove();
   dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();

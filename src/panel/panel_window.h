@@ -85,6 +85,11 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // picture, which has no drawing of its own, is scaled smoothly). 1 is the panel as designed.
   qreal Zoom() const { return zoom_; }
   void SetZoom(qreal zoom);
+  // Full screen: the window `area` large, the panel centred in it on black, without the rounded
+  // shape and without dragging; an empty size gives back the window of the panel's size, its
+  // shape and the position it had before.
+  void SetFullScreenArea(QSize area);
+  bool InFullScreenArea() const { return !fullScreenArea_.isEmpty(); }
   // Where the panel's top-left lies in the window; the window around it is black (full screen).
   QPoint PanelOrigin() const { return origin_; }
   // A point of the panel as designed in the window's pixels, at the zoom and the origin.
@@ -127,6 +132,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // `area` in the panel's own pixels at the zoom, its top-left at the panel's.
   void PaintBehindCells(QPainter& painter, const QRect& area);
   void PlaceParts();
+  // The window's size, the panel's place in it and its shape, from the zoom and the full screen.
+  void Layout();
   // The size of the panel at the zoom.
   QSize ZoomedPanelSize() const;
   void ComposeLabelRows();
@@ -149,6 +156,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   bool shaped_ = false;
   qreal zoom_ = 1.0;
   QPoint origin_;
+  QSize fullScreenArea_;
+  QPoint windowedPosition_;  // the window's place before full screen, kept as its position
 };
 
 }  // namespace panel

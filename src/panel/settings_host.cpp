@@ -18,16 +18,12 @@ SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation loca
                            std::function<void(const QString&)> showMessage)
     : sim_(simulator) {
   dialog_ = std::make_unique<settings::FrmOption>();
-  // The model's panel defaults reach the dialog's controls as they reach the panel.
-  dialog_->ApplyPanelDefaults();
-  sim_.options() = dialog_->options();
-  dialog_->onOptionsChanged = [this](const settings::Options& options) {
-    sim_.options() = options;
-  };
+  // The simulator's record is the one live copy; the dialog shows it and "OK" writes it.
+  dialog_->BindRecord(sim_.options(), custColors_);
+  dialog_->SetOptionInfo(sim_.options());
   dialog_->SetPanel(this);
-  dialog_->SetPluginLoader([this](const QString& path) { PluginPage().SetPlgin(path); });
-  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), *dialog_, *this, *this,
-                                               std::move(showMessage));
+  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), sim_.options(), custColors_,
+                                               *this, *this, std::move(showMessage));
   sim_.SetOptionsDialog(this);
   sim_.SetSettingsFile(this);
 }
@@ -71,6 +67,13 @@ void SettingsHost::LoadIni() {
 }
 
 void SettingsHost::SaveIni() { file_->SaveIni(); }
+
+void SettingsHost::OptionsRestored(const settings::Options& options) {
+  dialog_->SetOptionInfo(options);
+  // The panel picture follows the restored picture settings; then the saved plugin is loaded.
+  Option4_Click(settings::BacklightToApply(SelectedBacklight()));
+  PluginPage().SetPlgin(options.SeiriPlgFile);
+}
 
 void SettingsHost::SetProp(const settings::Options& options) {
   sim_.options() = options;

@@ -62,12 +62,14 @@ class SettingsHost final : public OptionsDialogPort,
   void EntryFrameDoubleClick(qint16 frame) override;
   QPoint PanelPosition() const override;
   void MovePanel(const QPoint& topLeft) override;
+  void OptionsRestored(const settings::Options& options) override;
 
  private:
   // Page 5's plugin, date and clear handlers, on the dialog's own controls.
   ticket::PluginPageBinding& PluginPage();
 
   Simulator& sim_;
+  settings::CustColorBlock custColors_{};
   std::unique_ptr<settings::FrmOption> dialog_;
   std::unique_ptr<settings::MdlIniIo> file_;
   std::unique_ptr<ticket::PluginPageBinding> pluginPage_;

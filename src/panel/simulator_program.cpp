@@ -6,6 +6,7 @@
 #include "control_panel.h"
 #include "panel_window.h"
 #include "platform/event_clock.h"
+#include "platform/key_value_file.h"
 
 namespace panel {
 
@@ -13,10 +14,18 @@ SimulatorProgram::SimulatorProgram(const settings::SettingsLocation& location)
     : tapeSettings_(simulator_.options()),
       // Sounds on the system's audio output (silent without one) and the speech engine.
       sound_(ModelName(), tapeSettings_, platform::DefaultEventClock()),
-      settings_(simulator_, location) {
+      settings_(simulator_, location),
+      keyValueFilePath_(platform::KeyValueFilePathBeside(settings::SettingsFileToRead(location))) {
   sound_.SetDialogOwner([this]() -> QWidget* { return &simulator_.controlPanel(); });
   simulator_.SetSoundPlayer(&sound_);
   simulator_.SetTapeDeck(&sound_);
+}
+
+void SimulatorProgram::Start() {
+  simulator_.Start();
+  view_ = std::make_unique<PanelView>(simulator_.panelWindow(), simulator_.controlPanel(),
+                                      keyValueFilePath_);
+  view_->Restore();
 }
 
 QString FirstStartSettingsFile(const settings::SettingsLocation& location,

@@ -2,6 +2,9 @@
 // dialog and the settings file, joined as the program runs them.
 #pragma once
 
+#include <memory>
+
+#include "panel_view.h"
 #include "settings/mdl_ini_io.h"
 #include "settings_host.h"
 #include "simulator.h"
@@ -14,18 +17,22 @@ class SimulatorProgram {
   // The settings file is looked for at `location`.
   explicit SimulatorProgram(const settings::SettingsLocation& location);
 
-  // The panel window's load: settings, windows shown, sounds of start-up.
-  void Start() { simulator_.Start(); }
+  // The panel window's load: settings, windows shown, sounds of start-up; then the panel's
+  // saved zoom or full screen.
+  void Start();
   // Start-up reads this settings file instead of the one at the location.
   void SetFileToLoad(const QString& path) { settings_.SetFileToLoad(path); }
 
   Simulator& simulator() { return simulator_; }
+  PanelView& panelView() { return *view_; }
 
  private:
   Simulator simulator_;
   OptionsTapeSettings tapeSettings_;
   SoundServices sound_;
   SettingsHost settings_;
+  QString keyValueFilePath_;
+  std::unique_ptr<PanelView> view_;
 };
 
 // The installed samples' settings file in `samplesDir` while the user has no settings file at

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "controls/digit/m_degit.h"
+#include "platform/message_box.h"
 #include "settings/color_button.h"
 
 namespace settings {
@@ -148,6 +149,33 @@ Choice ChoiceOf(const QButtonGroup* group) {
   return static_cast<Choice>(group->checkedId());
 }
 
+// The caption of each text box, as "OK" names a text the file cannot hold.
+constexpr std::pair<const char*, const char*> kTextCaptions[] = {
+    {"Text2(0)", "運賃データ(*.hy3)のあるフォルダー"},
+    {"Text2(1)", "放送用データ(*****Tp.csv)のあるフォルダー"},
+    {"txtSelectPanel(0)", "バックライトOFF時の画像"},
+    {"txtSelectPanel(1)", "ON1の画像"},
+    {"txtSelectPanel(2)", "ON2の画像"},
+    {"txtSelectSound(0)", "系統設定時のサウンド"},
+    {"txtSelectSound(1)", "リセット時のサウンド"},
+    {"txtSelectSound(7)", "送り・戻し時のサウンド"},
+    {"txtSelectSound(8)", "送り・戻し時のサウンド「1」の場合"},
+    {"txtSelectSound(9)", "送り・戻し時のサウンド「2」の場合"},
+    {"txtSelectSound(10)", "送り・戻し時のサウンド「3」の場合"},
+    {"txtSelectSound(3)", "放送前のサウンド"},
+    {"txtSelectSound(4)", "放送前のサウンド「1」の場合"},
+    {"txtSelectSound(5)", "放送前のサウンド「2」の場合"},
+    {"txtSelectSound(6)", "放送前のサウンド「3」の場合"},
+    {"txtSeiriPlgDir", "整理券プラグイン"},
+};
+
+QString TextCaption(const QString& control) {
+  for (const auto& [name, caption] : kTextCaptions) {
+    if (control == QLatin1String(name)) return QString::fromUtf8(caption);
+  }
+  return control;
+}
+
 QLabel* WrappedLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
@@ -170,6 +198,10 @@ QPushButton* EllipsisButton(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
+
+void OptionChoosers::ShowOptionMessage(QWidget* owner, const QString& text) {
+  platform::ShowMessage(owner, text, QMessageBox::Warning);
+}
 
 void OptionChoosers::ShowFolderInFileManager(const QString& folder) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
@@ -248,6 +280,14 @@ FrmOption::FrmOption(OptionChoosers choosers, const QDate& today, QWidget* paren
   Combo2_->addItems(SeiriNumStyleItems());  // AddComboItem
   Combo2_->setCurrentIndex(0);
   Label10_->setText(FormatSeiriDate(today));
+  for (const SettingField& field : SettingFields()) {
+    if (field.control.isEmpty()) continue;
+    if (auto* control = findChild<QWidget*>(field.control)) {
+      controlsByName_.insert(field.control, control);
+    }
+  }
+  // A text box takes as much as the file can hold; "OK" names a text that still does not fit.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setMaxLength(0xFFFF);
 
   ConnectSettings();
   ReadControls();
@@ -785,57 +825,70 @@ void FrmOption::ConnectSettings() {
   }
 }
 
-void FrmOption::ReadControls() {
-  Options& o = options_;
-  o.FareDataDir = Text2_[0]->text();
-  o.TapeDataDir = Text2_[1]->text();
+QWidget* FrmOption::Control(const QString& name) const {
+  return controlsByName_.value(name, nullptr);
+}
 
-  o.SeiriNumAuto = CheckValue(Check1_);
-  for (int s = 0; s < kBacklightStates; ++s) o.SeiriNumColor[s] = Command5_[s]->Color();
-  o.SeiriNumStyle = static_cast<qint16>(Combo2_->currentIndex());
-  o.SeiriNumZero = CheckValue(Check2_);
-  o.PanelAssign = ChoiceOf<PanelAssignChoice>(panelAssignGroup_);
-  for (int s = 0; s < kBacklightStates; ++s) {
-    o.PanelSource[s] = ChoiceOf<PanelSourceChoice>(panelSourceGroups_[s]);
-    o.PanelFile[s] = txtSelectPanel_[s]->text();
+void FrmOption::ReadControls() { GetOptionInfo(controls_.options); }
+
+void FrmOption::GetOptionInfo(Options& options) const {
+  SettingsFile record;
+  record.options = options;
+  for (const SettingField& field : SettingFields()) {
+    QWidget* control = Control(field.control);
+    if (control == nullptr) continue;
+    if (field.encoding == FieldEncoding::Text) {
+      if (auto* edit = qobject_cast<QLineEdit*>(control)) field.setText(record, edit->text());
+      if (auto* label = qobject_cast<QLabel*>(control)) field.setText(record, label->text());
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      field.setNumber(record, CheckValue(box));
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      field.setNumber(record, list->currentIndex());
+    } else if (auto* colour = qobject_cast<ColorButton*>(control)) {
+      field.setNumber(record, colour->Color());
+    } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
+      field.setNumber(record, option->isChecked() ? kChoiceSelected : kChoiceNotSelected);
+    }
   }
+  options = record.options;
+}
 
-  o.DegitBackColor = Command8_[0]->Color();
-  o.DegitUnlitColor = Command8_[1]->Color();
-  o.DegitLitColor = Command8_[2]->Color();
-  o.InfoStop = CheckValue(Check3_[0]);
-  o.InfoStopCell = static_cast<qint16>(Combo4_[0]->currentIndex());
-  o.InfoStopFromZero = CheckValue(Check3_[4]);
-  o.InfoSeiri = CheckValue(Check3_[1]);
-  o.InfoSeiriCell = static_cast<qint16>(Combo4_[1]->currentIndex());
-  o.InfoRoute = CheckValue(Check3_[2]);
-  o.InfoRouteCell = static_cast<qint16>(Combo4_[2]->currentIndex());
-  o.InfoData = CheckValue(Check3_[3]);
-  o.InfoDataColumn = static_cast<qint16>(Combo4_[4]->currentIndex());
-  o.InfoDataCell = static_cast<qint16>(Combo4_[3]->currentIndex());
+void FrmOption::SetOptionInfo(const Options& options) {
+  SettingsFile record;
+  record.options = options;
+  for (const SettingField& field : SettingFields()) {
+    QWidget* control = Control(field.control);
+    if (control == nullptr) continue;
+    if (field.encoding == FieldEncoding::Text) {
+      if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(field.text(record));
+      if (auto* label = qobject_cast<QLabel*>(control)) label->setText(field.text(record));
+      continue;
+    }
+    const auto value = static_cast<qint16>(field.number(record));
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      SetCheckValue(box, value);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      list->setCurrentIndex(value);
+    } else if (auto* colour = qobject_cast<ColorButton*>(control)) {
+      colour->SetColor(static_cast<ColorRef>(field.number(record)));
+    } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
+      SetOptionButton(option, value);
+    }
+  }
+  ReadControls();
+  RunEnablingRules();
+  UpdatePreview();
+}
 
-  o.ChimeiBackColor = Command9_[0]->Color();
-  o.ChimeiForeColor = Command9_[1]->Color();
-  o.ChimeiFontMode = static_cast<qint16>(Combo3_->currentIndex());
-  o.ChimeiFontBold = CheckValue(Check4_);
-
-  o.RouteSetSound = txtSelectSound_[0]->text();
-  o.ResetSound = txtSelectSound_[1]->text();
-  o.StepSoundSync = ChoiceOf<PlayModeChoice>(stepSyncGroup_);
-  o.StepSoundByColumn = ChoiceOf<SoundSourceChoice>(stepSourceGroup_);
-  o.StepSound = txtSelectSound_[7]->text();
-  o.StepSoundColumn = static_cast<qint16>(Combo1_->currentIndex());
-  for (int v = 0; v < 3; ++v) o.StepSoundByValue[v] = txtSelectSound_[8 + v]->text();
-  o.TapeSoundSync = ChoiceOf<PlayModeChoice>(tapeSyncGroup_);
-  o.TapeSoundByFlag = ChoiceOf<SoundSourceChoice>(tapeSourceGroup_);
-  o.TapeSound = txtSelectSound_[3]->text();
-  for (int v = 0; v < 3; ++v) o.TapeSoundByValue[v] = txtSelectSound_[4 + v]->text();
-
-  o.UseSeiriPrev = CheckValue(chkUseSeiriPrev_);
-  o.SeiriPlgFile = txtSeiriPlgDir_->text();
-  o.SeiriDateMode = ChoiceOf<DateModeChoice>(dateModeGroup_);
-  o.SeiriFixedDate = Label10_->text();
-  if (onOptionsChanged) onOptionsChanged(o);
+std::optional<QString> FrmOption::UnfitText() const {
+  for (const SettingField& field : SettingFields()) {
+    const auto* edit = qobject_cast<const QLineEdit*>(Control(field.control));
+    if (edit == nullptr) continue;
+    if (const auto reason = TextUnfitForFile(edit->text())) {
+      return QStringLiteral("「%1」の%2").arg(TextCaption(field.control), *reason);
+    }
+  }
+  return std::nullopt;
 }
 
 void FrmOption::RunEnablingRules() {
@@ -861,16 +914,17 @@ void FrmOption::RunEnablingRules() {
 }
 
 void FrmOption::UpdatePreview() {
-  M_Degit1_->SetBackColor(options_.DegitBackColor);
-  M_Degit1_->SetBaseForeColor(options_.DegitUnlitColor);
-  M_Degit1_->SetDegitForeColor(options_.DegitLitColor);
+  const Options& o = controls_.options;
+  M_Degit1_->SetBackColor(o.DegitBackColor);
+  M_Degit1_->SetBaseForeColor(o.DegitUnlitColor);
+  M_Degit1_->SetDegitForeColor(o.DegitLitColor);
   M_Degit1_->SetValue(QVariant::fromValue<qint16>(123));
 }
 
 void FrmOption::ChooseColor(ColorButton* button) {
   // GetBtnColor: the chooser opens with the button's colour and the kept custom colours.
   quint32 color = button->Color();
-  if (choosers_.color(this, color, custColors_) != 0) button->SetColor(color);
+  if (choosers_.color(this, color, *custColors_) != 0) button->SetColor(color);
 }
 
 void FrmOption::ChooseFile(QLineEdit* target, const QString& filter, const QString& title) {
@@ -879,7 +933,13 @@ void FrmOption::ChooseFile(QLineEdit* target, const QString& filter, const QStri
 }
 
 void FrmOption::OnOk() {
-  if (panel_) panel_->SetProp(options_);
+  // A text the file would change is named here rather than saved with "?" or cut short.
+  if (const auto unfit = UnfitText()) {
+    if (choosers_.showMessage) choosers_.showMessage(this, *unfit);
+    return;
+  }
+  if (live_) GetOptionInfo(*live_);
+  if (panel_) panel_->SetProp(live_ ? *live_ : controls_.options);
   hide();
   done(QDialog::Accepted);
 }
@@ -888,7 +948,10 @@ void FrmOption::reject() {}
 
 void FrmOption::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-void FrmOption::ShowModal() { exec(); }
+void FrmOption::ShowModal() {
+  if (live_) SetOptionInfo(*live_);
+  exec();
+}
 
 int FrmOption::CurrentPage() const { return pages_->currentIndex(); }
 
@@ -908,92 +971,5 @@ void FrmOption::ApplyPanelDefaults() {
   const Options defaults;
   for (int s = 0; s < kBacklightStates; ++s) Command5_[s]->SetColor(defaults.SeiriNumColor[s]);
 }
-
-std::optional<LoadFailure> FrmOption::SetOptionInfo(const SettingsFile& items) {
-  const auto check = [](QCheckBox* box, const char* field,
-                        qint16 value) -> std::optional<LoadFailure> {
-    if (auto failure = CheckCheckState(QString::fromLatin1(field), value)) return failure;
-    SetCheckValue(box, value);
-    return std::nullopt;
-  };
-  const auto index = [](QComboBox* list, const char* field,
-                        qint16 value) -> std::optional<LoadFailure> {
-    if (auto failure = CheckListIndex(QString::fromLatin1(field), value, list->count())) {
-      return failure;
-    }
-    list->setCurrentIndex(value);
-    return std::nullopt;
-  };
-
-  Text2_[0]->setText(items.DataPath.FareDataDir);
-  Text2_[1]->setText(items.DataPath.TapeDataDir);
-
-  const SeiriPanelInfo& panel = items.SeiriPanel;
-  if (auto f = check(Check1_, "SeiriNumAuto", panel.SeiriNumAuto)) return f;
-  for (int s = 0; s < kBacklightStates; ++s) Command5_[s]->SetColor(panel.SeiriNumColor[s]);
-  if (auto f = index(Combo2_, "SeiriNumStyle", panel.SeiriNumStyle)) return f;
-  if (auto f = check(Check2_, "SeiriNumZero", panel.SeiriNumZero)) return f;
-  SetOptionButton(Option3_[0], panel.PanelAssign[0]);
-  SetOptionButton(Option3_[1], panel.PanelAssign[1]);
-  SetOptionButton(Option3_[7], panel.PanelSource[0][0]);
-  SetOptionButton(Option3_[6], panel.PanelSource[0][1]);
-  SetOptionButton(Option3_[3], panel.PanelSource[1][0]);
-  SetOptionButton(Option3_[2], panel.PanelSource[1][1]);
-  SetOptionButton(Option3_[4], panel.PanelSource[2][0]);
-  SetOptionButton(Option3_[5], panel.PanelSource[2][1]);
-  for (int s = 0; s < kBacklightStates; ++s) txtSelectPanel_[s]->setText(panel.PanelFile[s]);
-  // The panel picture follows the restored picture settings.
-  if (panel_) panel_->Option4_Click(BacklightToApply(panel_->SelectedBacklight()));
-
-  const DegitInfo& degit = items.Degit;
-  Command8_[0]->SetColor(degit.DegitBackColor);
-  Command8_[1]->SetColor(degit.DegitUnlitColor);
-  Command8_[2]->SetColor(degit.DegitLitColor);
-  if (auto f = check(Check3_[0], "InfoStop", degit.InfoStop)) return f;
-  if (auto f = index(Combo4_[0], "InfoStopCell", degit.InfoStopCell)) return f;
-  if (auto f = check(Check3_[4], "InfoStopFromZero", degit.InfoStopFromZero)) return f;
-  if (auto f = check(Check3_[1], "InfoSeiri", degit.InfoSeiri)) return f;
-  if (auto f = index(Combo4_[1], "InfoSeiriCell", degit.InfoSeiriCell)) return f;
-  if (auto f = check(Check3_[2], "InfoRoute", degit.InfoRoute)) return f;
-  if (auto f = index(Combo4_[2], "InfoRouteCell", degit.InfoRouteCell)) return f;
-  if (auto f = check(Check3_[3], "InfoData", degit.InfoData)) return f;
-  if (auto f = index(Combo4_[4], "InfoDataColumn", degit.InfoDataColumn)) return f;
-  if (auto f = index(Combo4_[3], "InfoDataCell", degit.InfoDataCell)) return f;
-  UpdatePreview();
-
-  const ChimeiInfo& chimei = items.Chimei;
-  Command9_[0]->SetColor(chimei.ChimeiBackColor);
-  Command9_[1]->SetColor(chimei.ChimeiForeColor);
-  if (auto f = index(Combo3_, "ChimeiFontMode", chimei.ChimeiFontMode)) return f;
-  if (auto f = check(Check4_, "ChimeiFontBold", chimei.ChimeiFontBold)) return f;
-
-  const SoundInfo& sound = items.Sound;
-  txtSelectSound_[0]->setText(sound.RouteSetSound);
-  txtSelectSound_[1]->setText(sound.ResetSound);
-  SetOptionButton(Option6_[0], sound.StepSoundSync[0]);
-  SetOptionButton(Option6_[1], sound.StepSoundSync[1]);
-  SetOptionButton(Option2_[0], sound.StepSoundByColumn[0]);
-  SetOptionButton(Option2_[1], sound.StepSoundByColumn[1]);
-  txtSelectSound_[7]->setText(sound.StepSound);
-  if (auto f = index(Combo1_, "StepSoundColumn", sound.StepSoundColumn)) return f;
-  for (int v = 0; v < 3; ++v) txtSelectSound_[8 + v]->setText(sound.StepSoundByValue[v]);
-  SetOptionButton(Option7_[0], sound.TapeSoundSync[0]);
-  SetOptionButton(Option7_[1], sound.TapeSoundSync[1]);
-  SetOptionButton(Option2_[2], sound.TapeSoundByFlag[0]);
-  SetOptionButton(Option2_[3], sound.TapeSoundByFlag[1]);
-  txtSelectSound_[3]->setText(sound.TapeSound);
-  for (int v = 0; v < 3; ++v) txtSelectSound_[4 + v]->setText(sound.TapeSoundByValue[v]);
-
-  const SeiriPrevInfo& prev = items.SeiriPrev;
-  if (auto f = check(chkUseSeiriPrev_, "UseSeiriPrev", prev.UseSeiriPrev)) return f;
-  txtSeiriPlgDir_->setText(prev.SeiriPlgFile);
-  for (int m = 0; m < 3; ++m) SetOptionButton(Option4_[m], prev.SeiriDateMode[m]);
-  SetSeiriFixedDate(prev.SeiriFixedDate);
-  // Loads the plugin and fills its property list and remarks; its result is not checked here.
-  if (setPlgin_) setPlgin_(prev.SeiriPlgFile);
-  return std::nullopt;
-}
-
-void FrmOption::GetOptionInfo(SettingsFile& items) const { StoreOptions(options_, items); }
 
 }  // namespace settings

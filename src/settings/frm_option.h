@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <array>
 #include <functional>
@@ -46,6 +47,10 @@ struct OptionChoosers {
       ZoD4Ori::Rz3ChooseColor;
   // Shows an existing folder in the desktop's file manager.
   std::function<void(const QString& folder)> showFolder = ShowFolderInFileManager;
+  // The message "OK" shows for a text the settings file cannot hold.
+  std::function<void(QWidget* owner, const QString& text)> showMessage = ShowOptionMessage;
+
+  static void ShowOptionMessage(QWidget* owner, const QString& text);
 
   static void ShowFolderInFileManager(const QString& folder);
 };
@@ -73,17 +78,18 @@ class FrmOption : public QDialog {
                      QWidget* parent = nullptr);
   ~FrmOption() override;
 
-  // The live settings, as the controls hold them now.
-  const Options& options() const { return options_; }
-  // Runs after every change of a control, with the settings as they now stand.
-  std::function<void(const Options&)> onOptionsChanged;
+  // The settings as the controls hold them now.
+  const Options& options() const { return controls_.options; }
+  // The live settings record: the controls show it each time the dialog opens, and "OK" puts the
+  // controls back into it before applying it to the panel. `custColors` is the colour chooser's
+  // kept block.
+  void BindRecord(Options& live, CustColorBlock& custColors) {
+    live_ = &live;
+    custColors_ = &custColors;
+  }
 
   // The panel that "OK" and the restored settings apply to; null until the windows exist.
   void SetPanel(PanelAppearancePort* panel) { panel_ = panel; }
-  // Loads the ticket plugin of a path into page 5 (the ticket subsystem's SetPlgin).
-  void SetPluginLoader(std::function<void(const QString& path)> setPlgin) {
-    setPlgin_ = std::move(setPlgin);
-  }
   TicketPageWidgets TicketPage() const;
   // The fixed ticket date as page 5 shows it ("yyyy/mm/dd").
   void SetSeiriFixedDate(const QString& date);
@@ -92,15 +98,18 @@ class FrmOption : public QDialog {
   void ApplyPanelDefaults();
 
   // The colour chooser's custom colours, kept across runs by the settings file.
-  CustColorBlock& CustColors() { return custColors_; }
+  CustColorBlock& CustColors() { return *custColors_; }
 
-  // Items 1 to 6 into the controls in order, each running its reactions; stops at the first value
-  // a control refuses and returns it, the steps before it done.
-  std::optional<LoadFailure> SetOptionInfo(const SettingsFile& items);
-  // The controls into items 1 to 6.
-  void GetOptionInfo(SettingsFile& items) const;
+  // The record into the controls, field by field in the file's order, each running its reactions.
+  void SetOptionInfo(const Options& options);
+  // The controls into the record.
+  void GetOptionInfo(Options& options) const;
 
-  // Shows the dialog modally until "OK".
+  // The first text the settings file cannot hold as it is, as "OK" reports it with its field's
+  // caption; nothing when every text fits.
+  std::optional<QString> UnfitText() const;
+
+  // Shows the dialog modally until "OK", with the bound record in its controls.
   void ShowModal();
 
   // The page in front, 0 to 5.
@@ -127,6 +136,8 @@ class FrmOption : public QDialog {
   QWidget* BuildTapePanel();
   QWidget* SoundRow(int index);
   void ReadControls();
+  // The controls of the settings, by their names in the field table.
+  QWidget* Control(const QString& name) const;
   void ConnectSettings();
   void RunEnablingRules();
   void UpdatePreview();
@@ -136,9 +147,12 @@ class FrmOption : public QDialog {
 
   OptionChoosers choosers_;
   PanelAppearancePort* panel_ = nullptr;
-  std::function<void(const QString&)> setPlgin_;
-  Options options_;
-  CustColorBlock custColors_{};
+  // The controls' values as a record of the file's fields (its options part is what they show).
+  SettingsFile controls_;
+  Options* live_ = nullptr;
+  CustColorBlock ownCustColors_{};
+  CustColorBlock* custColors_ = &ownCustColors_;
+  QHash<QString, QWidget*> controlsByName_;
 
   QButtonGroup* pageButtons_ = nullptr;
   QStackedWidget* pages_ = nullptr;

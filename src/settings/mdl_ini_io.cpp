@@ -1,17 +1,17 @@
-// Saving and loading the settings file: its place, the atomic write with the configuration-folder
-// fallback, and the load steps in their order.
+// Saving and loading the settings file: its place, the write through the platform's one writer
+// with the configuration-folder fallback, and the load steps in their order.
 #include "settings/mdl_ini_io.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
 
+#include "platform/file_open.h"
+#include "platform/file_write.h"
 #include "platform/message_box.h"
-#include "settings/frm_option.h"
 #include "settings/set_prop.h"
 
 namespace settings {
@@ -19,21 +19,34 @@ namespace settings {
 namespace {
 
 constexpr int kErrorFileNotFound = 53;
+constexpr int kErrorDiskFull = 61;
 constexpr int kErrorPermissionDenied = 70;
 constexpr int kErrorPathAccess = 75;
+constexpr int kErrorPathNotFound = 76;
 constexpr int kErrorDeviceIo = 57;
 
-LoadFailure FileFailure(const QFileDevice& file, const QString& path) {
-  const QString detail =
-      QStringLiteral(" (%1: %2)").arg(QDir::toNativeSeparators(path), file.errorString());
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return {kErrorPermissionDenied, QStringLiteral("書き込みできません。") + detail};
-    case QFileDevice::OpenError:
-    case QFileDevice::ReadError:
-      return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail};
+// The largest file the layout can make: the fixed fields and 17 texts of 65535 bytes each.
+constexpr qint64 kSettingsFileMaxBytes = kSettingsFileFixedBytes + 17 * (2 + 0xFFFF);
+
+// A failed read or write as the message shows it: an error code and description of the kind,
+// with the file and the system's reason after it.
+LoadFailure FileFailure(const platform::FileError& error) {
+  const QString detail = QStringLiteral(" (%1)").arg(error.ToText());
+  switch (error.systemError) {
+    case ENOSPC:
+    case EDQUOT:
+      return {kErrorDiskFull, QStringLiteral("ディスクの空き容量が不足しています。") + detail, {}};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return {kErrorPermissionDenied, QStringLiteral("書き込みできません。") + detail, {}};
+    case ENOENT:
+    case ENOTDIR:
+      return {kErrorPathNotFound, QStringLiteral("パスが見つかりません。") + detail, {}};
+    case EIO:
+      return {kErrorDeviceIo, QStringLiteral("デバイス I/O エラーです。") + detail, {}};
     default:
-      return {kErrorDeviceIo, QStringLiteral("デバイス I/O エラーです。") + detail};
+      return {kErrorPathAccess, QStringLiteral("パス名が無効です。") + detail, {}};
   }
 }
 
@@ -64,10 +77,19 @@ QString SettingsFileToRead(const SettingsLocation& location) {
   return SettingsFilePath(location.programDir, location.modelName);
 }
 
-MdlIniIo::MdlIniIo(SettingsLocation location, FrmOption& dialog, IniWindowsPort& windows,
-                   PanelAppearancePort& appearance, std::function<void(const QString&)> showMessage)
+QString FallbackNotice(const QString& path) {
+  return QStringLiteral(
+             "プログラムのフォルダーに保存できないため、設定を %1 に保存しました。次回から"
+             "はこのファイルを読み込みます。")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+MdlIniIo::MdlIniIo(SettingsLocation location, Options& options, CustColorBlock& custColors,
+                   IniWindowsPort& windows, PanelAppearancePort& appearance,
+                   std::function<void(const QString&)> showMessage)
     : location_(std::move(location)),
-      dialog_(dialog),
+      options_(options),
+      custColors_(custColors),
       windows_(windows),
       appearance_(appearance),
       showMessage_(std::move(showMessage)) {}
@@ -88,37 +110,26 @@ CtrlDataInfo MdlIniIo::GetCtrlDataInfo() const {
   info.ScrollSpeed = windows_.ScrollSpeedBar();
   info.ScrollWait = windows_.ScrollWaitBar();
   info.CtlEntryMode = windows_.CtlEntryMode();
-  info.PreviewOpen = windows_.PreviewOpen();
-  info.LateNightFare = windows_.LateNightFare();
+  // A greyed box the file held stays greyed while the user leaves it off.
+  const auto kept = [](qint16 live, qint16 stored) {
+    return stored == kCheckGreyed && live == kCheckOff ? kCheckGreyed : live;
+  };
+  info.PreviewOpen = kept(windows_.PreviewOpen(), records_.CtrlData.PreviewOpen);
+  info.LateNightFare = kept(windows_.LateNightFare(), records_.CtrlData.LateNightFare);
   return info;
 }
 
-std::optional<LoadFailure> MdlIniIo::SetCtrlDataInfo(const CtrlDataInfo& info) {
+void MdlIniIo::SetCtrlDataInfo(const CtrlDataInfo& info) {
   windows_.MoveControlPanel(QPoint(PixelsFromTwips(info.CtlLeft), PixelsFromTwips(info.CtlTop)));
-  if (auto failure = CheckScrollValue(QStringLiteral("ScrollSpeed"), info.ScrollSpeed,
-                                      kScrollSpeedMin, kScrollSpeedMax)) {
-    return failure;
-  }
   windows_.SetScrollSpeedBar(static_cast<qint16>(info.ScrollSpeed));
-  if (auto failure = CheckScrollValue(QStringLiteral("ScrollWait"), info.ScrollWait, kScrollWaitMin,
-                                      kScrollWaitMax)) {
-    return failure;
-  }
   windows_.SetScrollWaitBar(static_cast<qint16>(info.ScrollWait));
   // Any mode is kept as read, so that it is written back unchanged.
   windows_.SetCtlEntryMode(info.CtlEntryMode);
-  if (auto failure = CheckCheckState(QStringLiteral("PreviewOpen"), info.PreviewOpen)) {
-    return failure;
-  }
   windows_.SetPreviewOpen(info.PreviewOpen);
-  if (auto failure = CheckCheckState(QStringLiteral("LateNightFare"), info.LateNightFare)) {
-    return failure;
-  }
   windows_.SetLateNightFare(info.LateNightFare);
   if (info.CtlEntryMode == 0 || info.CtlEntryMode == 1) {
     windows_.EntryFrameDoubleClick(info.CtlEntryMode);
   }
-  return std::nullopt;
 }
 
 FormInfo MdlIniIo::GetFormInfo() const {
@@ -135,25 +146,17 @@ SettingsFile MdlIniIo::CurrentRecords() const {
   for (int cell = 1; cell <= kFareCells; ++cell) {
     records.CellFormat[static_cast<size_t>(cell - 1)] = windows_.CellFormat(cell);
   }
-  dialog_.GetOptionInfo(records);
+  records.options = options_;
   records.CtrlData = GetCtrlDataInfo();
   records.Form = GetFormInfo();
-  records.CustColors = dialog_.CustColors();
+  records.CustColors = custColors_;
   records.CellCount = kStoredCellCount;
   return records;
 }
 
 std::optional<LoadFailure> MdlIniIo::WriteTo(const QString& path, const QByteArray& bytes) const {
   // The new file replaces the old one only once it is complete, so a failure keeps the old one.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return FileFailure(file, path);
-  if (file.write(bytes) != bytes.size()) {
-    const LoadFailure failure = FileFailure(file, path);
-    file.cancelWriting();
-    file.commit();
-    return failure;
-  }
-  if (!file.commit()) return FileFailure(file, path);
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) return FileFailure(*error);
   return std::nullopt;
 }
 
@@ -168,9 +171,13 @@ bool MdlIniIo::SaveIni() {
       configInUse ? configPath : SettingsFilePath(location_.programDir, location_.modelName);
   const std::optional<LoadFailure> failure = WriteTo(firstPath, bytes);
   if (!failure) return true;
-  // The program's folder cannot take the file (an installed program): the user's folder can.
-  if (!configInUse && !configPath.isEmpty() && QDir().mkpath(location_.configDir) &&
-      !WriteTo(configPath, bytes)) {
+  // The program's folder cannot take the file (an installed program): the user's folder can. A
+  // full disk or a failing device is said as it is, not hidden by a file elsewhere.
+  const bool folderTakesNoFile = failure->code != kErrorDiskFull && failure->code != kErrorDeviceIo;
+  if (folderTakesNoFile && !configInUse && !configPath.isEmpty() &&
+      QDir().mkpath(location_.configDir) && !WriteTo(configPath, bytes)) {
+    // From now on every start reads this file first, so the user is told where it is.
+    Show(FallbackNotice(configPath));
     return true;
   }
   Show(SaveFailureMessage(*failure));
@@ -183,58 +190,64 @@ void MdlIniIo::LoadIniFile(const QString& path) {
   // A missing file, or a name that cannot be a file, is the first run: nothing to say.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Show(LoadFailureMessage(FileFailure(file, path)));
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kSettingsFileMaxBytes);
+  if (!file.bytes) {
+    Show(LoadFailureMessage(FileFailure(file.error)));
     return;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Show(LoadFailureMessage(FileFailure(file, path)));
-    return;
-  }
-  file.close();
+  const QByteArray& bytes = *file.bytes;
 
-  // Fields a short file lacks keep the values the settings have now, their defaults.
-  records_ = CurrentRecords();
+  // Fields a short file lacks, and values the program refuses, keep the values the settings have
+  // now, their start-up values.
+  const SettingsFile startUp = CurrentRecords();
+  records_ = startUp;
   ReadSettingsFile(bytes, records_);
-  dialog_.CustColors() = records_.CustColors;
+  const QList<LoadFailure> refused = ReplaceRefusedValues(records_, startUp);
+  const auto refusedIn = [&refused](int firstItem, int lastItem) -> const LoadFailure* {
+    for (const LoadFailure& failure : refused) {
+      const SettingField* field = FindSettingField(failure.field);
+      if (field && field->item >= firstItem && field->item <= lastItem) return &failure;
+    }
+    return nullptr;
+  };
 
-  const DegitInfo& degit = records_.Degit;
+  const Options& loaded = records_.options;
   for (int cell = 1; cell <= kFareCells; ++cell) {
     windows_.LoadCell(cell, records_.CellFormat[static_cast<size_t>(cell - 1)],
-                      degit.DegitBackColor, degit.DegitUnlitColor, degit.DegitLitColor);
+                      loaded.DegitBackColor, loaded.DegitUnlitColor, loaded.DegitLitColor);
   }
-  windows_.SetClockColors(degit.DegitBackColor, degit.DegitUnlitColor, degit.DegitLitColor);
-  windows_.SetChimeiColors(records_.Chimei.ChimeiBackColor, records_.Chimei.ChimeiForeColor);
+  windows_.SetClockColors(loaded.DegitBackColor, loaded.DegitUnlitColor, loaded.DegitLitColor);
+  windows_.SetChimeiColors(loaded.ChimeiBackColor, loaded.ChimeiForeColor);
 
-  if (auto failure = dialog_.SetOptionInfo(records_)) {
-    Show(LoadFailureMessage(*failure));
-    return;
-  }
-  if (auto failure = SetCtrlDataInfo(records_.CtrlData)) {
-    Show(LoadFailureMessage(*failure));
-    return;
+  options_ = loaded;
+  custColors_ = records_.CustColors;
+  windows_.OptionsRestored(options_);
+  // The message comes where the load used to stop on the value; the load now goes on.
+  const LoadFailure* optionRefused = refusedIn(1, 6);
+  if (optionRefused) Show(LoadFailureMessage(*optionRefused));
+  SetCtrlDataInfo(records_.CtrlData);
+  if (const LoadFailure* ctrlRefused = refusedIn(7, 11); ctrlRefused && !optionRefused) {
+    Show(LoadFailureMessage(*ctrlRefused));
   }
   SetFormInfo(records_.Form);
-  appearance_.SetProp(dialog_.options());
+  appearance_.SetProp(options_);
 }
 
 SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today) {
   SettingsFileLoad load;
   load.records = DefaultSettingsFile(today);
-  QFile file(path);
-  if (!QFileInfo(path).isFile()) {
-    load.failure = LoadFailure{kErrorFileNotFound,
-                               QStringLiteral("ファイルが見つかりません。 (%1)").arg(path)};
+  if (!QFileInfo::exists(path)) {
+    load.failure = LoadFailure{
+        kErrorFileNotFound, QStringLiteral("ファイルが見つかりません。 (%1)").arg(path), {}};
     return load;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    load.failure = FileFailure(file, path);
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kSettingsFileMaxBytes);
+  if (!file.bytes) {
+    load.failure = FileFailure(file.error);
     return load;
   }
-  load.read = ReadSettingsFile(file.readAll(), load.records);
-  load.failure = FindLoadStop(load.records);
+  load.read = ReadSettingsFile(*file.bytes, load.records);
+  load.refused = ReplaceRefusedValues(load.records, DefaultSettingsFile(today));
   return load;
 }
 

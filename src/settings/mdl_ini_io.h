@@ -1,5 +1,5 @@
 // mdlIniIo: the settings file's place, SaveIni at quit and LoadIni at the end of start-up, between
-// the file and the live settings of the options dialog and the windows.
+// the file and the live settings record and the windows.
 #pragma once
 
 #include <QPoint>
@@ -11,7 +11,6 @@
 
 namespace settings {
 
-class FrmOption;
 class PanelAppearancePort;
 
 // Window positions are stored in twips, 15 to a pixel.
@@ -34,6 +33,8 @@ struct SettingsLocation {
 QString SettingsFilePath(const QString& folder, const QString& modelName);
 // The file LoadIni reads: the configuration folder's when one is there, else the program's.
 QString SettingsFileToRead(const SettingsLocation& location);
+// What a save says when the settings went to the configuration folder's `path` instead.
+QString FallbackNotice(const QString& path);
 
 // The windows' side of the file: the fare and clock cells, the strip, the control panel and the
 // panel window. Positions are in pixels.
@@ -69,30 +70,39 @@ class IniWindowsPort {
 
   virtual QPoint PanelPosition() const = 0;
   virtual void MovePanel(const QPoint& topLeft) = 0;
+
+  // The options just restored from the file, as the options dialog reacts to them: the backlight
+  // action for the selected state (the panel picture follows the picture settings), then the
+  // ticket plugin of SeiriPlgFile loaded; its result is not checked.
+  virtual void OptionsRestored(const Options& options) = 0;
 };
 
 class MdlIniIo {
  public:
-  MdlIniIo(SettingsLocation location, FrmOption& dialog, IniWindowsPort& windows,
-           PanelAppearancePort& appearance,
+  // `options` and `custColors` are the live settings the load fills and the save writes.
+  MdlIniIo(SettingsLocation location, Options& options, CustColorBlock& custColors,
+           IniWindowsPort& windows, PanelAppearancePort& appearance,
            std::function<void(const QString& text)> showMessage = {});
 
-  // Reads and applies the file; a missing file is silent, any other failure shows its message and
-  // stops where it happened.
+  // Reads and applies the file; a missing file is silent. A file that cannot be read shows its
+  // message and changes nothing; a stored value the program refuses shows the message of the first
+  // such value, takes that field's start-up value, and every other field of the file applies.
   void LoadIni();
   // The same steps for a file named by the caller (a tool).
   void LoadIniFile(const QString& path);
   // Writes every setting; a failure shows its message and leaves the previous file as it was.
-  // Returns whether the file was written, for the caller that wants to know; quitting goes on.
+  // When the program's folder takes no file and the configuration folder does, says once where
+  // the settings now live. Returns whether the file was written; quitting goes on either way.
   bool SaveIni();
 
   // The staging records as the last load or save left them.
   const SettingsFile& Records() const { return records_; }
 
   // GetCtrlDataInfo, SetCtrlDataInfo, GetFormInfo, SetFormInfo: the windows' state into the
-  // records and back. SetCtrlDataInfo stops at a value the control panel refuses.
+  // records and back. A check state 2 read from the file is written back as 2 while its box stays
+  // off. SetCtrlDataInfo takes values the load has already checked.
   CtrlDataInfo GetCtrlDataInfo() const;
-  std::optional<LoadFailure> SetCtrlDataInfo(const CtrlDataInfo& info);
+  void SetCtrlDataInfo(const CtrlDataInfo& info);
   FormInfo GetFormInfo() const;
   void SetFormInfo(const FormInfo& info);
 
@@ -103,19 +113,22 @@ class MdlIniIo {
   void Show(const QString& text) const;
 
   SettingsLocation location_;
-  FrmOption& dialog_;
+  Options& options_;
+  CustColorBlock& custColors_;
   IniWindowsPort& windows_;
   PanelAppearancePort& appearance_;
   std::function<void(const QString&)> showMessage_;
   SettingsFile records_;
 };
 
-// Reads a settings file for a tool: the records over the defaults of `today`, or the load's
-// message when the load would stop on the file. A missing file is an error here.
+// Reads a settings file for a tool as the program's load takes it: the records over the defaults
+// of `today`, refused values back at their defaults and listed. A missing or unreadable file is
+// `failure`.
 struct SettingsFileLoad {
   SettingsFile records;
   SettingsFileRead read;
   std::optional<LoadFailure> failure;
+  QList<LoadFailure> refused;
 };
 SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today);
 

@@ -13,153 +13,276 @@ namespace {
 
 const std::array<const char*, kBacklightStates> kStateNames = {"OFF", "ON1", "ON2"};
 
-QString Name(const char* base) { return QString::fromLatin1(base); }
-QString Name(const char* base, const char* part) {
-  return QString::fromLatin1(base) + u'.' + QString::fromLatin1(part);
-}
-QString Name(const char* base, int number) {
-  return QString::fromLatin1(base) + u'.' + QString::number(number);
-}
-
-// Walks every field of the file in its stored order. `File` is SettingsFile or const SettingsFile;
-// the visitor has Text, Int16, Int32 and Colour, each taking a name and the field.
-template <class File, class Visitor>
-void VisitFields(File& f, Visitor& v) {
-  v.Text(Name("FareDataDir"), f.DataPath.FareDataDir);
-  v.Text(Name("TapeDataDir"), f.DataPath.TapeDataDir);
-
-  auto& panel = f.SeiriPanel;
-  v.Int16(Name("SeiriNumAuto"), panel.SeiriNumAuto);
-  for (int s = 0; s < kBacklightStates; ++s) {
-    v.Colour(Name("SeiriNumColor", kStateNames[s]), panel.SeiriNumColor[s]);
-  }
-  v.Int16(Name("SeiriNumStyle"), panel.SeiriNumStyle);
-  v.Int16(Name("SeiriNumZero"), panel.SeiriNumZero);
-  v.Int16(Name("PanelAssign", "Automatic"), panel.PanelAssign[0]);
-  v.Int16(Name("PanelAssign", "Individual"), panel.PanelAssign[1]);
-  for (int s = 0; s < kBacklightStates; ++s) {
-    const QString state = Name("PanelSource", kStateNames[s]);
-    v.Int16(state + QStringLiteral(".BuiltIn"), panel.PanelSource[s][0]);
-    v.Int16(state + QStringLiteral(".UserPicture"), panel.PanelSource[s][1]);
-  }
-  for (int s = 0; s < kBacklightStates; ++s) {
-    v.Text(Name("PanelFile", kStateNames[s]), panel.PanelFile[s]);
-  }
-
-  auto& degit = f.Degit;
-  v.Colour(Name("DegitBackColor"), degit.DegitBackColor);
-  v.Colour(Name("DegitUnlitColor"), degit.DegitUnlitColor);
-  v.Colour(Name("DegitLitColor"), degit.DegitLitColor);
-  v.Int16(Name("InfoStop"), degit.InfoStop);
-  v.Int16(Name("InfoStopCell"), degit.InfoStopCell);
-  v.Int16(Name("InfoStopFromZero"), degit.InfoStopFromZero);
-  v.Int16(Name("InfoSeiri"), degit.InfoSeiri);
-  v.Int16(Name("InfoSeiriCell"), degit.InfoSeiriCell);
-  v.Int16(Name("InfoRoute"), degit.InfoRoute);
-  v.Int16(Name("InfoRouteCell"), degit.InfoRouteCell);
-  v.Int16(Name("InfoData"), degit.InfoData);
-  v.Int16(Name("InfoDataColumn"), degit.InfoDataColumn);
-  v.Int16(Name("InfoDataCell"), degit.InfoDataCell);
-
-  auto& chimei = f.Chimei;
-  v.Colour(Name("ChimeiBackColor"), chimei.ChimeiBackColor);
-  v.Colour(Name("ChimeiForeColor"), chimei.ChimeiForeColor);
-  v.Int16(Name("ChimeiFontMode"), chimei.ChimeiFontMode);
-  v.Int16(Name("ChimeiFontBold"), chimei.ChimeiFontBold);
-
-  auto& sound = f.Sound;
-  v.Text(Name("RouteSetSound"), sound.RouteSetSound);
-  v.Text(Name("ResetSound"), sound.ResetSound);
-  v.Int16(Name("StepSoundByColumn", "Off"), sound.StepSoundByColumn[0]);
-  v.Int16(Name("StepSoundByColumn", "On"), sound.StepSoundByColumn[1]);
-  v.Int16(Name("StepSoundSync", "On"), sound.StepSoundSync[0]);
-  v.Int16(Name("StepSoundSync", "Off"), sound.StepSoundSync[1]);
-  v.Text(Name("StepSound"), sound.StepSound);
-  v.Int16(Name("StepSoundColumn"), sound.StepSoundColumn);
-  for (int i = 0; i < 3; ++i) v.Text(Name("StepSoundByValue", i + 1), sound.StepSoundByValue[i]);
-  v.Int16(Name("TapeSoundByFlag", "Off"), sound.TapeSoundByFlag[0]);
-  v.Int16(Name("TapeSoundByFlag", "On"), sound.TapeSoundByFlag[1]);
-  v.Int16(Name("TapeSoundSync", "On"), sound.TapeSoundSync[0]);
-  v.Int16(Name("TapeSoundSync", "Off"), sound.TapeSoundSync[1]);
-  v.Text(Name("TapeSound"), sound.TapeSound);
-  for (int i = 0; i < 3; ++i) v.Text(Name("TapeSoundByValue", i + 1), sound.TapeSoundByValue[i]);
-
-  auto& prev = f.SeiriPrev;
-  v.Int16(Name("UseSeiriPrev"), prev.UseSeiriPrev);
-  v.Text(Name("SeiriPlgFile"), prev.SeiriPlgFile);
-  for (int m = 0; m < 3; ++m) v.Int16(Name("SeiriDateMode", m), prev.SeiriDateMode[m]);
-  v.Text(Name("SeiriFixedDate"), prev.SeiriFixedDate);
-
-  auto& ctrl = f.CtrlData;
-  v.Int16(Name("CtlEntryMode"), ctrl.CtlEntryMode);
-  v.Int32(Name("ScrollSpeed"), ctrl.ScrollSpeed);
-  v.Int32(Name("ScrollWait"), ctrl.ScrollWait);
-  v.Int16(Name("LateNightFare"), ctrl.LateNightFare);
-  v.Int16(Name("PreviewOpen"), ctrl.PreviewOpen);
-  v.Int32(Name("CtlLeft"), ctrl.CtlLeft);
-  v.Int32(Name("CtlTop"), ctrl.CtlTop);
-
-  v.Int32(Name("PanelLeft"), f.Form.PanelLeft);
-  v.Int32(Name("PanelTop"), f.Form.PanelTop);
-
-  for (int i = 0; i < kCustColorSlots; ++i) v.Colour(Name("CustColors", i), f.CustColors[i]);
-  v.Int16(Name("CellCount"), f.CellCount);
-  for (int i = 0; i < kFareCells; ++i) {
-    const QString cell = Name("CellFormat", i + 1);
-    v.Int16(cell + QStringLiteral(".Shift"), f.CellFormat[i].Shift);
-    v.Int16(cell + QStringLiteral(".ZeroMode"), f.CellFormat[i].ZeroMode);
-    v.Int16(cell + QStringLiteral(".FillZero"), f.CellFormat[i].FillZero);
-  }
-}
-
-class FieldReader {
+// Builds the table item by item; each Add takes the field's place in the record.
+class TableBuilder {
  public:
-  explicit FieldReader(const QByteArray& bytes) : bytes_(bytes) {}
+  std::vector<SettingField> fields;
+  int item = 0;
 
-  void Text(const QString& name, QString& text) {
-    quint16 count = 0;
-    if (!Take(name, 2, [&](const char* p) { count = qFromLittleEndian<quint16>(p); })) return;
-    // A count past the end is a cut-short file: the text keeps its value and reading ends here.
-    if (count > bytes_.size() - pos_) {
-      pos_ -= 2;
-      Stop(name);
-      return;
-    }
-    text = cp932::Decode(bytes_.mid(pos_, count));
-    pos_ += count;
+  template <class Ref>
+  void Text(const QString& name, const QString& control, Ref ref) {
+    SettingField& f = Add(name, FieldEncoding::Text, FieldRule::Any, control);
+    f.text = [ref](const SettingsFile& r) { return ref(const_cast<SettingsFile&>(r)); };
+    f.setText = [ref](SettingsFile& r, const QString& text) { ref(r) = text; };
   }
-  void Int16(const QString& name, qint16& value) {
-    Take(name, 2, [&](const char* p) { value = qFromLittleEndian<qint16>(p); });
+  template <class Ref>
+  void Number(const QString& name, FieldEncoding encoding, const QString& control, Ref ref,
+              FieldRule rule = FieldRule::Any, qint32 minimum = 0, qint32 maximum = 0) {
+    SettingField& f = Add(name, encoding, rule, control);
+    f.minimum = minimum;
+    f.maximum = maximum;
+    f.number = [ref](const SettingsFile& r) -> qint64 { return ref(const_cast<SettingsFile&>(r)); };
+    f.setNumber = [ref](SettingsFile& r, qint64 value) {
+      using Field = std::remove_reference_t<decltype(ref(r))>;
+      ref(r) = static_cast<Field>(value);
+    };
   }
-  void Int32(const QString& name, qint32& value) {
-    Take(name, 4, [&](const char* p) { value = qFromLittleEndian<qint32>(p); });
+  template <class Ref>
+  void Check(const QString& name, const QString& control, Ref ref) {
+    Number(name, FieldEncoding::Int16, control, ref, FieldRule::Check, 0, 2);
   }
-  void Colour(const QString& name, ColorRef& value) {
-    Take(name, 4, [&](const char* p) { value = qFromLittleEndian<quint32>(p); });
+  template <class Ref>
+  void Index(const QString& name, const QString& control, int items, Ref ref) {
+    Number(name, FieldEncoding::Int16, control, ref, FieldRule::Index, -1, items - 1);
   }
-
-  SettingsFileRead result;
+  template <class Ref>
+  void Colour(const QString& name, const QString& control, Ref ref) {
+    Number(name, FieldEncoding::Colour, control, ref);
+  }
+  // One button of an option group: stored −1 when the group's choice is `button`. A non-zero value
+  // selects the button; 0 clears it if it was the selected one, which can leave no button on.
+  template <class Ref>
+  void Choice(const QString& name, const QString& control, int button, Ref ref) {
+    SettingField& f = Add(name, FieldEncoding::Int16, FieldRule::Choice, control);
+    f.number = [ref, button](const SettingsFile& r) -> qint64 {
+      return static_cast<int>(ref(const_cast<SettingsFile&>(r))) == button ? kChoiceSelected
+                                                                           : kChoiceNotSelected;
+    };
+    f.setNumber = [ref, button](SettingsFile& r, qint64 value) {
+      using Group = std::remove_reference_t<decltype(ref(r))>;
+      if (value != 0) {
+        ref(r) = static_cast<Group>(button);
+      } else if (static_cast<int>(ref(r)) == button) {
+        ref(r) = static_cast<Group>(-1);
+      }
+    };
+  }
 
  private:
-  template <class Decode>
-  bool Take(const QString& name, qsizetype width, Decode decode) {
-    if (!result.complete) return false;
-    if (bytes_.size() - pos_ < width) {
-      Stop(name);
-      return false;
-    }
-    decode(bytes_.constData() + pos_);
-    pos_ += width;
-    return true;
+  SettingField& Add(const QString& name, FieldEncoding encoding, FieldRule rule,
+                    const QString& control) {
+    SettingField field;
+    field.name = name;
+    field.item = item;
+    field.encoding = encoding;
+    field.rule = rule;
+    field.control = control;
+    fields.push_back(std::move(field));
+    return fields.back();
   }
-  void Stop(const QString& name) {
-    result.complete = false;
-    result.firstMissingField = name;
+};
+
+QString L(const char* text) { return QString::fromLatin1(text); }
+QString Indexed(const char* control, int index) {
+  return L(control) + u'(' + QString::number(index) + u')';
+}
+QString Dotted(const char* base, const QString& part) { return L(base) + u'.' + part; }
+QString Dotted(const char* base, int number) { return Dotted(base, QString::number(number)); }
+
+std::vector<SettingField> BuildTable() {
+  TableBuilder t;
+  using F = SettingsFile;
+  constexpr auto I16 = FieldEncoding::Int16;
+  constexpr auto I32 = FieldEncoding::Int32;
+
+  t.item = 1;
+  t.Text(
+      L("FareDataDir"), Indexed("Text2", 0), [](F & f) -> auto& { return f.options.FareDataDir; });
+  t.Text(
+      L("TapeDataDir"), Indexed("Text2", 1), [](F & f) -> auto& { return f.options.TapeDataDir; });
+
+  t.item = 2;
+  t.Check(
+      L("SeiriNumAuto"), L("Check1"), [](F & f) -> auto& { return f.options.SeiriNumAuto; });
+  for (int s = 0; s < kBacklightStates; ++s) {
+    t.Colour(
+        Dotted("SeiriNumColor", L(kStateNames[s])),
+        Indexed("Command5", s), [s](F & f) -> auto& { return f.options.SeiriNumColor[size_t(s)]; });
+  }
+  t.Index(
+      L("SeiriNumStyle"), L("Combo2"), kSeiriNumStyles,
+      [](F & f) -> auto& { return f.options.SeiriNumStyle; });
+  t.Check(
+      L("SeiriNumZero"), L("Check2"), [](F & f) -> auto& { return f.options.SeiriNumZero; });
+  const auto assign = [](F & f) -> auto& { return f.options.PanelAssign; };
+  t.Choice(L("PanelAssign.Automatic"), Indexed("Option3", 0), 0, assign);
+  t.Choice(L("PanelAssign.Individual"), Indexed("Option3", 1), 1, assign);
+  // The buttons of each state's picture group: built-in, user picture.
+  constexpr int kPictureButtons[kBacklightStates][2] = {{7, 6}, {3, 2}, {4, 5}};
+  for (int s = 0; s < kBacklightStates; ++s) {
+    const QString state = Dotted("PanelSource", L(kStateNames[s]));
+    const auto source = [s](F & f) -> auto& { return f.options.PanelSource[size_t(s)]; };
+    t.Choice(state + L(".BuiltIn"), Indexed("Option3", kPictureButtons[s][0]), 0, source);
+    t.Choice(state + L(".UserPicture"), Indexed("Option3", kPictureButtons[s][1]), 1, source);
+  }
+  for (int s = 0; s < kBacklightStates; ++s) {
+    t.Text(
+        Dotted("PanelFile", L(kStateNames[s])), Indexed("txtSelectPanel", s), [s](F & f) -> auto& {
+          return f.options.PanelFile[size_t(s)];
+        });
   }
 
-  const QByteArray& bytes_;
-  qsizetype pos_ = 0;
-};
+  t.item = 3;
+  t.Colour(
+      L("DegitBackColor"), Indexed("Command8", 0),
+      [](F & f) -> auto& { return f.options.DegitBackColor; });
+  t.Colour(
+      L("DegitUnlitColor"), Indexed("Command8", 1),
+      [](F & f) -> auto& { return f.options.DegitUnlitColor; });
+  t.Colour(
+      L("DegitLitColor"), Indexed("Command8", 2),
+      [](F & f) -> auto& { return f.options.DegitLitColor; });
+  t.Check(
+      L("InfoStop"), Indexed("Check3", 0), [](F & f) -> auto& { return f.options.InfoStop; });
+  t.Index(
+      L("InfoStopCell"), Indexed("Combo4", 0), kFareCells,
+      [](F & f) -> auto& { return f.options.InfoStopCell; });
+  t.Check(
+      L("InfoStopFromZero"), Indexed("Check3", 4),
+      [](F & f) -> auto& { return f.options.InfoStopFromZero; });
+  t.Check(
+      L("InfoSeiri"), Indexed("Check3", 1), [](F & f) -> auto& { return f.options.InfoSeiri; });
+  t.Index(
+      L("InfoSeiriCell"), Indexed("Combo4", 1), kFareCells,
+      [](F & f) -> auto& { return f.options.InfoSeiriCell; });
+  t.Check(
+      L("InfoRoute"), Indexed("Check3", 2), [](F & f) -> auto& { return f.options.InfoRoute; });
+  t.Index(
+      L("InfoRouteCell"), Indexed("Combo4", 2), kFareCells,
+      [](F & f) -> auto& { return f.options.InfoRouteCell; });
+  t.Check(
+      L("InfoData"), Indexed("Check3", 3), [](F & f) -> auto& { return f.options.InfoData; });
+  t.Index(
+      L("InfoDataColumn"), Indexed("Combo4", 4), kFareColumns,
+      [](F & f) -> auto& { return f.options.InfoDataColumn; });
+  t.Index(
+      L("InfoDataCell"), Indexed("Combo4", 3), kFareCells,
+      [](F & f) -> auto& { return f.options.InfoDataCell; });
+
+  t.item = 4;
+  t.Colour(
+      L("ChimeiBackColor"), Indexed("Command9", 0),
+      [](F & f) -> auto& { return f.options.ChimeiBackColor; });
+  t.Colour(
+      L("ChimeiForeColor"), Indexed("Command9", 1),
+      [](F & f) -> auto& { return f.options.ChimeiForeColor; });
+  t.Index(
+      L("ChimeiFontMode"), L("Combo3"), kChimeiFontModes,
+      [](F & f) -> auto& { return f.options.ChimeiFontMode; });
+  t.Check(
+      L("ChimeiFontBold"), L("Check4"), [](F & f) -> auto& { return f.options.ChimeiFontBold; });
+
+  t.item = 5;
+  const auto sound = [](int index) { return Indexed("txtSelectSound", index); };
+  t.Text(
+      L("RouteSetSound"), sound(0), [](F & f) -> auto& { return f.options.RouteSetSound; });
+  t.Text(
+      L("ResetSound"), sound(1), [](F & f) -> auto& { return f.options.ResetSound; });
+  const auto stepSource = [](F & f) -> auto& { return f.options.StepSoundByColumn; };
+  t.Choice(L("StepSoundByColumn.Off"), Indexed("Option2", 0), 0, stepSource);
+  t.Choice(L("StepSoundByColumn.On"), Indexed("Option2", 1), 1, stepSource);
+  const auto stepSync = [](F & f) -> auto& { return f.options.StepSoundSync; };
+  t.Choice(L("StepSoundSync.On"), Indexed("Option6", 0), 0, stepSync);
+  t.Choice(L("StepSoundSync.Off"), Indexed("Option6", 1), 1, stepSync);
+  t.Text(
+      L("StepSound"), sound(7), [](F & f) -> auto& { return f.options.StepSound; });
+  t.Index(
+      L("StepSoundColumn"), L("Combo1"), kFareColumns,
+      [](F & f) -> auto& { return f.options.StepSoundColumn; });
+  for (int v = 0; v < 3; ++v) {
+    t.Text(
+        Dotted("StepSoundByValue", v + 1),
+        sound(8 + v), [v](F & f) -> auto& { return f.options.StepSoundByValue[size_t(v)]; });
+  }
+  const auto tapeSource = [](F & f) -> auto& { return f.options.TapeSoundByFlag; };
+  t.Choice(L("TapeSoundByFlag.Off"), Indexed("Option2", 2), 0, tapeSource);
+  t.Choice(L("TapeSoundByFlag.On"), Indexed("Option2", 3), 1, tapeSource);
+  const auto tapeSync = [](F & f) -> auto& { return f.options.TapeSoundSync; };
+  t.Choice(L("TapeSoundSync.On"), Indexed("Option7", 0), 0, tapeSync);
+  t.Choice(L("TapeSoundSync.Off"), Indexed("Option7", 1), 1, tapeSync);
+  t.Text(
+      L("TapeSound"), sound(3), [](F & f) -> auto& { return f.options.TapeSound; });
+  for (int v = 0; v < 3; ++v) {
+    t.Text(
+        Dotted("TapeSoundByValue", v + 1),
+        sound(4 + v), [v](F & f) -> auto& { return f.options.TapeSoundByValue[size_t(v)]; });
+  }
+
+  t.item = 6;
+  t.Check(
+      L("UseSeiriPrev"), L("chkUseSeiriPrev"),
+      [](F & f) -> auto& { return f.options.UseSeiriPrev; });
+  t.Text(
+      L("SeiriPlgFile"), L("txtSeiriPlgDir"),
+      [](F & f) -> auto& { return f.options.SeiriPlgFile; });
+  for (int m = 0; m < 3; ++m) {
+    t.Choice(
+        Dotted("SeiriDateMode", m), Indexed("Option4", m), m,
+        [](F & f) -> auto& { return f.options.SeiriDateMode; });
+  }
+  t.Text(
+      L("SeiriFixedDate"), L("Label10"), [](F & f) -> auto& { return f.options.SeiriFixedDate; });
+
+  t.item = 7;
+  t.Number(
+      L("CtlEntryMode"), I16, {}, [](F & f) -> auto& { return f.CtrlData.CtlEntryMode; });
+  t.Number(
+      L("ScrollSpeed"), I32, {}, [](F & f) -> auto& { return f.CtrlData.ScrollSpeed; },
+      FieldRule::Scroll, kScrollSpeedMin, kScrollSpeedMax);
+  t.Number(
+      L("ScrollWait"), I32, {}, [](F & f) -> auto& { return f.CtrlData.ScrollWait; },
+      FieldRule::Scroll, kScrollWaitMin, kScrollWaitMax);
+  t.Check(
+      L("LateNightFare"), {}, [](F & f) -> auto& { return f.CtrlData.LateNightFare; });
+  t.Check(
+      L("PreviewOpen"), {}, [](F & f) -> auto& { return f.CtrlData.PreviewOpen; });
+  t.Number(
+      L("CtlLeft"), I32, {}, [](F & f) -> auto& { return f.CtrlData.CtlLeft; });
+  t.Number(
+      L("CtlTop"), I32, {}, [](F & f) -> auto& { return f.CtrlData.CtlTop; });
+
+  t.item = 8;
+  t.Number(
+      L("PanelLeft"), I32, {}, [](F & f) -> auto& { return f.Form.PanelLeft; });
+  t.Number(
+      L("PanelTop"), I32, {}, [](F & f) -> auto& { return f.Form.PanelTop; });
+
+  t.item = 9;
+  for (int i = 0; i < kCustColorSlots; ++i) {
+    t.Colour(
+        Dotted("CustColors", i), {}, [i](F & f) -> auto& { return f.CustColors[size_t(i)]; });
+  }
+  t.item = 10;
+  t.Number(
+      L("CellCount"), I16, {}, [](F & f) -> auto& { return f.CellCount; });
+  t.item = 11;
+  for (int i = 0; i < kFareCells; ++i) {
+    const QString cell = Dotted("CellFormat", i + 1);
+    t.Number(
+        cell + L(".Shift"), I16, {}, [i](F & f) -> auto& { return f.CellFormat[size_t(i)].Shift; });
+    t.Number(
+        cell + L(".ZeroMode"), I16,
+        {}, [i](F & f) -> auto& { return f.CellFormat[size_t(i)].ZeroMode; });
+    t.Number(
+        cell + L(".FillZero"), I16,
+        {}, [i](F & f) -> auto& { return f.CellFormat[size_t(i)].FillZero; });
+  }
+  return std::move(t.fields);
+}
+
+qsizetype Width(FieldEncoding encoding) {
+  return encoding == FieldEncoding::Int32 || encoding == FieldEncoding::Colour ? 4 : 2;
+}
 
 // The longest prefix of `text` whose code page 932 form fits a 16-bit count.
 QByteArray EncodeText(const QString& text) {
@@ -173,290 +296,228 @@ QByteArray EncodeText(const QString& text) {
   return bytes;
 }
 
-class FieldWriter {
- public:
-  void Text(const QString&, const QString& text) {
-    const QByteArray bytes = EncodeText(text);
-    Put(static_cast<quint16>(bytes.size()));
-    out.append(bytes);
-  }
-  void Int16(const QString&, qint16 value) { Put(value); }
-  void Int32(const QString&, qint32 value) { Put(value); }
-  void Colour(const QString&, ColorRef value) { Put(value); }
-
-  QByteArray out;
-
- private:
-  template <class T>
-  void Put(T value) {
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-  }
-};
-
-class FieldDescriber {
- public:
-  void Text(const QString& name, const QString& text) {
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    Line(name, u'"' + quoted + u'"');
-  }
-  void Int16(const QString& name, qint16 value) { Line(name, QString::number(value)); }
-  void Int32(const QString& name, qint32 value) { Line(name, QString::number(value)); }
-  void Colour(const QString& name, ColorRef value) {
-    const quint32 rgb = platform::RgbOfColorRef(value) & 0xFFFFFFu;
-    Line(name, QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper());
-  }
-
-  QString out;
-
- private:
-  void Line(const QString& name, const QString& value) {
-    out += name + QStringLiteral(" = ") + value + u'\n';
-  }
-};
-
-// Finds one field by name and sets it from its printed form.
-class FieldSetter {
- public:
-  FieldSetter(const QString& name, const QString& value) : name_(name), value_(value) {}
-
-  void Text(const QString& name, QString& text) {
-    if (!Matches(name)) return;
-    QString parsed = value_;
-    if (parsed.size() >= 2 && parsed.startsWith(u'"') && parsed.endsWith(u'"')) {
-      parsed = parsed.mid(1, parsed.size() - 2);
-      // Inside the quotes every quote comes doubled; what is left after undoubling has none.
-      QString undoubled = parsed;
-      undoubled.replace(QStringLiteral("\"\""), QString());
-      if (undoubled.contains(u'"')) {
-        Refuse(QStringLiteral("a quote inside a quoted text must be doubled"));
-        return;
-      }
-      parsed.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+// The printed form of a field: texts quoted with quotes doubled, colours #RRGGBB, numbers decimal.
+QString PrintedValue(const SettingField& field, const SettingsFile& file) {
+  switch (field.encoding) {
+    case FieldEncoding::Text: {
+      QString quoted = field.text(file);
+      quoted.replace(u'"', QStringLiteral("\"\""));
+      return u'"' + quoted + u'"';
     }
-    if (!cp932::CanEncode(parsed)) {
-      Refuse(QStringLiteral("the text has a character that code page 932 cannot hold"));
-      return;
+    case FieldEncoding::Colour: {
+      const quint32 rgb =
+          platform::RgbOfColorRef(ColorRef(quint32(field.number(file)))) & 0xFFFFFFu;
+      return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
     }
-    if (cp932::Encode(parsed).size() > 0xFFFF) {
-      Refuse(QStringLiteral("the text is longer than 65535 bytes"));
-      return;
-    }
-    text = parsed;
+    default:
+      return QString::number(field.number(file));
   }
-  void Int16(const QString& name, qint16& value) {
-    if (!Matches(name)) return;
-    if (const auto number = Number(-32768, 32767)) value = static_cast<qint16>(*number);
-  }
-  void Int32(const QString& name, qint32& value) {
-    if (!Matches(name)) return;
-    if (const auto number =
-            Number(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) {
-      value = static_cast<qint32>(*number);
-    }
-  }
-  void Colour(const QString& name, ColorRef& value) {
-    if (!Matches(name)) return;
-    const QString digits = value_.mid(1);
-    const bool hex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
-      return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    });
-    if (value_.size() != 7 || !value_.startsWith(u'#') || !hex) {
-      Refuse(QStringLiteral("a colour is written #RRGGBB"));
-      return;
-    }
-    value = platform::ColorRefOfRgb(digits.toUInt(nullptr, 16));
-  }
-
-  bool found = false;
-  std::optional<QString> error;
-
- private:
-  bool Matches(const QString& name) {
-    if (found || name != name_) return false;
-    found = true;
-    return true;
-  }
-  std::optional<qint64> Number(qint64 minimum, qint64 maximum) {
-    bool ok = false;
-    const qint64 number = value_.toLongLong(&ok, 10);
-    if (!ok || number < minimum || number > maximum) {
-      Refuse(QStringLiteral("needs a whole number from %1 to %2").arg(minimum).arg(maximum));
-      return std::nullopt;
-    }
-    return number;
-  }
-  void Refuse(const QString& why) {
-    error = QStringLiteral("%1: %2, got '%3'").arg(name_, why, value_);
-  }
-
-  const QString& name_;
-  const QString& value_;
-};
-
-ChoicePair StoreChoice(qint16 selectedIndex) {
-  return {selectedIndex == 0 ? kChoiceSelected : kChoiceNotSelected,
-          selectedIndex == 1 ? kChoiceSelected : kChoiceNotSelected};
 }
 
-template <class Choice>
-ChoicePair StoreChoice(Choice choice) {
-  return StoreChoice(static_cast<qint16>(choice));
+std::optional<QString> ParseInto(const SettingField& field, const QString& value,
+                                 SettingsFile& file) {
+  const auto refuse = [&](const QString& why) {
+    return QStringLiteral("%1: %2, got '%3'").arg(field.name, why, value);
+  };
+  switch (field.encoding) {
+    case FieldEncoding::Text: {
+      QString parsed = value;
+      if (parsed.size() >= 2 && parsed.startsWith(u'"') && parsed.endsWith(u'"')) {
+        parsed = parsed.mid(1, parsed.size() - 2);
+        // Inside the quotes every quote comes doubled; what is left after undoubling has none.
+        QString undoubled = parsed;
+        undoubled.replace(QStringLiteral("\"\""), QString());
+        if (undoubled.contains(u'"'))
+          return refuse(QStringLiteral("a quote inside a quoted text must be doubled"));
+        parsed.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+      }
+      if (!cp932::CanEncode(parsed)) {
+        return refuse(QStringLiteral("the text has a character that code page 932 cannot hold"));
+      }
+      if (cp932::Encode(parsed).size() > 0xFFFF) {
+        return refuse(QStringLiteral("the text is longer than 65535 bytes"));
+      }
+      field.setText(file, parsed);
+      return std::nullopt;
+    }
+    case FieldEncoding::Colour: {
+      const QString digits = value.mid(1);
+      const bool hex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+      });
+      if (value.size() != 7 || !value.startsWith(u'#') || !hex) {
+        return refuse(QStringLiteral("a colour is written #RRGGBB"));
+      }
+      field.setNumber(file, platform::ColorRefOfRgb(digits.toUInt(nullptr, 16)));
+      return std::nullopt;
+    }
+    default: {
+      const bool wide = field.encoding == FieldEncoding::Int32;
+      const qint64 minimum = wide ? std::numeric_limits<qint32>::min() : -32768;
+      const qint64 maximum = wide ? std::numeric_limits<qint32>::max() : 32767;
+      bool ok = false;
+      const qint64 number = value.toLongLong(&ok, 10);
+      if (!ok || number < minimum || number > maximum) {
+        return refuse(
+            QStringLiteral("needs a whole number from %1 to %2").arg(minimum).arg(maximum));
+      }
+      field.setNumber(file, number);
+      return std::nullopt;
+    }
+  }
 }
 
 }  // namespace
 
+const std::vector<SettingField>& SettingFields() {
+  static const std::vector<SettingField> table = BuildTable();
+  return table;
+}
+
+const SettingField* FindSettingField(const QString& name) {
+  for (const SettingField& field : SettingFields()) {
+    if (field.name == name) return &field;
+  }
+  return nullptr;
+}
+
 SettingsFileRead ReadSettingsFile(const QByteArray& bytes, SettingsFile& into) {
-  FieldReader reader(bytes);
-  VisitFields(into, reader);
-  return reader.result;
+  SettingsFileRead result;
+  qsizetype pos = 0;
+  for (const SettingField& field : SettingFields()) {
+    const auto stop = [&] {
+      result = {false, field.name, pos};
+      return result;
+    };
+    if (field.encoding == FieldEncoding::Text) {
+      if (bytes.size() - pos < 2) return stop();
+      const quint16 count = qFromLittleEndian<quint16>(bytes.constData() + pos);
+      // A count past the end is a cut-short file: the text keeps its value and reading ends here.
+      if (count > bytes.size() - pos - 2) return stop();
+      field.setText(into, cp932::Decode(bytes.mid(pos + 2, count)));
+      pos += 2 + count;
+      continue;
+    }
+    const qsizetype width = Width(field.encoding);
+    if (bytes.size() - pos < width) return stop();
+    const char* p = bytes.constData() + pos;
+    switch (field.encoding) {
+      case FieldEncoding::Int16:
+        field.setNumber(into, qFromLittleEndian<qint16>(p));
+        break;
+      case FieldEncoding::Int32:
+        field.setNumber(into, qFromLittleEndian<qint32>(p));
+        break;
+      default:
+        field.setNumber(into, qFromLittleEndian<quint32>(p));
+        break;
+    }
+    pos += width;
+  }
+  return result;
 }
 
 QByteArray WriteSettingsFile(const SettingsFile& file) {
-  FieldWriter writer;
-  VisitFields(file, writer);
-  return writer.out;
+  QByteArray out;
+  const auto put = [&out](auto value) {
+    char bytes[sizeof(value)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(value));
+  };
+  for (const SettingField& field : SettingFields()) {
+    switch (field.encoding) {
+      case FieldEncoding::Text: {
+        const QByteArray bytes = EncodeText(field.text(file));
+        put(static_cast<quint16>(bytes.size()));
+        out.append(bytes);
+        break;
+      }
+      case FieldEncoding::Int16:
+        put(static_cast<qint16>(field.number(file)));
+        break;
+      case FieldEncoding::Int32:
+        put(static_cast<qint32>(field.number(file)));
+        break;
+      case FieldEncoding::Colour:
+        put(static_cast<quint32>(field.number(file)));
+        break;
+    }
+  }
+  return out;
 }
 
 QString DescribeSettingsFile(const SettingsFile& file) {
-  FieldDescriber describer;
-  VisitFields(file, describer);
-  return describer.out;
+  QString out;
+  for (const SettingField& field : SettingFields()) {
+    out += field.name + QStringLiteral(" = ") + PrintedValue(field, file) + u'\n';
+  }
+  return out;
 }
 
 std::optional<QString> SetSettingsField(SettingsFile& file, const QString& name,
                                         const QString& value) {
-  FieldSetter setter(name, value);
-  VisitFields(file, setter);
-  if (!setter.found) return QStringLiteral("no field is named '%1'").arg(name);
-  return setter.error;
-}
-
-void StoreOptions(const Options& o, SettingsFile& f) {
-  f.DataPath = {o.FareDataDir, o.TapeDataDir};
-
-  SeiriPanelInfo& panel = f.SeiriPanel;
-  panel.SeiriNumAuto = o.SeiriNumAuto;
-  panel.SeiriNumColor = o.SeiriNumColor;
-  panel.SeiriNumStyle = o.SeiriNumStyle;
-  panel.SeiriNumZero = o.SeiriNumZero;
-  panel.PanelAssign = StoreChoice(o.PanelAssign);
-  for (int s = 0; s < kBacklightStates; ++s) panel.PanelSource[s] = StoreChoice(o.PanelSource[s]);
-  panel.PanelFile = o.PanelFile;
-
-  f.Degit = {o.DegitBackColor,   o.DegitUnlitColor, o.DegitLitColor, o.InfoStop,  o.InfoStopCell,
-             o.InfoStopFromZero, o.InfoSeiri,       o.InfoSeiriCell, o.InfoRoute, o.InfoRouteCell,
-             o.InfoData,         o.InfoDataColumn,  o.InfoDataCell};
-  f.Chimei = {o.ChimeiBackColor, o.ChimeiForeColor, o.ChimeiFontMode, o.ChimeiFontBold};
-
-  SoundInfo& sound = f.Sound;
-  sound.RouteSetSound = o.RouteSetSound;
-  sound.ResetSound = o.ResetSound;
-  sound.StepSoundByColumn = StoreChoice(o.StepSoundByColumn);
-  sound.StepSoundSync = StoreChoice(o.StepSoundSync);
-  sound.StepSound = o.StepSound;
-  sound.StepSoundColumn = o.StepSoundColumn;
-  sound.StepSoundByValue = o.StepSoundByValue;
-  sound.TapeSoundByFlag = StoreChoice(o.TapeSoundByFlag);
-  sound.TapeSoundSync = StoreChoice(o.TapeSoundSync);
-  sound.TapeSound = o.TapeSound;
-  sound.TapeSoundByValue = o.TapeSoundByValue;
-
-  SeiriPrevInfo& prev = f.SeiriPrev;
-  prev.UseSeiriPrev = o.UseSeiriPrev;
-  prev.SeiriPlgFile = o.SeiriPlgFile;
-  for (int m = 0; m < 3; ++m) {
-    prev.SeiriDateMode[m] =
-        static_cast<int>(o.SeiriDateMode) == m ? kChoiceSelected : kChoiceNotSelected;
-  }
-  prev.SeiriFixedDate = o.SeiriFixedDate;
+  const SettingField* field = FindSettingField(name);
+  if (field == nullptr) return QStringLiteral("no field is named '%1'").arg(name);
+  return ParseInto(*field, value, file);
 }
 
 SettingsFile DefaultSettingsFile(const QDate& today, const CtrlDataInfo& ctrlData,
                                  const FormInfo& form) {
   SettingsFile file;
-  StoreOptions(DefaultOptions(today), file);
+  file.options = DefaultOptions(today);
   file.CtrlData = ctrlData;
   file.Form = form;
   return file;
 }
 
-LoadFailure InvalidValue(const QString& field, qint32 value) {
+LoadFailure InvalidValue(const QString& field, qint64 value) {
   return {kErrorInvalidValue,
-          QStringLiteral("プロパティの値が不正です。(%1 = %2)").arg(field).arg(value)};
+          QStringLiteral("プロパティの値が不正です。(%1 = %2)").arg(field).arg(value), field};
 }
 
-LoadFailure Overflow(const QString& field, qint32 value) {
-  return {kErrorOverflow,
-          QStringLiteral("オーバーフローしました。(%1 = %2)").arg(field).arg(value)};
+LoadFailure Overflow(const QString& field, qint64 value) {
+  return {kErrorOverflow, QStringLiteral("オーバーフローしました。(%1 = %2)").arg(field).arg(value),
+          field};
 }
 
-std::optional<LoadFailure> CheckCheckState(const QString& field, qint16 value) {
-  if (value >= 0 && value <= 2) return std::nullopt;
-  return InvalidValue(field, value);
+std::optional<LoadFailure> RefusedValue(const SettingField& field, qint64 value) {
+  switch (field.rule) {
+    case FieldRule::Check:
+    case FieldRule::Index:
+      if (value >= field.minimum && value <= field.maximum) return std::nullopt;
+      return InvalidValue(field.name, value);
+    case FieldRule::Scroll:
+      // The bar takes a 16-bit value: a wider one overflows before the range is looked at.
+      if (value < -32768 || value > 32767) return Overflow(field.name, value);
+      if (value < field.minimum || value > field.maximum) return InvalidValue(field.name, value);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
-std::optional<LoadFailure> CheckListIndex(const QString& field, qint16 value, int itemCount) {
-  if (value >= -1 && value < itemCount) return std::nullopt;
-  return InvalidValue(field, value);
+QList<LoadFailure> ReplaceRefusedValues(SettingsFile& file, const SettingsFile& defaults) {
+  QList<LoadFailure> refused;
+  for (const SettingField& field : SettingFields()) {
+    if (field.encoding == FieldEncoding::Text) continue;
+    if (auto failure = RefusedValue(field, field.number(file))) {
+      refused.append(*failure);
+      field.setNumber(file, field.number(defaults));
+    }
+  }
+  return refused;
 }
 
-std::optional<LoadFailure> CheckScrollValue(const QString& field, qint32 value, qint32 minimum,
-                                            qint32 maximum) {
-  if (value < -32768 || value > 32767) return Overflow(field, value);
-  if (value < minimum || value > maximum) return InvalidValue(field, value);
+std::optional<QString> TextUnfitForFile(const QString& text) {
+  if (const qsizetype at = cp932::FirstUnencodable(text); at >= 0) {
+    return QStringLiteral("「%1」（%2 文字目）はシフト JIS で保存できない文字です。")
+        .arg(text.mid(at, text[at].isHighSurrogate() ? 2 : 1))
+        .arg(at + 1);
+  }
+  if (cp932::Encode(text).size() > 0xFFFF) {
+    return QStringLiteral("長すぎます（保存できるのは 65535 バイトまでです）。");
+  }
   return std::nullopt;
-}
-
-std::optional<LoadFailure> FindLoadStop(const SettingsFile& f) {
-  struct Check {
-    const char* field;
-    qint16 value;
-    int listItems;  // 0 for a check box
-  };
-  const SeiriPanelInfo& panel = f.SeiriPanel;
-  const DegitInfo& degit = f.Degit;
-  const Check checks[] = {
-      {"SeiriNumAuto", panel.SeiriNumAuto, 0},
-      {"SeiriNumStyle", panel.SeiriNumStyle, kSeiriNumStyles},
-      {"SeiriNumZero", panel.SeiriNumZero, 0},
-      {"InfoStop", degit.InfoStop, 0},
-      {"InfoStopCell", degit.InfoStopCell, kFareCells},
-      {"InfoStopFromZero", degit.InfoStopFromZero, 0},
-      {"InfoSeiri", degit.InfoSeiri, 0},
-      {"InfoSeiriCell", degit.InfoSeiriCell, kFareCells},
-      {"InfoRoute", degit.InfoRoute, 0},
-      {"InfoRouteCell", degit.InfoRouteCell, kFareCells},
-      {"InfoData", degit.InfoData, 0},
-      {"InfoDataColumn", degit.InfoDataColumn, kFareColumns},
-      {"InfoDataCell", degit.InfoDataCell, kFareCells},
-      {"ChimeiFontMode", f.Chimei.ChimeiFontMode, kChimeiFontModes},
-      {"ChimeiFontBold", f.Chimei.ChimeiFontBold, 0},
-      {"StepSoundColumn", f.Sound.StepSoundColumn, kFareColumns},
-      {"UseSeiriPrev", f.SeiriPrev.UseSeiriPrev, 0},
-  };
-  for (const Check& check : checks) {
-    const QString field = QString::fromLatin1(check.field);
-    auto failure = check.listItems == 0 ? CheckCheckState(field, check.value)
-                                        : CheckListIndex(field, check.value, check.listItems);
-    if (failure) return failure;
-  }
-  // The control panel applies its bars first, then the ">>" toggle, then "深夜料金".
-  const CtrlDataInfo& ctrl = f.CtrlData;
-  if (auto failure = CheckScrollValue(QStringLiteral("ScrollSpeed"), ctrl.ScrollSpeed,
-                                      kScrollSpeedMin, kScrollSpeedMax)) {
-    return failure;
-  }
-  if (auto failure = CheckScrollValue(QStringLiteral("ScrollWait"), ctrl.ScrollWait, kScrollWaitMin,
-                                      kScrollWaitMax)) {
-    return failure;
-  }
-  if (auto failure = CheckCheckState(QStringLiteral("PreviewOpen"), ctrl.PreviewOpen)) {
-    return failure;
-  }
-  return CheckCheckState(QStringLiteral("LateNightFare"), ctrl.LateNightFare);
 }
 
 QString SaveFailureMessage(const LoadFailure& failure) {

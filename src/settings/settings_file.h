@@ -1,5 +1,5 @@
-// The one reader and the one writer of the settings file (".in4"), its records, and the stored
-// values that make a load stop.
+// The one reader and the one writer of the settings file (".in4"): the table of its fields, the
+// record a load fills, and the values the load refuses.
 //
 // Little-endian, no header, fields one after another with no padding. Eleven items in order:
 //   1 DataPathInfo    2 texts
@@ -20,9 +20,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "settings/options.h"
 
@@ -34,81 +37,48 @@ inline constexpr qint16 kStoredCellCount = 84;
 // A choice group as stored: one field per button, −1 selected, 0 not.
 inline constexpr qint16 kChoiceSelected = -1;
 inline constexpr qint16 kChoiceNotSelected = 0;
-using ChoicePair = std::array<qint16, 2>;
 
-struct DataPathInfo {
-  QString FareDataDir;
-  QString TapeDataDir;
-};
-
-struct SeiriPanelInfo {
-  qint16 SeiriNumAuto = 0;
-  std::array<ColorRef, kBacklightStates> SeiriNumColor{};
-  qint16 SeiriNumStyle = 0;
-  qint16 SeiriNumZero = 0;
-  ChoicePair PanelAssign{};                                // automatic, individual
-  std::array<ChoicePair, kBacklightStates> PanelSource{};  // per state: built-in, user picture
-  std::array<QString, kBacklightStates> PanelFile;
-};
-
-struct DegitInfo {
-  ColorRef DegitBackColor = 0;
-  ColorRef DegitUnlitColor = 0;
-  ColorRef DegitLitColor = 0;
-  qint16 InfoStop = 0;
-  qint16 InfoStopCell = 0;
-  qint16 InfoStopFromZero = 0;
-  qint16 InfoSeiri = 0;
-  qint16 InfoSeiriCell = 0;
-  qint16 InfoRoute = 0;
-  qint16 InfoRouteCell = 0;
-  qint16 InfoData = 0;
-  qint16 InfoDataColumn = 0;
-  qint16 InfoDataCell = 0;
-};
-
-struct ChimeiInfo {
-  ColorRef ChimeiBackColor = 0;
-  ColorRef ChimeiForeColor = 0;
-  qint16 ChimeiFontMode = 0;
-  qint16 ChimeiFontBold = 0;
-};
-
-struct SoundInfo {
-  QString RouteSetSound;
-  QString ResetSound;
-  ChoicePair StepSoundByColumn{};  // off (always StepSound), on (by column)
-  ChoicePair StepSoundSync{};      // on (synchronous), off
-  QString StepSound;
-  qint16 StepSoundColumn = 0;
-  std::array<QString, 3> StepSoundByValue;
-  ChoicePair TapeSoundByFlag{};  // off (always TapeSound), on (by flag)
-  ChoicePair TapeSoundSync{};    // on (synchronous), off
-  QString TapeSound;
-  std::array<QString, 3> TapeSoundByValue;
-};
-
-struct SeiriPrevInfo {
-  qint16 UseSeiriPrev = 0;
-  QString SeiriPlgFile;
-  std::array<qint16, 3> SeiriDateMode{};  // modes 0, 1, 2
-  QString SeiriFixedDate;
-};
-
-// The eleven items as stored, the staging records between the file and the live settings.
+// The eleven items: the options record (items 1 to 6) and the windows' saved state. A load fills
+// this directly; the program keeps it as the one live copy of the settings.
 struct SettingsFile {
-  DataPathInfo DataPath;
-  SeiriPanelInfo SeiriPanel;
-  DegitInfo Degit;
-  ChimeiInfo Chimei;
-  SoundInfo Sound;
-  SeiriPrevInfo SeiriPrev;
+  Options options;
   CtrlDataInfo CtrlData;
   FormInfo Form;
   CustColorBlock CustColors{};
   qint16 CellCount = kStoredCellCount;
   std::array<CellFormatEntry, kFareCells> CellFormat{};
+
+  bool operator==(const SettingsFile&) const = default;
 };
+
+// How a field is stored: the width and the meaning of its bytes.
+enum class FieldEncoding : quint8 { Text, Int16, Int32, Colour };
+// What the load accepts in a field. A check takes 0, 1 and 2; an index −1 (none) up to the last
+// item of its list; a scroll value a 16-bit number inside its bar's range; a choice any number
+// (non-zero selects its button). Anything else is taken as stored.
+enum class FieldRule : quint8 { Any, Check, Index, Scroll, Choice };
+
+// One field of the file: its name as the tool prints it, its item, encoding and accepted values,
+// the options dialog's control that shows it, and how it is read from and put into the record.
+// Numbers travel as qint64 (a colour as its 32 bits); texts as QString.
+struct SettingField {
+  QString name;
+  int item = 0;  // 1 to 11
+  FieldEncoding encoding = FieldEncoding::Int16;
+  FieldRule rule = FieldRule::Any;
+  qint32 minimum = 0;  // Index, Scroll: the accepted range
+  qint32 maximum = 0;
+  QString control;  // the dialog's control ("Check1", "Option3(7)"), empty outside the dialog
+  std::function<qint64(const SettingsFile&)> number;
+  std::function<void(SettingsFile&, qint64)> setNumber;
+  std::function<QString(const SettingsFile&)> text;
+  std::function<void(SettingsFile&, const QString&)> setText;
+};
+
+// Every field in file order.
+const std::vector<SettingField>& SettingFields();
+// The field of that name, or null.
+const SettingField* FindSettingField(const QString& name);
 
 // How a read went. A file shorter than the layout stops the read at the first field it lacks (a
 // text whose count runs past the end counts as lacking); that field and all after it keep the
@@ -116,13 +86,11 @@ struct SettingsFile {
 struct SettingsFileRead {
   bool complete = true;
   QString firstMissingField;  // empty when complete
+  qsizetype offset = -1;      // byte offset of that field, -1 when complete
 };
 
 SettingsFileRead ReadSettingsFile(const QByteArray& bytes, SettingsFile& into);
 QByteArray WriteSettingsFile(const SettingsFile& file);
-
-// Items 1 to 6 as the options dialog stores them for `options`.
-void StoreOptions(const Options& options, SettingsFile& file);
 
 // The file a run writes when nothing was changed: default options, the control panel and panel
 // window at `ctrlData` and `form`, all cell formats 0.
@@ -143,24 +111,25 @@ std::optional<QString> SetSettingsField(SettingsFile& file, const QString& name,
 struct LoadFailure {
   int code = 0;
   QString description;
+  QString field;  // the refused field, empty for a file error
 };
 
 inline constexpr int kErrorInvalidValue = 380;
 inline constexpr int kErrorOverflow = 6;
 
-LoadFailure InvalidValue(const QString& field, qint32 value);
-LoadFailure Overflow(const QString& field, qint32 value);
+LoadFailure InvalidValue(const QString& field, qint64 value);
+LoadFailure Overflow(const QString& field, qint64 value);
 
-// Check states 0, 1 and 2 are taken; list indexes −1 (none) up to the last item.
-std::optional<LoadFailure> CheckCheckState(const QString& field, qint16 value);
-std::optional<LoadFailure> CheckListIndex(const QString& field, qint16 value, int itemCount);
-// A scroll bar takes a 16-bit value inside its range.
-std::optional<LoadFailure> CheckScrollValue(const QString& field, qint32 value, qint32 minimum,
-                                            qint32 maximum);
+// Whether the load takes `value` for `field`; the refusal when it does not.
+std::optional<LoadFailure> RefusedValue(const SettingField& field, qint64 value);
 
-// The first value the load would refuse, in the order the load applies them (the options, then
-// the control panel's scroll bars and check boxes), or nothing when the whole file applies.
-std::optional<LoadFailure> FindLoadStop(const SettingsFile& file);
+// Puts every refused value of `file` back to its value in `defaults` and returns the refusals in
+// file order; every other field keeps what the file holds.
+QList<LoadFailure> ReplaceRefusedValues(SettingsFile& file, const SettingsFile& defaults);
+
+// A text the file cannot hold as it is: a character code page 932 lacks, or more bytes than its
+// 16-bit count. The reason in the user's words, or nothing when it fits.
+std::optional<QString> TextUnfitForFile(const QString& text);
 
 // The message texts: "エラー Code:n" CR LF "内容:description", and for the load a third line with
 // the module.

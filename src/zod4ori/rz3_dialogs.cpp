@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QSettings>
 #include <algorithm>
 
 #include "platform/color_ref.h"
@@ -16,6 +17,20 @@ namespace {
 QColor ColorOf(platform::ColorRef colorRef) { return QColor(platform::RgbOfColorRef(colorRef)); }
 
 platform::ColorRef BgrOf(const QColor& color) { return platform::ColorRefOfRgb(color.rgb()); }
+
+// Qt's file and colour dialogs keep their state (custom colours, recent folders) in a
+// configuration file of Qt's own, written when the program ends. The program keeps the custom
+// colours in its settings file and nothing in Qt's: the user-scope files of Qt's settings point
+// where no file can be made, so those dialogs keep their state for the run only.
+void KeepNoQtConfigurationFile() {
+  static const bool pointed = [] {
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+    return true;
+  }();
+  Q_UNUSED(pointed);
+}
 
 }  // namespace
 
@@ -36,6 +51,7 @@ QStringList NameFiltersFromList(const QString& filter) {
 
 QString Rz3FileDlg(QWidget* owner, qint32 /*flags*/, const QString& filter,
                    const QString& initialName, const QString& title) {
+  KeepNoQtConfigurationFile();
   QFileDialog dialog(owner, title);
   dialog.setObjectName(QStringLiteral("Rz3FileDlg"));
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -47,6 +63,7 @@ QString Rz3FileDlg(QWidget* owner, qint32 /*flags*/, const QString& filter,
 }
 
 QString Rz3FolderDlg(QWidget* owner, const QString& prompt) {
+  KeepNoQtConfigurationFile();
   QFileDialog dialog(owner, prompt);
   dialog.setObjectName(QStringLiteral("Rz3FolderDlg"));
   dialog.setFileMode(QFileDialog::Directory);
@@ -56,6 +73,7 @@ QString Rz3FolderDlg(QWidget* owner, const QString& prompt) {
 }
 
 qint32 Rz3ChooseColor(QWidget* owner, quint32& color, CustomColorBlock& customColors) {
+  KeepNoQtConfigurationFile();
   const int shown = std::min(QColorDialog::customCount(), kCustomColorSlots);
   for (int i = 0; i < shown; ++i) QColorDialog::setCustomColor(i, ColorOf(customColors[i]));
   QColorDialog dialog(ColorOf(color), owner);

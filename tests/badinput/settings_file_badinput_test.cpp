@@ -1,6 +1,6 @@
 // Corrupt settings files read into the staging records: a short file stops at the first field it
-// lacks and leaves that field and every later one as it was; a value its control refuses ends the
-// load with its code and description.
+// lacks and leaves that field and every later one as it was; a value its control refuses takes
+// its default with its code and description, and every other field is kept.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -20,7 +20,7 @@ settings::SettingsFile FilledFile() {
   options.RouteSetSound = QStringLiteral("系統.wav");
   options.SeiriPlgFile = QStringLiteral("plugin.4SP");
   settings::SettingsFile file = settings::DefaultSettingsFile(kToday);
-  settings::StoreOptions(options, file);
+  file.options = options;
   file.CtrlData.ScrollSpeed = 7;
   file.Form.PanelLeft = 1500;
   return file;
@@ -41,6 +41,8 @@ TEST(SettingsFileCut, AtEveryByteKeepsTheFieldsReadAndLeavesTheRestAsTheyWere) {
     settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
     const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes.left(cut), staged);
     ASSERT_FALSE(read.complete);
+    // The missing field starts at or before the cut.
+    EXPECT_LE(read.offset, cut);
     const QStringList fields = Described(staged);
     ASSERT_EQ(fields.size(), wholeFields.size());
     qsizetype missing = 0;
@@ -75,7 +77,7 @@ TEST(SettingsFileText, InvalidCodePage932ReadsAsReplacementCharacters) {
   bytes.replace(0, 2, QByteArray("\x02\x00\x81\x20", 4));
   settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
   EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete);
-  EXPECT_EQ(staged.DataPath.FareDataDir, QStringLiteral("\uFFFD "));
+  EXPECT_EQ(staged.options.FareDataDir, QStringLiteral("\uFFFD "));
 }
 
 struct RefusedCase {
@@ -88,15 +90,15 @@ struct RefusedCase {
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 const RefusedCase kRefused[] = {
-    {"CheckStateThree", [](settings::SettingsFile& f) { f.Degit.InfoStop = 3; },
+    {"CheckStateThree", [](settings::SettingsFile& f) { f.options.InfoStop = 3; },
      settings::kErrorInvalidValue, "InfoStop"},
-    {"CheckStateMinus32768", [](settings::SettingsFile& f) { f.SeiriPrev.UseSeiriPrev = -32768; },
+    {"CheckStateMinus32768", [](settings::SettingsFile& f) { f.options.UseSeiriPrev = -32768; },
      settings::kErrorInvalidValue, "UseSeiriPrev"},
-    {"CellIndex84", [](settings::SettingsFile& f) { f.Degit.InfoDataCell = 84; },
+    {"CellIndex84", [](settings::SettingsFile& f) { f.options.InfoDataCell = 84; },
      settings::kErrorInvalidValue, "InfoDataCell"},
-    {"ListIndexMinus2", [](settings::SettingsFile& f) { f.Chimei.ChimeiFontMode = -2; },
+    {"ListIndexMinus2", [](settings::SettingsFile& f) { f.options.ChimeiFontMode = -2; },
      settings::kErrorInvalidValue, "ChimeiFontMode"},
-    {"ColumnIndex32767", [](settings::SettingsFile& f) { f.Sound.StepSoundColumn = 32767; },
+    {"ColumnIndex32767", [](settings::SettingsFile& f) { f.options.StepSoundColumn = 32767; },
      settings::kErrorInvalidValue, "StepSoundColumn"},
     {"ScrollSpeedZero", [](settings::SettingsFile& f) { f.CtrlData.ScrollSpeed = 0; },
      settings::kErrorInvalidValue, "ScrollSpeed"},
@@ -106,17 +108,23 @@ const RefusedCase kRefused[] = {
 
 class RefusedSettingsValue : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedSettingsValue, EndsTheLoadWithItsCodeAndDescription) {
+TEST_P(RefusedSettingsValue, TakesItsDefaultWithItsCodeAndDescriptionAndKeepsTheRest) {
   settings::SettingsFile file = FilledFile();
   GetParam().damage(file);
   settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
   ASSERT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(file), staged).complete);
-  const auto stop = settings::FindLoadStop(staged);
-  ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->code, GetParam().code);
-  EXPECT_TRUE(stop->description.contains(QString::fromLatin1(GetParam().field)))
-      << stop->description.toStdString();
-  const QString message = settings::LoadFailureMessage(*stop);
+  const QList<settings::LoadFailure> refused =
+      settings::ReplaceRefusedValues(staged, settings::DefaultSettingsFile(kToday));
+  ASSERT_EQ(refused.size(), 1);
+  const settings::LoadFailure& stop = refused[0];
+  EXPECT_EQ(stop.code, GetParam().code);
+  EXPECT_EQ(stop.field, QString::fromLatin1(GetParam().field));
+  settings::SettingsFile expected = FilledFile();
+  const settings::SettingField* field = settings::FindSettingField(stop.field);
+  ASSERT_NE(field, nullptr);
+  field->setNumber(expected, field->number(settings::DefaultSettingsFile(kToday)));
+  EXPECT_EQ(settings::WriteSettingsFile(staged), settings::WriteSettingsFile(expected));
+  const QString message = settings::LoadFailureMessage(stop);
   EXPECT_TRUE(message.startsWith(QStringLiteral("エラー Code:%1\r\n内容:").arg(GetParam().code)));
   EXPECT_TRUE(message.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
 }
@@ -133,9 +141,10 @@ TEST(SettingsFileRandom, RandomBytesStageWithoutLosingWhatTheyDoNotReach) {
     settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
     const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes, staged);
     EXPECT_EQ(read.complete, read.firstMissingField.isEmpty());
-    if (const auto stop = settings::FindLoadStop(staged)) {
-      EXPECT_TRUE(stop->code == settings::kErrorInvalidValue ||
-                  stop->code == settings::kErrorOverflow);
+    for (const settings::LoadFailure& stop :
+         settings::ReplaceRefusedValues(staged, settings::DefaultSettingsFile(kToday))) {
+      EXPECT_TRUE(stop.code == settings::kErrorInvalidValue ||
+                  stop.code == settings::kErrorOverflow);
     }
     // Whatever was staged is written whole again.
     settings::SettingsFile again = settings::DefaultSettingsFile(kToday);

@@ -64,7 +64,7 @@ TEST_F(SettingsCommand, DefaultFileWithATicketPluginSwitchesThePreviewOn) {
 
 TEST_F(SettingsCommand, TextsAreDecodedFromCodePage932) {
   settings::SettingsFile file = Defaults();
-  file.Sound.TapeSound = QStringLiteral("C:\\放送\\\"ピン\".wav");
+  file.options.TapeSound = QStringLiteral("C:\\放送\\\"ピン\".wav");
   const ToolRun print = Faretool({"settings", Write("jp.in4", file)});
   ASSERT_EQ(print.exitCode, 0);
   EXPECT_TRUE(print.out.contains("\nTapeSound = \"C:\\放送\\\"\"ピン\"\".wav\"\n"))
@@ -73,7 +73,7 @@ TEST_F(SettingsCommand, TextsAreDecodedFromCodePage932) {
 
 TEST_F(SettingsCommand, RefusalsAndNotes) {
   settings::SettingsFile refused = Defaults();
-  refused.SeiriPanel.SeiriNumStyle = 12;
+  refused.options.SeiriNumStyle = 12;
   const QString refusedPath = Write("refused.in4", refused);
   QFile cut(dir.filePath("cut.in4"));
   cut.open(QIODevice::WriteOnly);
@@ -87,21 +87,24 @@ TEST_F(SettingsCommand, RefusalsAndNotes) {
     const char* inError;
   };
   const Case cases[] = {
-      {"LoadWouldStop",
+      {"RefusedValue",
        {"settings", refusedPath},
        1,
        "内容:プロパティの値が不正です。(SeiriNumStyle = 12)"},
-      {"CutShortIsANoteOnly", {"settings", cut.fileName()}, 0, "ends before SeiriFixedDate"},
+      {"CutShortIsANoteOnly",
+       {"settings", cut.fileName()},
+       0,
+       "ends before SeiriFixedDate (byte 136)"},
       {"Missing", {"settings", dir.filePath("none.in4")}, 1, "is not a file"},
       {"NothingToDo", {"settings"}, 2, "give one FILE.in4"},
       {"TwoThingsToDo",
        {"settings", refusedPath, "--default", dir.filePath("d.in4")},
        2,
        "give one FILE.in4"},
-      {"RenderRefusesWhatTheLoadStopsOn",
+      {"RenderShowsTheRefusalAndGoesOn",
        {"render", "--settings", refusedPath, "--data", SRM_SOURCE_DIR "/samples", "--route", "12",
         "--section", "1"},
-       1,
+       0,
        "faretool render: エラー Code:380\n内容:プロパティの値が不正です。(SeiriNumStyle = 12)\n"
        "モジュール:mdlIniIo.LoadIni()"},
   };
@@ -127,14 +130,14 @@ TEST_F(SettingsCommand, SetWritesTheNamedFieldsOverTheDefault) {
   ASSERT_TRUE(settings::ReadSettingsFile(file.readAll(), read).complete);
 
   settings::SettingsFile expected = Defaults();
-  expected.DataPath.FareDataDir = ".";
-  expected.Sound.TapeSound = "C:\\放送\\\"ピン\".wav";  // quoted: the doubled quotes undone
-  expected.Sound.StepSound = "\"a, b\".wav";            // bare: taken as it is
-  expected.Chimei.ChimeiForeColor = 0x00CDAB12;
+  expected.options.FareDataDir = ".";
+  expected.options.TapeSound = "C:\\放送\\\"ピン\".wav";  // quoted: the doubled quotes undone
+  expected.options.StepSound = "\"a, b\".wav";            // bare: taken as it is
+  expected.options.ChimeiForeColor = 0x00CDAB12;
   expected.CtrlData.ScrollWait = 3000;
   expected.CtrlData.CtlTop = -150;
-  expected.Sound.StepSoundByColumn[1] = settings::kChoiceSelected;
-  expected.SeiriPrev.SeiriFixedDate = "2026/04/01";
+  expected.options.StepSoundByColumn = settings::SoundSourceChoice::ByData;
+  expected.options.SeiriFixedDate = "2026/04/01";
   EXPECT_EQ(settings::WriteSettingsFile(read), settings::WriteSettingsFile(expected));
 }
 
@@ -155,7 +158,7 @@ TEST_F(SettingsCommand, SetRefusesWhatItCannotWriteAndWritesNothing) {
       {"ColourNotHex", "DegitLitColor=#F8D27G", 2, "a colour is written #RRGGBB"},
       {"LoneQuoteInsideQuotes", "TapeSound=\"a\"b\"", 2, "must be doubled"},
       {"NotInCodePage932", "TapeSound=🚌.wav", 2, "code page 932 cannot hold"},
-      {"LoadWouldStop", "ScrollSpeed=0", 1,
+      {"Refused", "ScrollSpeed=0", 1,
        "nothing written:\nエラー Code:380\n内容:プロパティの値が不正です。(ScrollSpeed = 0)"},
   };
   for (const Case& c : cases) {
@@ -189,9 +192,9 @@ TEST_F(SettingsCommand, SampleSettingsAreWhatTheirScriptMakes) {
 
 TEST_F(SettingsCommand, RenderAppliesTheSettingsFile) {
   settings::SettingsFile file = Defaults();
-  file.SeiriPanel.SeiriNumAuto = 0;  // no ticket numbers
-  file.Degit.InfoRoute = 1;          // the route number in cell 84
-  file.Degit.InfoRouteCell = 83;
+  file.options.SeiriNumAuto = 0;  // no ticket numbers
+  file.options.InfoRoute = 1;     // the route number in cell 84
+  file.options.InfoRouteCell = 83;
   file.CtrlData.LateNightFare = 1;
   const ToolRun run =
       Faretool({"render", "--settings", Write("s.in4", file), "--data", SRM_SOURCE_DIR "/samples",
@@ -203,6 +206,68 @@ TEST_F(SettingsCommand, RenderAppliesTheSettingsFile) {
       {"render", "--data", SRM_SOURCE_DIR "/samples", "--route", "12", "--section", "1", "--json"});
   const QJsonObject plainJson = QJsonDocument::fromJson(plain.out.toUtf8()).object();
   EXPECT_NE(json["cells"].toArray()[0], plainJson["cells"].toArray()[0]);  // late-night doubled
+}
+
+// Every value the program refuses, through the tool and through the program's own load (render
+// --settings runs it): the same message, the refused item at its default, every other item kept.
+TEST_F(SettingsCommand, ARefusedValueKeepsEveryOtherSettingInTheToolAndTheProgram) {
+  struct Case {
+    const char* name;
+    void (*damage)(settings::SettingsFile&);
+    const char* message;
+    const char* defaultLine;  // the refused field as the tool prints what the program takes
+  };
+  const Case cases[] = {
+      {"SeiriNumStyle12", [](settings::SettingsFile& f) { f.options.SeiriNumStyle = 12; },
+       "エラー Code:380\n内容:プロパティの値が不正です。(SeiriNumStyle = 12)", "SeiriNumStyle = 0"},
+      {"CheckState3", [](settings::SettingsFile& f) { f.options.InfoStop = 3; },
+       "エラー Code:380\n内容:プロパティの値が不正です。(InfoStop = 3)", "InfoStop = 0"},
+      {"CheckStateMinus32768", [](settings::SettingsFile& f) { f.options.UseSeiriPrev = -32768; },
+       "(UseSeiriPrev = -32768)", "UseSeiriPrev = 0"},
+      {"CellIndex84", [](settings::SettingsFile& f) { f.options.InfoDataCell = 84; },
+       "(InfoDataCell = 84)", "InfoDataCell = 0"},
+      {"FontModeMinus2", [](settings::SettingsFile& f) { f.options.ChimeiFontMode = -2; },
+       "(ChimeiFontMode = -2)", "ChimeiFontMode = -1"},
+      {"ColumnIndex150", [](settings::SettingsFile& f) { f.options.StepSoundColumn = 150; },
+       "(StepSoundColumn = 150)", "StepSoundColumn = 0"},
+      {"ScrollSpeed0", [](settings::SettingsFile& f) { f.CtrlData.ScrollSpeed = 0; },
+       "エラー Code:380\n内容:プロパティの値が不正です。(ScrollSpeed = 0)", "ScrollSpeed = 1"},
+      {"ScrollWaitPast16Bits", [](settings::SettingsFile& f) { f.CtrlData.ScrollWait = 40000; },
+       "エラー Code:6\n内容:オーバーフローしました。(ScrollWait = 40000)", "ScrollWait = 0"},
+      {"LateNightFare3", [](settings::SettingsFile& f) { f.CtrlData.LateNightFare = 3; },
+       "(LateNightFare = 3)", "LateNightFare = 0"},
+  };
+  for (const Case& c : cases) {
+    settings::SettingsFile file = Defaults();
+    file.options.SeiriNumAuto = 0;
+    file.options.InfoRoute = 1;  // the route number in cell 84, which the program must keep
+    file.options.InfoRouteCell = 83;
+    file.options.ChimeiForeColor = 0x00123456;
+    c.damage(file);
+    const QString path = Write(QStringLiteral("%1.in4").arg(c.name), file);
+
+    const ToolRun print = Faretool({"settings", path});
+    EXPECT_EQ(print.exitCode, 1) << c.name;
+    EXPECT_TRUE(print.err.contains(QString::fromUtf8(c.message)))
+        << c.name << ": " << print.err.toStdString();
+    EXPECT_TRUE(print.out.contains(QStringLiteral("\n%1\n").arg(QString::fromUtf8(c.defaultLine))))
+        << c.name;
+    for (const char* kept :
+         {"SeiriNumAuto = 0", "InfoRoute = 1", "InfoRouteCell = 83", "ChimeiForeColor = #563412"}) {
+      EXPECT_TRUE(print.out.contains(QStringLiteral("\n%1\n").arg(QString::fromLatin1(kept))))
+          << c.name << ": " << kept;
+    }
+
+    const ToolRun render =
+        Faretool({"render", "--settings", path, "--data", SRM_SOURCE_DIR "/samples", "--route",
+                  "12", "--section", "1", "--json"});
+    EXPECT_EQ(render.exitCode, 0) << c.name << ": " << render.err.toStdString();
+    EXPECT_TRUE(render.err.contains(QString::fromUtf8(c.message)))
+        << c.name << ": " << render.err.toStdString();
+    EXPECT_EQ(render.err.count(QStringLiteral("エラー Code:")), 1) << c.name;
+    const QJsonObject json = QJsonDocument::fromJson(render.out.toUtf8()).object();
+    EXPECT_EQ(json["cells"].toArray()[83].toString().trimmed(), "12") << c.name;
+  }
 }
 
 TEST_F(SettingsCommand, PagesAreSixPictures) {

@@ -48,7 +48,7 @@ TEST(ImportCommand, SampleRouteFromFolderAndZipsGivesTheSameFiles) {
     if (i == 0) {
       EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
       for (const char* line :
-           {"route R21 (21 ソラミネ駅 - 岬口) as route number 21\n",
+           {"route R21 (21 ソラミネ駅 - 岬口) as route number 21, by the short name\n",
             "pattern: trip 21-0-0700, the most frequent pattern of direction 0 (1 of 2, run by 4 "
             "trips); other patterns: 1 in direction 0, 1 in direction 1\n",
             "headsign: 岬口\n", "stops: 10\n", "ticket numbers: 5\n",
@@ -73,7 +73,20 @@ TEST(ImportCommand, ListShowsRoutesPatternsAndFares) {
       "route_id\tshort name\tlong name\tdirection 0\tdirection 1\tfares\n"
       "R21\t21\tソラミネ駅 - 岬口\t6 trips, 2 patterns\t2 trips, 1 pattern\tyes\n"
       "R30\t30\tソラミネ駅 - 空港（国内線）, 北ニュータウン経由\t2 trips, 1 pattern\t1 trip, 1 "
-      "pattern\tyes\n");
+      "pattern\tyes\n"
+      "R40\tミ4\t北口 - 岬口\t0 trips, 0 patterns\t2 trips, 1 pattern\tyes\n");
+
+  const ToolRun json = Faretool({kSampleFolder, "--list", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  const QJsonArray routes = QJsonDocument::fromJson(json.out.toUtf8()).array();
+  ASSERT_EQ(routes.size(), 3);
+  EXPECT_EQ(routes[2].toObject(),
+            (QJsonObject{{"route_id", "R40"},
+                         {"short_name", "ミ4"},
+                         {"long_name", "北口 - 岬口"},
+                         {"direction_0", QJsonObject{{"trips", 0}, {"patterns", 0}}},
+                         {"direction_1", QJsonObject{{"trips", 2}, {"patterns", 1}}},
+                         {"fares", true}}));
 }
 
 TEST(ImportCommand, TheTripOptionTakesTheShortTurnAndItsHeadsign) {
@@ -137,17 +150,18 @@ TEST(ImportCommand, RefusalsWriteNothing) {
        {},
        {},
        "fare F1 (zone Z1 to zone Z1) has the price \"170円\", not a whole number"},
-      {"NameOutsideCodePage932",
+      {"StrictNameOutsideCodePage932",
        changed("stops.txt", "停留所2", "ソウル（서울）"),
        {},
-       {},
+       {"--strict"},
        "stop \"ソウル（서울）\" (stop_id S2) has a character that code page 932 cannot hold: "
-       "\"서\""},
-      {"HeadsignOutsideCodePage932",
+       "\"서\" (U+C11C)"},
+      {"StrictHeadsignOutsideCodePage932",
        changed("trips.txt", "終点", "𠮷野"),
        {},
-       {},
-       "the headsign \"𠮷野\" of trip t1 has a character that code page 932 cannot hold: \"𠮷\""},
+       {"--strict"},
+       "the headsign \"𠮷野\" of trip t1 has a character that code page 932 cannot hold: \"𠮷\" "
+       "(U+20BB7)"},
       {"UnknownRoute",
        OneTripFeed({"Z1", "Z2"}),
        {},
@@ -159,11 +173,12 @@ TEST(ImportCommand, RefusalsWriteNothing) {
        {},
        {"--direction", "1"},
        "route R has no trips with stop times in direction 1"},
-      {"ShortNameNotANumber",
-       changed("routes.txt", "R,7,", "R,7A,"),
+      {"ShortNameWithoutDigits",
+       changed("routes.txt", "R,7,", "R,急行,"),
        {},
        {},
-       "the short name \"7A\" of route R is not a route number; give one with --number"},
+       "the short name \"急行\" of route R gives no route number of its own; give one with "
+       "--number"},
       {"NumberOfSixDigits",
        OneTripFeed({"Z1", "Z2"}),
        {},
@@ -229,6 +244,104 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_NE(ReadBytes(dir.filePath("out/7tp.csv")), "mine");
   EXPECT_TRUE(forced.out.contains("fare pairs: none, the feed gives no fares (all 0)\n"));
   EXPECT_TRUE(forced.err.contains("warning: the feed gives no fares")) << forced.err.toStdString();
+}
+
+TEST(ImportCommand, AllWritesEveryRouteDirectionAndRoutesCsv) {
+  QTemporaryDir dir;
+  const ToolRun run =
+      Faretool({kSampleFolder, "--all", "--number-from", "50", "--out", dir.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(FilesIn(dir.path()),
+            (QStringList{"21.hy3", "21tp.csv", "21yomi.csv", "30.hy3", "30tp.csv", "30yomi.csv",
+                         "4.hy3", "4tp.csv", "4yomi.csv", "50.hy3", "50tp.csv", "50yomi.csv",
+                         "51.hy3", "51tp.csv", "51yomi.csv", "routes.csv"}));
+  EXPECT_EQ(ReadBytes(dir.filePath("routes.csv")),
+            QByteArray("number,route_id,direction_id,route_short_name,route_long_name,stops,"
+                       "tickets\r\n"
+                       "21,R21,0,21,ソラミネ駅 - 岬口,10,5\r\n"
+                       "50,R21,1,21,ソラミネ駅 - 岬口,10,5\r\n"
+                       "30,R30,0,30,\"ソラミネ駅 - 空港（国内線）, 北ニュータウン経由\",5,4\r\n"
+                       "51,R30,1,30,\"ソラミネ駅 - 空港（国内線）, 北ニュータウン経由\",5,4\r\n"
+                       "4,R40,1,ミ4,北口 - 岬口,4,3\r\n"));
+  for (const char* line :
+       {"route R40 direction 1 (ミ4 北口 - 岬口) as route number 4, by the digits of the short "
+        "name \"ミ4\": 4 stops, 3 ticket numbers\n",
+        "route R21 direction 1 (21 ソラミネ駅 - 岬口) as route number 50, by --number-from: 10 "
+        "stops, 5 ticket numbers\n",
+        "routes: 5 imported, 0 not imported\n"}) {
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << run.out.toStdString();
+  }
+  // Route 4: the pole 北口1番のりば shown as its station, 𠮷 as 〓, the disagreeing rules
+  // written by the first in the file.
+  fare::testing::FareRig rig;
+  QFile::copy(dir.filePath("4.hy3"), rig.folder.filePath("4.hy3"));
+  rig.SetRoute("4", "1");
+  ASSERT_EQ(rig.operation.dataIo().FareTable(1).StopName, "北口");
+  EXPECT_EQ(rig.operation.dataIo().FareTable(2).StopName, "〓野町");
+  EXPECT_EQ(rig.operation.dataIo().FareTable(2).Fare[0], 210);
+  EXPECT_TRUE(
+      run.err.contains("warning: fare rules disagree on route R40: 1 pair with more than "
+                       "one price, the first in the file written"))
+      << run.err.toStdString();
+
+  const ToolRun again = Faretool({kSampleFolder, "--all", "--out", dir.path()});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_TRUE(again.err.contains("already exist; nothing written (--force replaces it)"))
+      << again.err.toStdString();
+}
+
+TEST(ImportCommand, WarningsOfAKindAreOneLineUnlessVerbose) {
+  // Six zones and a single rule: fifteen pairs between zones have no fare.
+  auto files = OneTripFeed({"Z1", "Z2", "Z3", "Z4", "Z5", "Z6"});
+  files["fare_attributes.txt"] = "fare_id,price\nF1,100\n";
+  files["fare_rules.txt"] = "fare_id,origin_id,destination_id\nF1,Z1,Z1\n";
+  QTemporaryDir dir;
+  WriteFolder(dir.filePath("feed"), files);
+  const QStringList words{dir.filePath("feed"), "--route", "R", "--out", dir.path()};
+  const ToolRun run = Faretool(words);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(
+      "faretool import-gtfs: warning: no fare for a pair of zones, 0 written (15 times): from "
+      "zone Z1 to zone Z2 (ticket 1 to 2); from zone Z1 to zone Z3 (ticket 1 to 3); from zone "
+      "Z2 to zone Z3 (ticket 2 to 3); and 12 more (--verbose lists every one)\n"))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("warning: no reading (ja-Hrkt) in translations.txt (7 times)"))
+      << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 2);
+  EXPECT_TRUE(run.out.contains(
+      "fare pairs: 1 found, 15 missing, 5 paid in the zone of boarding without a rule (0)\n"))
+      << run.out.toStdString();
+
+  const ToolRun verbose = Faretool(words + QStringList{"--verbose", "--force"});
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.err.toStdString();
+  EXPECT_EQ(verbose.err.count("warning: no fare for a pair of zones, 0 written: "), 15);
+}
+
+// The national format's sample feed, a real operator's two loops that run one way each: every
+// pole is shown by its station where it has one, and each route is numbered by its short name.
+TEST(ImportCommand, TheNationalSampleFeedImportsWhole) {
+  QTemporaryDir dir;
+  const ToolRun run =
+      Faretool({QStringLiteral(NATIONAL_SAMPLE_FEED_DIR), "--all", "--out", dir.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("as route number 56, by the digits of the short name \"川56\""))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("as route number 57, by the digits of the short name \"川57\""));
+  const QByteArray routes = ReadBytes(dir.filePath("routes.csv"));
+  EXPECT_TRUE(routes.contains("56,25000-1,1,川56,矢向末吉橋循環,")) << routes.toStdString();
+  EXPECT_TRUE(routes.contains("57,21000-0,0,川57,末吉橋矢向循環,")) << routes.toStdString();
+
+  fare::testing::FareRig rig;
+  QFile::copy(dir.filePath("56.hy3"), rig.folder.filePath("56.hy3"));
+  rig.SetRoute("56", "1");
+  ASSERT_TRUE(rig.services.messages.isEmpty()) << rig.services.messages.join('\n').toStdString();
+  const int stops = rig.operation.route().StopCount;
+  EXPECT_EQ(rig.operation.dataIo().FareTable(1).StopName, "川崎駅西口");
+  EXPECT_EQ(rig.operation.dataIo().FareTable(1).Fare[0], 210);
+  EXPECT_EQ(rig.operation.dataIo().FareTable(stops).StopName, "川崎駅西口");
+  const sound::TapeFileContents tape = sound::ReadTapeFileAt(dir.filePath("56tp.csv"));
+  ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
+  EXPECT_EQ(tape.records.size(), stops);
 }
 
 TEST(ImportCommand, UsageFaultsExitTwo) {

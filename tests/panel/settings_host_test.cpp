@@ -111,7 +111,7 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   file.CtrlData.CtlTop = 200 * 15;
   file.CtrlData.ScrollSpeed = 500;
   file.Form = {40 * 15, 30 * 15};
-  file.Chimei.ChimeiFontMode = 1;
+  file.options.ChimeiFontMode = 1;
   file.CellFormat[9] = {1, 2, 3};
   QFile out(FilePath());
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -146,8 +146,8 @@ TEST_F(SettingsHostTest, ThePluginClearButtonEmptiesThePluginAndItsLists) {
 
 TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
-  file.SeiriPrev.UseSeiriPrev = 1;
-  file.SeiriPrev.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  file.options.UseSeiriPrev = 1;
+  file.options.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
   QFile out(FilePath());
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(settings::WriteSettingsFile(file));
@@ -156,7 +156,7 @@ TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_GT(host->dialog().TicketPage().List1->count(), 0);
-  EXPECT_EQ(simulator->options().SeiriPlgFile, file.SeiriPrev.SeiriPlgFile);
+  EXPECT_EQ(simulator->options().SeiriPlgFile, file.options.SeiriPlgFile);
 
   // The companies reach the control panel's list, and the start stop of a route draws a ticket.
   ticket::TicketPreview& preview = simulator->ticketPreview();

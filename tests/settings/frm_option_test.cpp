@@ -36,7 +36,7 @@ namespace settings {
 // Failures show the options as the file would store them.
 void PrintTo(const Options& options, std::ostream* os) {
   SettingsFile file;
-  StoreOptions(options, file);
+  file.options = options;
   *os << "\n" << DescribeSettingsFile(file).section(u'\n', 0, 80).toStdString();
 }
 }  // namespace settings
@@ -172,13 +172,13 @@ TEST_P(FrmOptionEnablingRule, FollowsItsControlWhoeverChangesIt) {
   expectState(false, "after off");
 
   // The restored settings run the same rule.
-  SettingsFile items;
+  Options items;
   dialog.GetOptionInfo(items);
-  items.SeiriPanel.SeiriNumAuto = 1;
-  items.SeiriPanel.PanelAssign = {0, -1};
-  items.Degit.InfoStop = items.Degit.InfoSeiri = items.Degit.InfoRoute = items.Degit.InfoData = 1;
-  items.SeiriPrev.UseSeiriPrev = 1;
-  ASSERT_FALSE(dialog.SetOptionInfo(items));
+  items.SeiriNumAuto = 1;
+  items.PanelAssign = settings::PanelAssignChoice::Individual;
+  items.InfoStop = items.InfoSeiri = items.InfoRoute = items.InfoData = 1;
+  items.UseSeiriPrev = 1;
+  dialog.SetOptionInfo(items);
   expectState(true, "after SetOptionInfo");
 }
 
@@ -349,17 +349,17 @@ TEST_P(FrmOptionSaveAndLoad, GivesTheChangedSettingBack) {
   ASSERT_NE(first.options(), defaults) << "the change did not reach the options";
 
   SettingsFile saved;
-  first.GetOptionInfo(saved);
+  first.GetOptionInfo(saved.options);
   const QByteArray bytes = settings::WriteSettingsFile(saved);
   SettingsFile read;
   ASSERT_TRUE(settings::ReadSettingsFile(bytes, read).complete);
 
   FrmOption second({}, QDate(2030, 1, 1));
   second.ApplyPanelDefaults();
-  ASSERT_FALSE(second.SetOptionInfo(read));
+  second.SetOptionInfo(read.options);
   EXPECT_EQ(second.options(), first.options());
   SettingsFile again;
-  second.GetOptionInfo(again);
+  second.GetOptionInfo(again.options);
   EXPECT_EQ(settings::WriteSettingsFile(again), bytes);
 }
 
@@ -482,69 +482,85 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(FrmOptionSetOptionInfo, StopsAtARefusedValueWithTheStepsBeforeItDone) {
-  FrmOption dialog({}, kToday);
-  SettingsFile items;
-  dialog.GetOptionInfo(items);
-  items.DataPath.FareDataDir = QStringLiteral("/fares");
-  items.SeiriPanel.SeiriNumAuto = 1;
-  items.SeiriPanel.SeiriNumColor[0] = 0x00000001;
-  items.SeiriPanel.SeiriNumStyle = 12;
-  items.SeiriPanel.SeiriNumZero = 1;
-  items.Degit.DegitBackColor = 0x00000002;
-  QStringList plugins;
-  dialog.SetPluginLoader([&](const QString& path) { plugins << path; });
-  const auto failure = dialog.SetOptionInfo(items);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->code, 380);
-  EXPECT_EQ(dialog.options().FareDataDir, "/fares");
-  EXPECT_EQ(dialog.options().SeiriNumAuto, 1);
-  EXPECT_EQ(dialog.options().SeiriNumColor[0], 1u);
-  EXPECT_EQ(dialog.options().SeiriNumStyle, 0);
-  EXPECT_EQ(dialog.options().SeiriNumZero, 0);
-  EXPECT_EQ(dialog.options().DegitBackColor, 0x00808080u);
-  EXPECT_TRUE(plugins.isEmpty());
-}
-
-TEST(FrmOptionSetOptionInfo, RunsTheBacklightActionAndLoadsThePluginLast) {
+// The dialog shows the live record each time it opens and writes it back only on "OK".
+TEST(FrmOptionBinding, ShowsTheRecordWhenOpenedAndWritesItOnOk) {
+  Options live = settings::DefaultOptions(kToday);
+  settings::CustColorBlock custColors{};
+  live.FareDataDir = QStringLiteral("/fares");
+  live.SeiriNumStyle = 5;
   FrmOption dialog({}, kToday);
   FakePanel panel;
-  panel.backlight = 1;
   dialog.SetPanel(&panel);
-  QStringList plugins;
-  dialog.SetPluginLoader([&](const QString& path) {
-    plugins << path;
-    EXPECT_EQ(dialog.options().SeiriFixedDate, "1999/09/09");
+  dialog.BindRecord(live, custColors);
+  QTimer::singleShot(0, &dialog, [&] {
+    EXPECT_EQ(Find<QLineEdit>(dialog, "Text2(0)")->text(), "/fares");
+    EXPECT_EQ(Find<QComboBox>(dialog, "Combo2")->currentIndex(), 5);
+    Find<QCheckBox>(dialog, "Check4")->click();
+    EXPECT_EQ(live.ChimeiFontBold, 0) << "the record changes only on OK";
+    Find<QPushButton>(dialog, "Command4")->click();
   });
-  SettingsFile items;
-  dialog.GetOptionInfo(items);
-  items.SeiriPrev.SeiriPlgFile = QStringLiteral("券.4SP");
-  items.SeiriPrev.SeiriFixedDate = QStringLiteral("1999/09/09");
-  ASSERT_FALSE(dialog.SetOptionInfo(items));
-  EXPECT_EQ(panel.calls, QStringList{"backlight 1"});
-  EXPECT_EQ(plugins, QStringList{"券.4SP"});
+  dialog.ShowModal();
+  EXPECT_EQ(live.ChimeiFontBold, 1);
+  EXPECT_EQ(live.FareDataDir, "/fares");
+  ASSERT_TRUE(panel.applied.has_value());
+  EXPECT_EQ(*panel.applied, live);
 }
 
-TEST(FrmOptionSetOptionInfo, GroupsStoredWithNoButtonOnAndGreyedChecksComeBackAsStored) {
+// "OK" names the first text the file cannot hold as it is and keeps the dialog open; nothing is
+// changed to "?" or cut short.
+TEST(FrmOptionBinding, OkFlagsATextTheFileCannotHoldWithItsField) {
+  struct Case {
+    const char* name;
+    const char* control;
+    QString text;
+    const char* expected;  // the start of the message
+  };
+  const Case cases[] = {
+      {"EmojiInASoundPath", "txtSelectSound(3)", QStringLiteral("/s/🚌.wav"),
+       "「放送前のサウンド」の「🚌」（4 文字目）"},
+      {"HangulInTheFareFolder", "Text2(0)", QStringLiteral("서울"),
+       "「運賃データ(*.hy3)のあるフォルダー」の「서」（1 文字目）"},
+      {"LongerThanTheFileHolds", "txtSeiriPlgDir", QString(40000, QChar(u'券')),
+       "「整理券プラグイン」の長すぎます"},
+  };
+  for (const Case& c : cases) {
+    Options live = settings::DefaultOptions(kToday);
+    settings::CustColorBlock custColors{};
+    settings::OptionChoosers choosers;
+    QStringList messages;
+    choosers.showMessage = [&](QWidget*, const QString& text) { messages << text; };
+    FrmOption dialog(choosers, kToday);
+    dialog.BindRecord(live, custColors);
+    dialog.show();
+    auto* edit = Find<QLineEdit>(dialog, QString::fromLatin1(c.control));
+    edit->setText(c.text);
+    EXPECT_EQ(edit->text(), c.text) << c.name << ": the box holds the whole text";
+    Find<QPushButton>(dialog, "Command4")->click();
+    ASSERT_EQ(messages.size(), 1) << c.name;
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.expected)))
+        << c.name << ": " << messages[0].toStdString();
+    EXPECT_TRUE(dialog.isVisible()) << c.name;
+    EXPECT_EQ(live, settings::DefaultOptions(kToday)) << c.name;
+  }
+}
+
+TEST(FrmOptionSetOptionInfo, GroupsWithNoButtonOnAndGreyedChecksComeBackAsTheyWere) {
   FrmOption dialog({}, kToday);
-  SettingsFile items;
+  Options items;
   dialog.GetOptionInfo(items);
-  items.SeiriPanel.PanelAssign = {0, 0};
-  items.Sound.StepSoundSync = {0, 0};
-  items.SeiriPrev.SeiriDateMode = {-1, 0, -1};  // the later one wins, as buttons set in turn
-  items.Chimei.ChimeiFontBold = 2;
-  ASSERT_FALSE(dialog.SetOptionInfo(items));
+  items.PanelAssign = settings::PanelAssignChoice::None;
+  items.StepSoundSync = settings::PlayModeChoice::None;
+  items.SeiriDateMode = settings::DateModeChoice::Fixed;
+  items.ChimeiFontBold = 2;
+  dialog.SetOptionInfo(items);
   EXPECT_EQ(dialog.options().PanelAssign, settings::PanelAssignChoice::None);
   EXPECT_FALSE(Find<QWidget>(dialog, "grpPicture(0)")->isHidden());
   EXPECT_EQ(dialog.options().StepSoundSync, settings::PlayModeChoice::None);
   EXPECT_EQ(dialog.options().SeiriDateMode, settings::DateModeChoice::Fixed);
   EXPECT_EQ(Find<QCheckBox>(dialog, "Check4")->checkState(), Qt::PartiallyChecked);
-  SettingsFile again;
+  Options again;
   dialog.GetOptionInfo(again);
-  EXPECT_EQ(again.SeiriPanel.PanelAssign, (settings::ChoicePair{0, 0}));
-  EXPECT_EQ(again.Sound.StepSoundSync, (settings::ChoicePair{0, 0}));
-  EXPECT_EQ(again.SeiriPrev.SeiriDateMode, (std::array<qint16, 3>{0, 0, -1}));
-  EXPECT_EQ(again.Chimei.ChimeiFontBold, 2);
+  EXPECT_EQ(again, items);
 }
 
 }  // namespace

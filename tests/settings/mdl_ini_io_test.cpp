@@ -8,19 +8,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include "fake_panel.h"
-#include "settings/frm_option.h"
+#include "support/small_disk.h"
 
 namespace {
 
 using settings::CellFormatEntry;
 using settings::ColorRef;
-using settings::FrmOption;
 using settings::MdlIniIo;
 using settings::SettingsFile;
 using settings_test::FakePanel;
@@ -59,13 +59,14 @@ struct FakeWindows : settings::IniWindowsPort {
   qint16 CtlEntryMode() const override { return entryMode; }
   void SetCtlEntryMode(qint16 m) override { entryMode = m; }
   qint16 PreviewOpen() const override { return preview; }
+  // The ">>" toggle and "深夜料金" box are on or off, as the real ones.
   void SetPreviewOpen(qint16 s) override {
-    preview = s;
+    preview = s == 1 ? 1 : 0;
     calls << QStringLiteral("preview");
   }
   qint16 LateNightFare() const override { return lateNight; }
   void SetLateNightFare(qint16 s) override {
-    lateNight = s;
+    lateNight = s == 1 ? 1 : 0;
     calls << QStringLiteral("lateNight");
   }
   void EntryFrameDoubleClick(qint16 frame) override {
@@ -76,6 +77,7 @@ struct FakeWindows : settings::IniWindowsPort {
     panel = p;
     calls << QStringLiteral("movePanel");
   }
+  void OptionsRestored(const settings::Options&) override { calls << QStringLiteral("restored"); }
 
   std::array<CellFormatEntry, 84> formats{};
   ColorRef cellBack = 0, clockBack = 0, chimeiBack = 0;
@@ -85,15 +87,13 @@ struct FakeWindows : settings::IniWindowsPort {
   QStringList calls;
 };
 
-// One program run: the dialog after the panel defaults, the windows, the file layer.
+// One program run: the live settings at their start-up values, the windows, the file layer.
 struct ProgramRun {
   explicit ProgramRun(const settings::SettingsLocation& location)
-      : dialog({}, QDate(2026, 12, 20)),
-        io(location, dialog, windows, panel, [this](const QString& text) { messages << text; }) {
-    dialog.ApplyPanelDefaults();
-    dialog.SetPanel(&panel);
-  }
-  FrmOption dialog;
+      : io(location, options, custColors, windows, panel,
+           [this](const QString& text) { messages << text; }) {}
+  settings::Options options = settings::DefaultOptions(QDate(2026, 12, 20));
+  settings::CustColorBlock custColors{};
   FakeWindows windows;
   FakePanel panel;
   QStringList messages;
@@ -145,9 +145,9 @@ TEST_F(MdlIniIoTest, FirstRunReadsNothingSaysNothingAndQuitWritesThe752ByteDefau
 TEST_F(MdlIniIoTest, SavedStateComesBackInTheNextRunInLoadOrder) {
   {
     ProgramRun first(Location());
-    first.dialog.findChild<QLineEdit*>("Text2(0)")->setText("/運賃");
-    first.dialog.findChild<QCheckBox*>("Check4")->click();
-    first.dialog.CustColors()[3] = 0x00123456;
+    first.options.FareDataDir = QStringLiteral("/運賃");
+    first.options.ChimeiFontBold = 1;
+    first.custColors[3] = 0x00123456;
     first.windows.formats[83] = {2, 3, 1};
     first.windows.ctl = {40, 60};
     first.windows.panel = {-10, 20};
@@ -161,9 +161,9 @@ TEST_F(MdlIniIoTest, SavedStateComesBackInTheNextRunInLoadOrder) {
   ProgramRun second(Location());
   second.io.LoadIni();
   EXPECT_TRUE(second.messages.isEmpty());
-  EXPECT_EQ(second.dialog.options().FareDataDir, "/運賃");
-  EXPECT_EQ(second.dialog.options().ChimeiFontBold, 1);
-  EXPECT_EQ(second.dialog.CustColors()[3], 0x00123456u);
+  EXPECT_EQ(second.options.FareDataDir, "/運賃");
+  EXPECT_EQ(second.options.ChimeiFontBold, 1);
+  EXPECT_EQ(second.custColors[3], 0x00123456u);
   EXPECT_EQ(second.windows.formats[83], (CellFormatEntry{2, 3, 1}));
   EXPECT_EQ(second.windows.ctl, QPoint(40, 60));
   EXPECT_EQ(second.windows.panel, QPoint(-10, 20));
@@ -174,6 +174,7 @@ TEST_F(MdlIniIoTest, SavedStateComesBackInTheNextRunInLoadOrder) {
   QStringList expected(84, QStringLiteral("cell"));
   expected << "clock"
            << "chimei"
+           << "restored"
            << "moveCtl"
            << "speed"
            << "wait"
@@ -186,13 +187,11 @@ TEST_F(MdlIniIoTest, SavedStateComesBackInTheNextRunInLoadOrder) {
   EXPECT_EQ(second.panel.applied->ChimeiFontBold, 1);
 }
 
-// A bad file, and how far the load gets: the last window step it reached, whether SetProp ran,
-// and the message's first line.
+// A bad file: the load always runs to its end (every window step, then SetProp); the message's
+// first line, or silence.
 struct BadFileCase {
   const char* name;
   QByteArray (*bytes)();
-  const char* lastWindowCall;  // empty: no window step at all
-  bool setPropRan;
   const char* message;  // empty: silent
 };
 
@@ -200,14 +199,14 @@ void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 QByteArray WithChange(void (*change)(SettingsFile&)) {
   SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 2), {0, 100, 0, 0, 0, 30, 45});
-  file.DataPath.FareDataDir = QStringLiteral("/from-file");
+  file.options.FareDataDir = QStringLiteral("/from-file");
   change(file);
   return settings::WriteSettingsFile(file);
 }
 
 class MdlIniIoBadFile : public MdlIniIoTest, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(MdlIniIoBadFile, EndsAsTheLoadSaysAndNeverCrashes) {
+TEST_P(MdlIniIoBadFile, RunsToItsEndAndShowsAtMostOneMessage) {
   const BadFileCase& c = GetParam();
   WriteProgramFile(c.bytes());
   ProgramRun run(Location());
@@ -220,61 +219,94 @@ TEST_P(MdlIniIoBadFile, EndsAsTheLoadSaysAndNeverCrashes) {
         << run.messages[0].toStdString();
     EXPECT_TRUE(run.messages[0].endsWith("\r\nモジュール:mdlIniIo.LoadIni()"));
   }
-  EXPECT_EQ(run.windows.calls.isEmpty() ? QString() : run.windows.calls.last(),
-            QString::fromLatin1(c.lastWindowCall));
-  EXPECT_EQ(run.panel.calls.contains("SetProp"), c.setPropRan);
+  ASSERT_FALSE(run.windows.calls.isEmpty());
+  EXPECT_EQ(run.windows.calls.last(), "movePanel");
+  EXPECT_EQ(run.panel.calls.last(), "SetProp");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MdlIniIoBadFile,
     ::testing::Values(
-        BadFileCase{"Empty", [] { return QByteArray(); }, "movePanel", true, ""},
+        BadFileCase{"Empty", [] { return QByteArray(); }, ""},
         BadFileCase{"ShorterThanTheLayout",
-                    [] { return WithChange([](SettingsFile&) {}).left(200); }, "movePanel", true,
-                    ""},
-        BadFileCase{"CutInsideAText", [] { return WithChange([](SettingsFile&) {}).left(6); },
-                    "movePanel", true, ""},
+                    [] { return WithChange([](SettingsFile&) {}).left(200); }, ""},
+        BadFileCase{"CutInsideAText", [] { return WithChange([](SettingsFile&) {}).left(6); }, ""},
         BadFileCase{
             "SeiriNumStyle12",
-            [] { return WithChange([](SettingsFile& f) { f.SeiriPanel.SeiriNumStyle = 12; }); },
-            "chimei", false,
+            [] { return WithChange([](SettingsFile& f) { f.options.SeiriNumStyle = 12; }); },
             "エラー Code:380\r\n内容:プロパティの値が不正です。(SeiriNumStyle = 12)"},
         BadFileCase{"ScrollSpeed0",
                     [] { return WithChange([](SettingsFile& f) { f.CtrlData.ScrollSpeed = 0; }); },
-                    "moveCtl", false, "エラー Code:380"},
+                    "エラー Code:380"},
         BadFileCase{
             "ScrollWaitPast16Bits",
             [] { return WithChange([](SettingsFile& f) { f.CtrlData.ScrollWait = 1 << 20; }); },
-            "speed", false, "エラー Code:6"},
-        BadFileCase{
-            "CheckState3",
-            [] { return WithChange([](SettingsFile& f) { f.SeiriPrev.UseSeiriPrev = 3; }); },
-            "chimei", false, "エラー Code:380"},
-        BadFileCase{
-            "LateNightCheckState3",
-            [] { return WithChange([](SettingsFile& f) { f.CtrlData.LateNightFare = 3; }); },
-            "preview", false, "エラー Code:380"},
+            "エラー Code:6"},
+        BadFileCase{"AnOptionAndAControlPanelValueShowTheFirst",
+                    [] {
+                      return WithChange([](SettingsFile& f) {
+                        f.CtrlData.LateNightFare = 3;
+                        f.options.UseSeiriPrev = 3;
+                      });
+                    },
+                    "エラー Code:380\r\n内容:プロパティの値が不正です。(UseSeiriPrev = 3)"},
         BadFileCase{"CellCount99",
-                    [] { return WithChange([](SettingsFile& f) { f.CellCount = 99; }); },
-                    "movePanel", true, ""},
+                    [] { return WithChange([](SettingsFile& f) { f.CellCount = 99; }); }, ""},
         BadFileCase{"EntryMode2",
                     [] { return WithChange([](SettingsFile& f) { f.CtrlData.CtlEntryMode = 2; }); },
-                    "movePanel", true, ""}),
+                    ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(MdlIniIoTest, ARefusedValueKeepsWhatWasAppliedBeforeIt) {
+// One bad byte loses nothing else: the refused value takes its start-up value, every other setting
+// of the file applies and is written back at the next quit.
+TEST_F(MdlIniIoTest, ARefusedValueTakesItsDefaultAndEveryOtherSettingIsKept) {
+  const QByteArray file = WithChange([](SettingsFile& f) {
+    f.options.SeiriNumStyle = 12;
+    f.options.InfoStop = 1;
+    f.options.ChimeiForeColor = 0x00123456;
+    f.options.TapeSound = QStringLiteral("chime.mp3");
+    f.options.SeiriPlgFile = QStringLiteral("券.4SP");
+    f.CtrlData.ScrollSpeed = 40;
+    f.CustColors[16] = 0x00ABCDEF;
+    f.CellFormat[83] = {1, 2, 1};
+  });
+  WriteProgramFile(file);
+  ProgramRun run(Location());
+  run.windows.ctl = {2, 3};
+  run.io.LoadIni();
+  ASSERT_EQ(run.messages.size(), 1);
+  EXPECT_TRUE(run.messages[0].contains("SeiriNumStyle = 12"));
+  EXPECT_EQ(run.options.SeiriNumStyle, 0);
+  EXPECT_EQ(run.options.InfoStop, 1);
+  EXPECT_EQ(run.options.ChimeiForeColor, 0x00123456u);
+  EXPECT_EQ(run.options.TapeSound, "chime.mp3");
+  EXPECT_EQ(run.windows.speed, 40);
+  EXPECT_EQ(run.panel.applied->ChimeiForeColor, 0x00123456u);
+
+  ASSERT_TRUE(run.io.SaveIni());
+  SettingsFile expected;
+  ASSERT_TRUE(settings::ReadSettingsFile(file, expected).complete);
+  expected.options.SeiriNumStyle = 0;
+  EXPECT_EQ(ReadFile(ProgramFile()), settings::WriteSettingsFile(expected));
+}
+
+// A greyed ">>" or "深夜料金" read from the file is shown off and written back greyed while the
+// user leaves it off; switched on, it is written as on.
+TEST_F(MdlIniIoTest, CheckState2OfTheControlPanelIsWrittenBackUnchanged) {
   WriteProgramFile(WithChange([](SettingsFile& f) {
-    f.Degit.InfoStop = 1;
-    f.Degit.InfoDataColumn = 150;  // one past the last column
-    f.Degit.InfoDataCell = 5;
+    f.CtrlData.PreviewOpen = 2;
+    f.CtrlData.LateNightFare = 2;
   }));
   ProgramRun run(Location());
   run.io.LoadIni();
-  ASSERT_EQ(run.messages.size(), 1);
-  EXPECT_EQ(run.dialog.options().FareDataDir, "/from-file");
-  EXPECT_EQ(run.dialog.options().InfoStop, 1);
-  EXPECT_EQ(run.dialog.options().InfoDataCell, 0);
-  EXPECT_EQ(run.windows.cellBack, 0x00808080u);
+  EXPECT_TRUE(run.messages.isEmpty());
+  EXPECT_EQ(run.windows.preview, 0);
+  run.windows.lateNight = 1;
+  ASSERT_TRUE(run.io.SaveIni());
+  SettingsFile written;
+  settings::ReadSettingsFile(ReadFile(ProgramFile()), written);
+  EXPECT_EQ(written.CtrlData.PreviewOpen, 2);
+  EXPECT_EQ(written.CtrlData.LateNightFare, 1);
 }
 
 TEST_F(MdlIniIoTest, AnEntryModeOtherThan0And1LeavesTheFramesAndIsWrittenBack) {
@@ -326,6 +358,28 @@ TEST_F(MdlIniIoTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(oldPath), "old settings");
 }
 
+// A full disk is said with its cause; the old file keeps every byte and no file appears elsewhere.
+TEST_F(MdlIniIoTest, AFullDiskShowsTheSaveMessageWithItsCauseAndKeepsTheOldFile) {
+  testsupport::SmallDisk disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "needs a small tmpfs, which only root can mount";
+  const QString oldPath = QDir(disk.Path()).filePath(QStringLiteral("SRM-84.in4"));
+  {
+    QFile old(oldPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old settings");
+  }
+  disk.Fill();
+  ProgramRun run({disk.Path(), dir.filePath(QStringLiteral("config")), QStringLiteral("SRM-84")});
+  EXPECT_FALSE(run.io.SaveIni());
+  ASSERT_EQ(run.messages.size(), 1);
+  EXPECT_TRUE(
+      run.messages[0].startsWith("エラー Code:61\r\n内容:ディスクの空き容量が不足しています。 ("))
+      << run.messages[0].toStdString();
+  EXPECT_TRUE(run.messages[0].contains(oldPath)) << run.messages[0].toStdString();
+  EXPECT_EQ(ReadFile(oldPath), "old settings");
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config/SRM-84.in4"))));
+}
+
 TEST_F(MdlIniIoTest, AnUnwritableProgramFolderSavesInTheConfigFolderWhichIsReadFirst) {
   settings::SettingsLocation location = Location();
   location.programDir = UnwritableFolder(dir);
@@ -333,7 +387,10 @@ TEST_F(MdlIniIoTest, AnUnwritableProgramFolderSavesInTheConfigFolderWhichIsReadF
     ProgramRun first(location);
     first.windows.speed = 1999;
     ASSERT_TRUE(first.io.SaveIni());
-    EXPECT_TRUE(first.messages.isEmpty());
+    // Once, the first time: where the settings now live.
+    ASSERT_EQ(first.messages.size(), 1);
+    EXPECT_EQ(first.messages[0],
+              settings::FallbackNotice(dir.filePath(QStringLiteral("config/SRM-84.in4"))));
   }
   const QString configFile = dir.filePath(QStringLiteral("config/SRM-84.in4"));
   EXPECT_EQ(ReadFile(configFile).size(), 752);
@@ -346,19 +403,20 @@ TEST_F(MdlIniIoTest, AnUnwritableProgramFolderSavesInTheConfigFolderWhichIsReadF
   second.io.LoadIni();
   EXPECT_EQ(second.windows.speed, 1999);
   second.windows.speed = 3;
-  ASSERT_TRUE(second.io.SaveIni());  // and written back there
+  ASSERT_TRUE(second.io.SaveIni());  // and written back there, without a word
+  EXPECT_TRUE(second.messages.isEmpty());
   EXPECT_EQ(qFromLittleEndian<qint32>(ReadFile(configFile).constData() + 150), 3);
 }
 
-TEST_F(MdlIniIoTest, TheToolsReaderRefusesWhatTheLoadWouldStopOn) {
-  WriteProgramFile(WithChange([](SettingsFile& f) { f.Chimei.ChimeiFontMode = 5; }));
+TEST_F(MdlIniIoTest, TheToolsReaderTakesTheFileAsTheLoadDoes) {
+  WriteProgramFile(WithChange([](SettingsFile& f) { f.options.ChimeiFontMode = 5; }));
   const auto refused = settings::LoadSettingsFileForTool(ProgramFile(), QDate(2026, 1, 1));
-  ASSERT_TRUE(refused.failure.has_value());
-  EXPECT_EQ(refused.failure->code, 380);
-  WriteProgramFile(WithChange([](SettingsFile&) {}));
-  const auto fine = settings::LoadSettingsFileForTool(ProgramFile(), QDate(2026, 1, 1));
-  EXPECT_FALSE(fine.failure.has_value());
-  EXPECT_EQ(fine.records.DataPath.FareDataDir, "/from-file");
+  EXPECT_FALSE(refused.failure.has_value());
+  ASSERT_EQ(refused.refused.size(), 1);
+  EXPECT_EQ(refused.refused[0].code, 380);
+  EXPECT_EQ(refused.refused[0].field, "ChimeiFontMode");
+  EXPECT_EQ(refused.records.options.ChimeiFontMode, -1);
+  EXPECT_EQ(refused.records.options.FareDataDir, "/from-file");
   EXPECT_EQ(settings::LoadSettingsFileForTool(ProgramFile() + "x", QDate()).failure->code, 53);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -71,8 +73,8 @@ TEST(SettingsFileLayout, DefaultFileIs752BytesWithEachItemWhereItBelongs) {
 
 TEST(SettingsFileLayout, TextsAreStoredAsCodePage932WithTheirByteCount) {
   SettingsFile file = Defaults();
-  file.DataPath.FareDataDir = QStringLiteral("運賃データ");  // five full-width characters
-  file.DataPath.TapeDataDir = QStringLiteral("tp");
+  file.options.FareDataDir = QStringLiteral("運賃データ");  // five full-width characters
+  file.options.TapeDataDir = QStringLiteral("tp");
   const QByteArray bytes = settings::WriteSettingsFile(file);
   EXPECT_EQ(Int16At(bytes, 0), 10);
   EXPECT_EQ(bytes.mid(2, 10), QByteArray("\x89\x5e\x92\xc0\x83\x66\x81\x5b\x83\x5e"));
@@ -84,30 +86,50 @@ TEST(SettingsFileLayout, TextsAreStoredAsCodePage932WithTheirByteCount) {
 // shows as a difference.
 SettingsFile EveryFieldChanged() {
   SettingsFile f = Defaults();
-  f.DataPath = {QStringLiteral("C:\\運賃"), QStringLiteral("D:\\放送")};
-  auto& p = f.SeiriPanel;
-  p.SeiriNumAuto = 0;
-  p.SeiriNumColor = {0x00010203, 0x00040506, 0x00070809};
-  p.SeiriNumStyle = 11;
-  p.SeiriNumZero = 1;
-  p.PanelAssign = {0, -1};
-  p.PanelSource = {{{0, -1}, {-1, 0}, {0, -1}}};
-  p.PanelFile = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("画像.jpg")};
-  f.Degit = {0x00112233, 0x00445566, 0x00778899, 1, 83, 1, 1, 2, 2, 3, 1, 149, 4};
-  f.Chimei = {0x00ABCDEF, 0x00FEDCBA, 4, 1};
-  auto& s = f.Sound;
-  s.RouteSetSound = QStringLiteral("系統.wav");
-  s.ResetSound = QStringLiteral("reset.mp3");
-  s.StepSoundByColumn = {0, -1};
-  s.StepSoundSync = {-1, 0};
-  s.StepSound = QStringLiteral("step.mid");
-  s.StepSoundColumn = 99;
-  s.StepSoundByValue = {QStringLiteral("1.wav"), QStringLiteral("2.wav"), QStringLiteral("3.wav")};
-  s.TapeSoundByFlag = {0, -1};
-  s.TapeSoundSync = {0, -1};
-  s.TapeSound = QStringLiteral("tape.wav");
-  s.TapeSoundByValue = {QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("c.wav")};
-  f.SeiriPrev = {1, QStringLiteral("券.4SP"), {0, 0, -1}, QStringLiteral("2001/02/03")};
+  settings::Options& o = f.options;
+  using settings::PanelSourceChoice;
+  o.FareDataDir = QStringLiteral("C:\\運賃");
+  o.TapeDataDir = QStringLiteral("D:\\放送");
+  o.SeiriNumAuto = 0;
+  o.SeiriNumColor = {0x00010203, 0x00040506, 0x00070809};
+  o.SeiriNumStyle = 11;
+  o.SeiriNumZero = 1;
+  o.PanelAssign = settings::PanelAssignChoice::Individual;
+  o.PanelSource = {PanelSourceChoice::UserPicture, PanelSourceChoice::BuiltIn,
+                   PanelSourceChoice::UserPicture};
+  o.PanelFile = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("画像.jpg")};
+  o.DegitBackColor = 0x00112233;
+  o.DegitUnlitColor = 0x00445566;
+  o.DegitLitColor = 0x00778899;
+  o.InfoStop = 1;
+  o.InfoStopCell = 83;
+  o.InfoStopFromZero = 1;
+  o.InfoSeiri = 1;
+  o.InfoSeiriCell = 2;
+  o.InfoRoute = 2;
+  o.InfoRouteCell = 3;
+  o.InfoData = 1;
+  o.InfoDataColumn = 149;
+  o.InfoDataCell = 4;
+  o.ChimeiBackColor = 0x00ABCDEF;
+  o.ChimeiForeColor = 0x00FEDCBA;
+  o.ChimeiFontMode = 4;
+  o.ChimeiFontBold = 1;
+  o.RouteSetSound = QStringLiteral("系統.wav");
+  o.ResetSound = QStringLiteral("reset.mp3");
+  o.StepSoundByColumn = settings::SoundSourceChoice::ByData;
+  o.StepSoundSync = settings::PlayModeChoice::Synchronous;
+  o.StepSound = QStringLiteral("step.mid");
+  o.StepSoundColumn = 99;
+  o.StepSoundByValue = {QStringLiteral("1.wav"), QStringLiteral("2.wav"), QStringLiteral("3.wav")};
+  o.TapeSoundByFlag = settings::SoundSourceChoice::ByData;
+  o.TapeSoundSync = settings::PlayModeChoice::Asynchronous;
+  o.TapeSound = QStringLiteral("tape.wav");
+  o.TapeSoundByValue = {QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("c.wav")};
+  o.UseSeiriPrev = 1;
+  o.SeiriPlgFile = QStringLiteral("券.4SP");
+  o.SeiriDateMode = settings::DateModeChoice::Fixed;
+  o.SeiriFixedDate = QStringLiteral("2001/02/03");
   f.CtrlData = {1, 2000, 3000, 1, 1, -120, 14400};
   f.Form = {-30, 45};
   for (int i = 0; i < settings::kCustColorSlots; ++i) f.CustColors[i] = 0x00010101u * i;
@@ -132,6 +154,7 @@ struct CutCase {
   const char* name;
   qsizetype keepBytes;  // below 0: counted from the end
   const char* firstMissing;
+  qsizetype offset;  // where that field starts; below 0: counted from the end
 };
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
@@ -148,6 +171,7 @@ TEST_P(SettingsFileCutShort, KeepsTheFieldsItLacks) {
       full.left(c.keepBytes < 0 ? full.size() + c.keepBytes : c.keepBytes), read);
   EXPECT_FALSE(result.complete);
   EXPECT_EQ(result.firstMissingField, QString::fromLatin1(c.firstMissing));
+  EXPECT_EQ(result.offset, c.offset < 0 ? full.size() + c.offset : c.offset);
 
   const QStringList got = settings::DescribeSettingsFile(read).split(u'\n');
   const QStringList changed = settings::DescribeSettingsFile(EveryFieldChanged()).split(u'\n');
@@ -163,13 +187,13 @@ TEST_P(SettingsFileCutShort, KeepsTheFieldsItLacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFileCutShort,
-    ::testing::Values(CutCase{"Empty", 0, "FareDataDir"},
-                      CutCase{"OneByteOfACount", 1, "FareDataDir"},
-                      CutCase{"InsideTheFirstText", 5, "FareDataDir"},
-                      CutCase{"InsideTheSecondText", 14, "TapeDataDir"},
-                      CutCase{"InsideTheDigitColours", 86, "DegitUnlitColor"},
-                      CutCase{"InsideTheControlPanelState", -604 + 3, "ScrollSpeed"},
-                      CutCase{"InsideTheCellFormats", -100, "CellFormat.68.ZeroMode"}),
+    ::testing::Values(CutCase{"Empty", 0, "FareDataDir", 0},
+                      CutCase{"OneByteOfACount", 1, "FareDataDir", 0},
+                      CutCase{"InsideTheFirstText", 5, "FareDataDir", 0},
+                      CutCase{"InsideTheSecondText", 14, "TapeDataDir", 9},
+                      CutCase{"InsideTheDigitColours", 86, "DegitUnlitColor", 84},
+                      CutCase{"InsideTheControlPanelState", -604 + 3, "ScrollSpeed", -602},
+                      CutCase{"InsideTheCellFormats", -100, "CellFormat.68.ZeroMode", -100}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SettingsFileRead, AnyCellCountReadsExactly84FormatsAndIsWrittenAs84Again) {
@@ -191,70 +215,119 @@ TEST(SettingsFileRead, RandomBytesNeverReadOutOfBounds) {
     for (char& b : bytes) b = static_cast<char>(random.bounded(256));
     SettingsFile read;
     settings::ReadSettingsFile(bytes, read);
-    settings::FindLoadStop(read);
+    settings::ReplaceRefusedValues(read, Defaults());
     settings::WriteSettingsFile(read);
   }
 }
 
-struct StopCase {
+// A stored choice field selects its button when not 0, and 0 clears the button if it was the
+// selected one, as the buttons are set in turn: the group's record and its bytes written back.
+TEST(SettingsFileRead, ChoiceFieldsSetTheirGroupButtonByButton) {
+  struct Case {
+    const char* name;
+    std::array<qint16, 3> stored;  // SeiriDateMode 0, 1, 2
+    settings::DateModeChoice read;
+    std::array<qint16, 3> written;
+  };
+  using settings::DateModeChoice;
+  const Case cases[] = {
+      {"OneSelected", {0, -1, 0}, DateModeChoice::RouteSetDate, {0, -1, 0}},
+      {"NoneSelected", {0, 0, 0}, DateModeChoice::None, {0, 0, 0}},
+      {"TheLaterOneWins", {-1, 0, -1}, DateModeChoice::Fixed, {0, 0, -1}},
+      {"AnyNonZeroSelects", {0, 0, 1}, DateModeChoice::Fixed, {0, 0, -1}},
+  };
+  const qsizetype at = 130;  // SeiriDateMode 0 in the default file
+  for (const Case& c : cases) {
+    QByteArray bytes = settings::WriteSettingsFile(Defaults());
+    for (int m = 0; m < 3; ++m) qToLittleEndian<qint16>(c.stored[m], bytes.data() + at + 2 * m);
+    SettingsFile read = Defaults();
+    ASSERT_TRUE(settings::ReadSettingsFile(bytes, read).complete) << c.name;
+    EXPECT_EQ(read.options.SeiriDateMode, c.read) << c.name;
+    const QByteArray again = settings::WriteSettingsFile(read);
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(Int16At(again, at + 2 * m), c.written[m]) << c.name;
+  }
+}
+
+struct RefusalCase {
   const char* name;
   void (*change)(SettingsFile&);
-  int code;  // 0: the load goes through
-  const char* description;
+  std::vector<std::pair<int, const char*>> refusals;  // code and description, in file order
 };
 
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-class SettingsFileLoadStop : public ::testing::TestWithParam<StopCase> {};
+class SettingsFileRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(SettingsFileLoadStop, StopsAtTheFirstRefusedValue) {
-  const StopCase& c = GetParam();
-  SettingsFile file = Defaults();
+// Each refused value goes back to its default and is named; every other field keeps the file's.
+TEST_P(SettingsFileRefusal, PutsTheRefusedValuesBackAndKeepsTheRest) {
+  const RefusalCase& c = GetParam();
+  SettingsFile file = EveryFieldChanged();
   c.change(file);
-  const auto failure = settings::FindLoadStop(file);
-  if (c.code == 0) {
-    EXPECT_FALSE(failure.has_value()) << failure->description.toStdString();
-    return;
+  const QStringList changed = settings::DescribeSettingsFile(file).split(u'\n');
+  const QList<settings::LoadFailure> refused = settings::ReplaceRefusedValues(file, Defaults());
+  ASSERT_EQ(refused.size(), qsizetype(c.refusals.size()));
+  const QStringList got = settings::DescribeSettingsFile(file).split(u'\n');
+  const QStringList defaults = settings::DescribeSettingsFile(Defaults()).split(u'\n');
+  for (qsizetype i = 0; i < refused.size(); ++i) {
+    EXPECT_EQ(refused[i].code, c.refusals[size_t(i)].first);
+    EXPECT_EQ(refused[i].description, QString::fromUtf8(c.refusals[size_t(i)].second));
   }
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->code, c.code);
-  EXPECT_EQ(failure->description, QString::fromUtf8(c.description));
+  for (qsizetype line = 0; line < got.size(); ++line) {
+    const QString name = got[line].section(QStringLiteral(" = "), 0, 0);
+    const bool wasRefused =
+        std::any_of(refused.begin(), refused.end(),
+                    [&](const settings::LoadFailure& f) { return f.field == name; });
+    EXPECT_EQ(got[line], wasRefused ? defaults[line] : changed[line]) << "line " << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, SettingsFileLoadStop,
-    ::testing::Values(
-        StopCase{"Defaults", [](SettingsFile&) {}, 0, ""},
-        StopCase{"GreyedCheckGoesThrough", [](SettingsFile& f) { f.Degit.InfoStop = 2; }, 0, ""},
-        StopCase{"NoFontSelectedGoesThrough", [](SettingsFile& f) { f.Chimei.ChimeiFontMode = -1; },
-                 0, ""},
-        StopCase{"EntryModeTwoGoesThrough", [](SettingsFile& f) { f.CtrlData.CtlEntryMode = 2; }, 0,
-                 ""},
-        StopCase{"SeiriNumStyle12", [](SettingsFile& f) { f.SeiriPanel.SeiriNumStyle = 12; }, 380,
-                 "プロパティの値が不正です。(SeiriNumStyle = 12)"},
-        StopCase{"CheckState3", [](SettingsFile& f) { f.Chimei.ChimeiFontBold = 3; }, 380,
-                 "プロパティの値が不正です。(ChimeiFontBold = 3)"},
-        StopCase{"CellIndex84", [](SettingsFile& f) { f.Degit.InfoRouteCell = 84; }, 380,
-                 "プロパティの値が不正です。(InfoRouteCell = 84)"},
-        StopCase{"ColumnIndexBelowNone", [](SettingsFile& f) { f.Sound.StepSoundColumn = -2; }, 380,
-                 "プロパティの値が不正です。(StepSoundColumn = -2)"},
-        StopCase{"ScrollSpeed0", [](SettingsFile& f) { f.CtrlData.ScrollSpeed = 0; }, 380,
-                 "プロパティの値が不正です。(ScrollSpeed = 0)"},
-        StopCase{"ScrollWaitPastItsBar", [](SettingsFile& f) { f.CtrlData.ScrollWait = 3001; }, 380,
-                 "プロパティの値が不正です。(ScrollWait = 3001)"},
-        StopCase{"ScrollSpeedPast16Bits", [](SettingsFile& f) { f.CtrlData.ScrollSpeed = 70000; },
-                 6, "オーバーフローしました。(ScrollSpeed = 70000)"},
-        StopCase{"FirstInLoadOrderWins",
-                 [](SettingsFile& f) {
-                   f.CtrlData.ScrollSpeed = 0;
-                   f.SeiriPrev.UseSeiriPrev = 7;
-                   f.SeiriPanel.SeiriNumZero = -1;
-                 },
-                 380, "プロパティの値が不正です。(SeiriNumZero = -1)"}),
+    Values, SettingsFileRefusal,
+    ::testing::Values(RefusalCase{"EveryFieldChangedIsTaken", [](SettingsFile&) {}, {}},
+                      RefusalCase{"NoFontSelectedIsTaken",
+                                  [](SettingsFile& f) { f.options.ChimeiFontMode = -1; },
+                                  {}},
+                      RefusalCase{"EntryModeTwoIsTaken",
+                                  [](SettingsFile& f) { f.CtrlData.CtlEntryMode = 2; },
+                                  {}},
+                      RefusalCase{"SeiriNumStyle12",
+                                  [](SettingsFile& f) { f.options.SeiriNumStyle = 12; },
+                                  {{380, "プロパティの値が不正です。(SeiriNumStyle = 12)"}}},
+                      RefusalCase{"CheckState3",
+                                  [](SettingsFile& f) { f.options.ChimeiFontBold = 3; },
+                                  {{380, "プロパティの値が不正です。(ChimeiFontBold = 3)"}}},
+                      RefusalCase{"CellIndex84",
+                                  [](SettingsFile& f) { f.options.InfoRouteCell = 84; },
+                                  {{380, "プロパティの値が不正です。(InfoRouteCell = 84)"}}},
+                      RefusalCase{"ColumnIndexBelowNone",
+                                  [](SettingsFile& f) { f.options.StepSoundColumn = -2; },
+                                  {{380, "プロパティの値が不正です。(StepSoundColumn = -2)"}}},
+                      RefusalCase{"ScrollSpeed0",
+                                  [](SettingsFile& f) { f.CtrlData.ScrollSpeed = 0; },
+                                  {{380, "プロパティの値が不正です。(ScrollSpeed = 0)"}}},
+                      RefusalCase{"ScrollWaitPastItsBar",
+                                  [](SettingsFile& f) { f.CtrlData.ScrollWait = 3001; },
+                                  {{380, "プロパティの値が不正です。(ScrollWait = 3001)"}}},
+                      RefusalCase{"ScrollSpeedPast16Bits",
+                                  [](SettingsFile& f) { f.CtrlData.ScrollSpeed = 70000; },
+                                  {{6, "オーバーフローしました。(ScrollSpeed = 70000)"}}},
+                      RefusalCase{"PreviewOpen3",
+                                  [](SettingsFile& f) { f.CtrlData.PreviewOpen = 3; },
+                                  {{380, "プロパティの値が不正です。(PreviewOpen = 3)"}}},
+                      RefusalCase{"SeveralInFileOrder",
+                                  [](SettingsFile& f) {
+                                    f.CtrlData.ScrollSpeed = 0;
+                                    f.options.UseSeiriPrev = 7;
+                                    f.options.SeiriNumZero = -1;
+                                  },
+                                  {{380, "プロパティの値が不正です。(SeiriNumZero = -1)"},
+                                   {380, "プロパティの値が不正です。(UseSeiriPrev = 7)"},
+                                   {380, "プロパティの値が不正です。(ScrollSpeed = 0)"}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SettingsFileMessages, CarryTheCodeTheDescriptionAndForTheLoadItsModule) {
-  const settings::LoadFailure failure{61, QStringLiteral("ディスクの空き容量が不足しています。")};
+  const settings::LoadFailure failure{
+      61, QStringLiteral("ディスクの空き容量が不足しています。"), {}};
   EXPECT_EQ(settings::SaveFailureMessage(failure),
             "エラー Code:61\r\n内容:ディスクの空き容量が不足しています。");
   EXPECT_EQ(
@@ -265,7 +338,7 @@ TEST(SettingsFileMessages, CarryTheCodeTheDescriptionAndForTheLoadItsModule) {
 
 TEST(SettingsFileDescribe, PrintsNamesInFileOrderTextsQuotedAndColoursAsRgb) {
   SettingsFile file = Defaults();
-  file.DataPath.FareDataDir = QStringLiteral("C:\\\"運賃\"");
+  file.options.FareDataDir = QStringLiteral("C:\\\"運賃\"");
   const QStringList lines = settings::DescribeSettingsFile(file).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_EQ(lines.size(), 2 + 17 + 13 + 4 + 19 + 6 + 7 + 2 + 17 + 1 + 84 * 3);
   EXPECT_EQ(lines[0], "FareDataDir = \"C:\\\"\"運賃\"\"\"");

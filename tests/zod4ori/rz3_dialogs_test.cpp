@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -116,6 +118,34 @@ TEST(Rz3ChooseColor, ConfirmSetsColourAndCustomSlotsCancelChangesNothing) {
   EXPECT_EQ(ZoD4Ori::Rz3ChooseColor(nullptr, color, block), 0);
   EXPECT_EQ(color, 0x00302010u);
   EXPECT_EQ(block, before);
+}
+
+// Opening the chooser and cancelling it, in a program of its own that then ends as the simulator
+// does, leaves no configuration file of Qt's in the user's configuration folder.
+TEST(Rz3ChooseColor, LeavesNoQtConfigurationFileBehind) {
+  if (qEnvironmentVariableIsSet("SRM_CHOOSER_CHILD")) {
+    ZoD4Ori::CustomColorBlock block{};
+    block[3] = 0x00123456;
+    quint32 color = 0;
+    WhenModal([](QDialog* dialog) { dialog->reject(); });
+    ZoD4Ori::Rz3ChooseColor(nullptr, color, block);
+    return;
+  }
+  QTemporaryDir config;
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+  environment.insert(QStringLiteral("HOME"), config.path());
+  environment.insert(QStringLiteral("SRM_CHOOSER_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=Rz3ChooseColor.LeavesNoQtConfigurationFileBehind")});
+  ASSERT_TRUE(child.waitForFinished(30000));
+  ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+  QDirIterator files(config.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  QStringList written;
+  while (files.hasNext()) written << files.next();
+  EXPECT_TRUE(written.isEmpty()) << written.join(u' ').toStdString();
 }
 
 }  // namespace

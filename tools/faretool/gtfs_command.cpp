@@ -1,6 +1,11 @@
-// faretool import-gtfs: a route of a GTFS-JP feed to a fare table and its announcement files.
+// faretool import-gtfs: routes of a GTFS-JP feed to fare tables and their announcement files.
 #include <QCommandLineParser>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
+#include <optional>
 
 #include "command_line.h"
 #include "commands.h"
@@ -13,10 +18,12 @@ namespace faretool {
 namespace {
 
 const QString kCommand = QStringLiteral("import-gtfs");
+// Examples of a kind of warning shown without --verbose.
+constexpr qsizetype kWarningExamples = 3;
 
 void Print(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 
-QString Plural(int count, const char* one, const char* many) {
+QString Plural(qsizetype count, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
@@ -25,10 +32,28 @@ QString DirectionSummary(int trips, int patterns) {
          Plural(patterns, "pattern", "patterns");
 }
 
-void PrintListing(const gtfs::Feed& feed) {
+void PrintListing(const gtfs::Feed& feed, bool json) {
+  const QList<gtfs::RouteListing> listings = gtfs::ListRoutes(feed);
+  if (json) {
+    QJsonArray routes;
+    for (const gtfs::RouteListing& listing : listings) {
+      QJsonObject route{{QStringLiteral("route_id"), listing.route.id},
+                        {QStringLiteral("short_name"), listing.route.shortName},
+                        {QStringLiteral("long_name"), listing.route.longName},
+                        {QStringLiteral("fares"), listing.hasFares}};
+      for (int d = 0; d < 2; ++d) {
+        route.insert(QStringLiteral("direction_%1").arg(d),
+                     QJsonObject{{QStringLiteral("trips"), listing.trips[d]},
+                                 {QStringLiteral("patterns"), listing.patterns[d]}});
+      }
+      routes.append(route);
+    }
+    Print(QString::fromUtf8(QJsonDocument(routes).toJson(QJsonDocument::Indented)));
+    return;
+  }
   QString out =
       QStringLiteral("route_id\tshort name\tlong name\tdirection 0\tdirection 1\tfares\n");
-  for (const gtfs::RouteListing& listing : gtfs::ListRoutes(feed)) {
+  for (const gtfs::RouteListing& listing : listings) {
     out += QStringList{listing.route.id,
                        listing.route.shortName,
                        listing.route.longName,
@@ -45,7 +70,7 @@ QString PatternSummary(const gtfs::ImportedRoute& route, bool named) {
   QString how = named ? QStringLiteral("the pattern of trip %1").arg(route.tripId)
                       : QStringLiteral("trip %1, the most frequent pattern").arg(route.tripId);
   return QStringLiteral(
-             "pattern: %1 of direction %2 (%3 of %4, run by %5); other patterns: %6 "
+             "pattern: %1 of direction %2%9 (%3 of %4, run by %5); other patterns: %6 "
              "in direction %2, %7 in direction %8\n")
       .arg(how)
       .arg(route.direction)
@@ -54,91 +79,258 @@ QString PatternSummary(const gtfs::ImportedRoute& route, bool named) {
       .arg(Plural(route.patternTrips, "trip", "trips"))
       .arg(route.directionPatterns - 1)
       .arg(route.oppositePatterns)
-      .arg(1 - route.direction);
+      .arg(1 - route.direction)
+      .arg(route.onlyDirection ? QStringLiteral(", the only direction the route runs in")
+                               : QString());
+}
+
+QString FareSummary(const gtfs::ImportedRoute& route) {
+  if (!route.feedHasFares) {
+    return QStringLiteral("fare pairs: none, the feed gives no fares (all 0)\n");
+  }
+  QString line = QStringLiteral("fare pairs: %1 found, %2 missing")
+                     .arg(route.farePairsFound)
+                     .arg(route.farePairsMissing);
+  if (route.farePairsWithinZone > 0) {
+    line += QStringLiteral(", %1 paid in the zone of boarding without a rule (0)")
+                .arg(route.farePairsWithinZone);
+  }
+  if (route.farePairsDisagreeing > 0) {
+    line += QStringLiteral(", %1 with disagreeing rules").arg(route.farePairsDisagreeing);
+  }
+  return line + QLatin1Char('\n');
+}
+
+// One line per kind of warning with its count and a few examples; every one with `verbose`.
+void PrintWarnings(const QList<gtfs::ImportWarning>& warnings, bool verbose) {
+  QStringList kinds;
+  QHash<QString, QList<const gtfs::ImportWarning*>> byKind;
+  for (const gtfs::ImportWarning& warning : warnings) {
+    if (!byKind.contains(warning.kind)) kinds << warning.kind;
+    byKind[warning.kind].append(&warning);
+  }
+  for (const QString& kind : kinds) {
+    const QList<const gtfs::ImportWarning*>& group = byKind[kind];
+    if (verbose || group.size() == 1) {
+      for (const gtfs::ImportWarning* warning : group) {
+        PrintCommandError(kCommand, QStringLiteral("warning: ") + warning->Text());
+      }
+      continue;
+    }
+    QStringList examples;
+    for (qsizetype i = 0; i < std::min(group.size(), kWarningExamples); ++i) {
+      examples << group[i]->detail;
+    }
+    QString line = QStringLiteral("warning: %1 (%2 times): %3")
+                       .arg(kind)
+                       .arg(group.size())
+                       .arg(examples.join(QStringLiteral("; ")));
+    if (group.size() > kWarningExamples) {
+      line += QStringLiteral("; and %1 more (--verbose lists every one)")
+                  .arg(group.size() - kWarningExamples);
+    }
+    PrintCommandError(kCommand, line);
+  }
+}
+
+void AddImportOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "Builds a fare table (N.hy3), its announcement file (Ntp.csv) and the readings of its\n"
+      "stop names (Nyomi.csv) from a route of a GTFS-JP feed (a zip file or a folder), or from\n"
+      "every route with --all. Ticket numbers follow the fare zones along the route's most\n"
+      "frequent stop pattern; poles are shown by the names of their stations."));
+  parser.addPositionalArgument(QStringLiteral("FEED"),
+                               QStringLiteral("The feed: a GTFS zip file or its folder."));
+  parser.addOptions({
+      {QStringLiteral("list"), QStringLiteral("Print the feed's routes; write nothing.")},
+      {QStringLiteral("json"), QStringLiteral("With --list: one JSON object per route.")},
+      {QStringLiteral("route"), QStringLiteral("The route_id to import."),
+       QStringLiteral("ROUTE_ID")},
+      {QStringLiteral("all"),
+       QStringLiteral("Import every route and direction with trips, and write routes.csv.")},
+      {QStringLiteral("direction"),
+       QStringLiteral("The direction_id whose patterns count (default: the only direction the "
+                      "route runs in, else 0)."),
+       QStringLiteral("0|1")},
+      {QStringLiteral("trip"), QStringLiteral("Use this trip's stop pattern and headsign."),
+       QStringLiteral("TRIP_ID")},
+      {QStringLiteral("number"),
+       QStringLiteral("The route number naming the files (default: from the short name)."),
+       QStringLiteral("N")},
+      {QStringLiteral("number-from"),
+       QStringLiteral("With --all: the first number for routes without one of their own (1)."),
+       QStringLiteral("N"), QStringLiteral("1")},
+      {QStringLiteral("pole-names"),
+       QStringLiteral("Show each pole's own stop_name, not its parent station's.")},
+      {QStringLiteral("fare-conflict"),
+       QStringLiteral("The price written when fare rules of one pair disagree (first)."),
+       QStringLiteral("first|lowest|highest"), QStringLiteral("first")},
+      {QStringLiteral("strict"),
+       QStringLiteral("Refuse a name that code page 932 cannot hold instead of writing 〓.")},
+      {QStringLiteral("verbose"), QStringLiteral("List every warning, not a few of each kind.")},
+      {QStringLiteral("out"), QStringLiteral("The folder to write into (default: here)."),
+       QStringLiteral("DIR"), QStringLiteral(".")},
+      {QStringLiteral("force"), QStringLiteral("Replace files that already exist.")},
+  });
+  parser.addHelpOption();
+}
+
+// The request's options shared by one route and --all; nullopt after printing what is wrong.
+std::optional<gtfs::ImportRequest> ReadRequest(const QCommandLineParser& parser) {
+  gtfs::ImportRequest request;
+  request.routeId = parser.value(QStringLiteral("route"));
+  request.tripId = parser.value(QStringLiteral("trip"));
+  request.poleNames = parser.isSet(QStringLiteral("pole-names"));
+  request.strict = parser.isSet(QStringLiteral("strict"));
+  const QString conflict = parser.value(QStringLiteral("fare-conflict"));
+  if (conflict == QLatin1String("lowest")) {
+    request.fareConflict = gtfs::FareConflictChoice::Lowest;
+  } else if (conflict == QLatin1String("highest")) {
+    request.fareConflict = gtfs::FareConflictChoice::Highest;
+  } else if (conflict != QLatin1String("first")) {
+    PrintCommandError(
+        kCommand,
+        QStringLiteral("--fare-conflict takes first, lowest or highest, not \"%1\"").arg(conflict));
+    return std::nullopt;
+  }
+  if (parser.isSet(QStringLiteral("direction"))) {
+    const QString direction = parser.value(QStringLiteral("direction"));
+    if (direction != QLatin1String("0") && direction != QLatin1String("1")) {
+      PrintCommandError(kCommand,
+                        QStringLiteral("--direction must be 0 or 1, not \"%1\" (see 'faretool "
+                                       "import-gtfs --help')")
+                            .arg(direction));
+      return std::nullopt;
+    }
+    request.direction = direction.toInt();
+  }
+  return request;
+}
+
+int ImportOne(const gtfs::Feed& feed, const gtfs::ImportRequest& request,
+              const QCommandLineParser& parser) {
+  const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, request);
+  const gtfs::RouteNumber number =
+      gtfs::RouteFileNumber(feed, route, parser.value(QStringLiteral("number")));
+  const QStringList written =
+      gtfs::WriteRouteFiles(route, parser.value(QStringLiteral("out")), number.number,
+                            parser.isSet(QStringLiteral("force")));
+
+  PrintWarnings(route.warnings, parser.isSet(QStringLiteral("verbose")));
+  QString out = QStringLiteral("route %1 (%2 %3) as route number %4, by %5\n")
+                    .arg(route.route.id, route.route.shortName, route.route.longName, number.number,
+                         number.rule);
+  out += PatternSummary(route, !request.tripId.isEmpty());
+  out += QStringLiteral("headsign: %1\n").arg(route.headsign);
+  out += QStringLiteral("stops: %1\n").arg(route.stops.size());
+  out += QStringLiteral("ticket numbers: %1\n").arg(route.ticketCount);
+  out += FareSummary(route);
+  out += QStringLiteral("readings: %1\n").arg(route.readings.size());
+  for (const QString& path : written) out += QStringLiteral("written: %1\n").arg(path);
+  Print(out);
+  return 0;
+}
+
+// Every route-direction: all are imported and numbered before anything is written.
+int ImportAll(const gtfs::Feed& feed, const gtfs::ImportRequest& options,
+              const QCommandLineParser& parser) {
+  const std::optional<int> numberFrom =
+      ParseBoundedIntOption(kCommand, QStringLiteral("number-from"),
+                            parser.value(QStringLiteral("number-from")), 1, 99999);
+  if (!numberFrom) return 2;
+  const QList<gtfs::NumberedRoute> numbered = gtfs::NumberAllRoutes(feed, *numberFrom);
+  const QString folder = parser.value(QStringLiteral("out"));
+  QList<gtfs::ImportedRoute> routes;
+  QList<gtfs::RouteNumber> numbers;
+  QStringList skipped;
+  for (const gtfs::NumberedRoute& entry : numbered) {
+    gtfs::ImportRequest request = options;
+    request.routeId = entry.route->id;
+    request.direction = entry.direction;
+    try {
+      routes.append(gtfs::ImportRoute(feed, request));
+      numbers.append(entry.number);
+    } catch (const gtfs::ImportFailure& failure) {
+      skipped << QStringLiteral("route %1 direction %2 not imported: %3")
+                     .arg(entry.route->id)
+                     .arg(entry.direction)
+                     .arg(failure.message());
+    }
+  }
+  QList<gtfs::RouteOutput> outputs;
+  QList<gtfs::RoutesCsvRow> rows;
+  QList<gtfs::ImportWarning> warnings;
+  QString out;
+  for (qsizetype i = 0; i < routes.size(); ++i) {
+    const gtfs::ImportedRoute& route = routes[i];
+    outputs += gtfs::RouteOutputs(route, folder, numbers[i].number);
+    rows.append({numbers[i].number, &route});
+    warnings += route.warnings;
+    out += QStringLiteral("route %1 direction %2 (%3 %4) as route number %5, by %6: %7, %8\n")
+               .arg(route.route.id)
+               .arg(route.direction)
+               .arg(route.route.shortName, route.route.longName, numbers[i].number, numbers[i].rule)
+               .arg(Plural(route.stops.size(), "stop", "stops"),
+                    Plural(route.ticketCount, "ticket number", "ticket numbers"));
+  }
+  if (!routes.isEmpty()) {
+    outputs.append({QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                        .filePath(QStringLiteral("routes.csv")),
+                    gtfs::RoutesCsv(rows)});
+    gtfs::WriteOutputs(outputs, parser.isSet(QStringLiteral("force")));
+  }
+  PrintWarnings(warnings, parser.isSet(QStringLiteral("verbose")));
+  for (const QString& line : skipped) PrintCommandError(kCommand, line);
+  out += QStringLiteral("routes: %1 imported, %2 not imported\n")
+             .arg(routes.size())
+             .arg(skipped.size());
+  out += QStringLiteral("written: %1 files and routes.csv\n").arg(outputs.size() - 1);
+  if (routes.isEmpty()) out = QStringLiteral("routes: none imported; nothing written\n");
+  Print(out);
+  return skipped.isEmpty() ? 0 : 1;
 }
 
 }  // namespace
 
 int RunImportGtfs(const QStringList& arguments) {
   const QString usage = QStringLiteral(
-      "Usage: faretool import-gtfs FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] "
-      "[--number N] [--out DIR] [--force] [--list]");
+      "Usage: faretool import-gtfs FEED (--route ROUTE_ID | --all | --list) [options]");
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Builds a fare table (N.hy3), its announcement file (Ntp.csv) and the readings of its\n"
-      "stop names (Nyomi.csv) from one route of a GTFS-JP feed, a zip file or a folder.\n"
-      "Ticket numbers follow the fare zones along the route's most frequent stop pattern."));
-  parser.addPositionalArgument(QStringLiteral("FEED"),
-                               QStringLiteral("The feed: a GTFS zip file or its folder."));
-  parser.addOptions({
-      {QStringLiteral("list"), QStringLiteral("Print the feed's routes; write nothing.")},
-      {QStringLiteral("route"), QStringLiteral("The route_id to import."),
-       QStringLiteral("ROUTE_ID")},
-      {QStringLiteral("direction"), QStringLiteral("The direction_id whose patterns count (0)."),
-       QStringLiteral("0|1"), QStringLiteral("0")},
-      {QStringLiteral("trip"), QStringLiteral("Use this trip's stop pattern and headsign."),
-       QStringLiteral("TRIP_ID")},
-      {QStringLiteral("number"),
-       QStringLiteral("The route number naming the files (default: the short name)."),
-       QStringLiteral("N")},
-      {QStringLiteral("out"), QStringLiteral("The folder to write into (default: here)."),
-       QStringLiteral("DIR"), QStringLiteral(".")},
-      {QStringLiteral("force"), QStringLiteral("Replace files that already exist.")},
-  });
-  parser.addHelpOption();
+  AddImportOptions(parser);
   if (const int code = ParseCommandWords(parser, kCommand, usage, arguments); code >= 0) {
     return code;
   }
   const bool list = parser.isSet(QStringLiteral("list"));
-  const QString direction = parser.value(QStringLiteral("direction"));
+  const bool all = parser.isSet(QStringLiteral("all"));
+  const bool route = !parser.value(QStringLiteral("route")).isEmpty();
   QString problem;
   if (parser.positionalArguments().size() != 1) {
     problem = usage;
-  } else if (!list && parser.value(QStringLiteral("route")).isEmpty()) {
-    problem = QStringLiteral("--route ROUTE_ID is required (--list shows the routes)");
-  } else if (direction != QLatin1String("0") && direction != QLatin1String("1")) {
-    problem = QStringLiteral("--direction must be 0 or 1, not \"%1\"").arg(direction);
+  } else if (int(list) + int(all) + int(route) != 1) {
+    problem = QStringLiteral("give one of --route ROUTE_ID, --all and --list");
+  } else if (all &&
+             (parser.isSet(QStringLiteral("number")) || parser.isSet(QStringLiteral("trip")) ||
+              parser.isSet(QStringLiteral("direction")))) {
+    problem = QStringLiteral(
+        "--all numbers and chooses every route itself; --number, --trip and "
+        "--direction are for one --route");
   }
   if (!problem.isEmpty()) {
     PrintCommandError(kCommand, problem + QStringLiteral(" (see 'faretool import-gtfs --help')"));
     return 2;
   }
+  const std::optional<gtfs::ImportRequest> request = ReadRequest(parser);
+  if (!request) return 2;
 
   try {
     const std::unique_ptr<gtfs::FeedSource> source =
         gtfs::OpenFeed(parser.positionalArguments().at(0));
     const gtfs::Feed feed = gtfs::LoadFeed(*source);
     if (list) {
-      PrintListing(feed);
+      PrintListing(feed, parser.isSet(QStringLiteral("json")));
       return 0;
     }
-    gtfs::ImportRequest request;
-    request.routeId = parser.value(QStringLiteral("route"));
-    request.direction = direction.toInt();
-    request.tripId = parser.value(QStringLiteral("trip"));
-    const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, request);
-    const QString number = gtfs::RouteFileNumber(route, parser.value(QStringLiteral("number")));
-    const QStringList written = gtfs::WriteRouteFiles(
-        route, parser.value(QStringLiteral("out")), number, parser.isSet(QStringLiteral("force")));
-
-    for (const QString& warning : route.warnings) {
-      PrintCommandError(kCommand, QStringLiteral("warning: ") + warning);
-    }
-    QString out = QStringLiteral("route %1 (%2 %3) as route number %4\n")
-                      .arg(route.route.id, route.route.shortName, route.route.longName, number);
-    out += PatternSummary(route, !request.tripId.isEmpty());
-    out += QStringLiteral("headsign: %1\n").arg(route.headsign);
-    out += QStringLiteral("stops: %1\n").arg(route.stops.size());
-    out += QStringLiteral("ticket numbers: %1\n").arg(route.ticketCount);
-    out += route.feedHasFares
-               ? QStringLiteral("fare pairs: %1 found, %2 missing\n")
-                     .arg(route.farePairsFound)
-                     .arg(route.farePairsMissing)
-               : QStringLiteral("fare pairs: none, the feed gives no fares (all 0)\n");
-    out += QStringLiteral("readings: %1\n").arg(route.readings.size());
-    for (const QString& path : written) out += QStringLiteral("written: %1\n").arg(path);
-    Print(out);
-    return 0;
+    return all ? ImportAll(feed, *request, parser) : ImportOne(feed, *request, parser);
   } catch (const gtfs::ImportFailure& failure) {
     PrintCommandError(kCommand, failure.message());
     return 1;

@@ -180,8 +180,11 @@ int RunRender(const QStringList& arguments) {
     panel::Simulator simulator(panel::SimulatorMode{true, false, &clock});
     std::unique_ptr<panel::SettingsHost> settingsHost;
     if (parser.isSet(settingsOption)) {
-      settingsHost = std::make_unique<panel::SettingsHost>(simulator, settings::SettingsLocation{},
-                                                           [](const QString& text) { Fail(text); });
+      settingsHost = std::make_unique<panel::SettingsHost>(
+          simulator, settings::SettingsLocation{}, [](const QString& text) {
+            // A message box's CR LF line ends, as plain lines on the terminal.
+            Fail(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+          });
       settingsHost->SetFileToLoad(settingsFile);
     }
     simulator.Start();

@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "command_line.h"
 #include "commands.h"
+#include "platform/file_write.h"
 #include "settings/frm_option.h"
 #include "settings/mdl_ini_io.h"
 #include "settings/settings_file.h"
@@ -21,14 +21,24 @@ namespace {
 
 void Fail(const QString& message) { PrintCommandError(QStringLiteral("settings"), message); }
 
+// The program's message for each refused value, one block each, with plain line ends.
+QString RefusalLines(const QList<settings::LoadFailure>& refused) {
+  QStringList lines;
+  for (const settings::LoadFailure& failure : refused) {
+    lines << settings::LoadFailureMessage(failure).replace(QStringLiteral("\r\n"),
+                                                           QStringLiteral("\n"));
+  }
+  return lines.join(u'\n');
+}
+
 // The default file: with a plugin, the ticket preview switched on and drawing with it; then the
 // fields of `assignments` ("Name=Value", as the print shows them) set over it. Nothing is written
 // for a wrong assignment or for values the program's load refuses.
 int WriteDefault(const QString& path, const QString& ticketPlugin, const QStringList& assignments) {
   settings::SettingsFile records = settings::DefaultSettingsFile(QDate::currentDate());
   if (!ticketPlugin.isEmpty()) {
-    records.SeiriPrev.UseSeiriPrev = settings::kCheckOn;
-    records.SeiriPrev.SeiriPlgFile = ticketPlugin;
+    records.options.UseSeiriPrev = settings::kCheckOn;
+    records.options.SeiriPlgFile = ticketPlugin;
   }
   for (const QString& assignment : assignments) {
     const qsizetype equals = assignment.indexOf(u'=');
@@ -42,16 +52,17 @@ int WriteDefault(const QString& path, const QString& ticketPlugin, const QString
       return 2;
     }
   }
-  if (const auto failure = settings::FindLoadStop(records)) {
-    Fail(QStringLiteral("the program's load would stop on these values, nothing written:\n") +
-         settings::LoadFailureMessage(*failure).replace(QStringLiteral("\r\n"),
-                                                        QStringLiteral("\n")));
+  settings::SettingsFile checked = records;
+  if (const QList<settings::LoadFailure> refused = settings::ReplaceRefusedValues(
+          checked, settings::DefaultSettingsFile(QDate::currentDate()));
+      !refused.isEmpty()) {
+    Fail(QStringLiteral("the program refuses these values, nothing written:\n") +
+         RefusalLines(refused));
     return 1;
   }
   const QByteArray bytes = settings::WriteSettingsFile(records);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Fail(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) {
+    Fail(QStringLiteral("cannot write: %1").arg(error->ToText()));
     return 1;
   }
   return 0;
@@ -64,15 +75,22 @@ int Print(const QString& path) {
     Fail(QStringLiteral("'%1' is not a file").arg(path));
     return 1;
   }
+  if (load.failure) {
+    Fail(settings::LoadFailureMessage(*load.failure)
+             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return 1;
+  }
   std::fputs(settings::DescribeSettingsFile(load.records).toUtf8().constData(), stdout);
   if (!load.read.complete) {
-    Fail(QStringLiteral("the file ends before %1; it and the fields after it keep their defaults")
-             .arg(load.read.firstMissingField));
+    Fail(QStringLiteral("the file ends before %1 (byte %2); it and the fields after it keep their "
+                        "defaults")
+             .arg(load.read.firstMissingField)
+             .arg(load.read.offset));
   }
-  if (load.failure) {
-    Fail(QStringLiteral("the program's load stops on this file:\n") +
-         settings::LoadFailureMessage(*load.failure)
-             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  if (!load.refused.isEmpty()) {
+    Fail(QStringLiteral("the program refuses these values and takes their defaults, as printed; "
+                        "every other field is kept:\n") +
+         RefusalLines(load.refused));
     return 1;
   }
   return 0;
@@ -86,7 +104,7 @@ int WritePages(const QString& folder) {
     return 1;
   }
   settings::FrmOption dialog({}, QDate(2026, 4, 1));
-  dialog.ApplyPanelDefaults();
+  dialog.SetOptionInfo(settings::DefaultOptions(QDate(2026, 4, 1)));
   dialog.findChild<QRadioButton*>(QStringLiteral("Option3(1)"))->click();
   dialog.findChild<QCheckBox*>(QStringLiteral("chkUseSeiriPrev"))->click();
   dialog.adjustSize();

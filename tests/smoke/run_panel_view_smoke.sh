@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The panel window on a real desktop (openbox on a virtual X server): the saved full screen fills
+# the screen, Esc gives back the window at its saved zoom, Ctrl+H hides the control panel, and the
+# route is then typed and stepped from the panel window alone.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/SRM-84"
+printf 'PanelZoom=1.5\nFullScreen=1\n' > "$work/SRM-84.conf"
+export XDG_CONFIG_HOME="$work/config"
+export work
+cd "$2" || exit 1
+unset QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
+  set -u
+  exe=$work/SRM-84
+  fail() { echo "panel view smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
+  window() {
+    for _ in $(seq 1 50); do
+      id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+      [ -n "$id" ] && { echo "$id"; return 0; }
+      sleep 0.2
+    done
+    return 1
+  }
+  size() { xwininfo -id "$1" | awk "/Width:/{w=\$NF} /Height:/{h=\$NF} END{print w, h}"; }
+  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+  if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & sleep 0.5; fi
+
+  "$exe" & pid=$!
+  ctl=$(window "集中操作盤") || fail "the control panel did not appear"
+  panel=$(window "ソラミネ - 型番:SRM-84") || fail "the panel window did not appear"
+  sleep 1
+  [ "$(size "$panel")" = "1600 900" ] || fail "full screen is $(size "$panel")"
+  xdotool windowactivate --sync "$panel" 2>/dev/null; sleep 0.3
+  key Escape
+  [ "$(size "$panel")" = "1407 426" ] || fail "the window at 1.5 is $(size "$panel")"
+  # The keypad frame in front while the control panel is still there.
+  xdotool mousemove --window "$ctl" 110 28 click --repeat 2 --delay 80 1; sleep 0.5
+  xdotool windowactivate --sync "$panel" 2>/dev/null; sleep 0.3
+  key ctrl+h
+  xdotool search --onlyvisible --name "^集中操作盤\$" >/dev/null && fail "the control panel stays"
+  xwd -silent -id "$panel" > "$work/before.xwd"
+  key F1; key 1; key 2; key F2; key 1; key Return
+  sleep 4   # the lamp test
+  key Right; key Right
+  sleep 1
+  xwd -silent -id "$panel" > "$work/after.xwd"
+  cmp -s "$work/before.xwd" "$work/after.xwd" && fail "the keys did not reach the control panel"
+  grep -q "PanelZoom=1.5" "$work/SRM-84.conf" && grep -q "FullScreen=0" "$work/SRM-84.conf" ||
+    fail "the choice was not saved: $(cat "$work/SRM-84.conf")"
+  echo "full screen, zoom, hidden control panel and its keys from the panel window"
+  kill "$pid"
+  exit 0'
