@@ -21,10 +21,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = education ] || fail "Section: $(field Section)"
 [[ $(field Maintainer) == *\<*@*\> ]] || fail "Maintainer: $(field Maintainer)"
-# What the programs load: Qt (its X11 plugin included), GStreamer with its decoders and outputs, the MIDI
+# What the programs load: Qt (its X11 plugin included) and its Japanese texts, GStreamer with its decoders and outputs, the MIDI
 # soundfont, espeak-ng and its data, MeCab and its dictionary, the fonts, libzint and libzip.
 depends=$(field Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libgstreamer1.0-0 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n libgstreamer1.0-0 \
   libgstreamer-plugins-base1.0-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
   gstreamer1.0-plugins-bad gstreamer1.0-alsa timgm6mb-soundfont libespeak-ng1 espeak-ng-data \
   libmecab2 mecab-ipadic-utf8 xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho \
