@@ -20,6 +20,8 @@ run_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   gstreamer1.0-alsa gstreamer1.0-pulseaudio
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
+  # Qt's own texts (standard buttons, choosers) in Japanese
+  qt6-translations-l10n
 )
 
 # On top for the tests, CI and the sample makers.
@@ -35,6 +37,8 @@ test_packages=(
   dpkg-dev appstream desktop-file-utils
   # a session bus of their own for the outside-control tests (dbus-run-session)
   dbus
+  # a real window manager for the smoke tests of the windows
+  openbox
 )
 
 packages=("${run_packages[@]}")

@@ -11,6 +11,7 @@
 #include "panel_window.h"
 #include "simulator.h"
 #include "ticket/ticket_preview.h"
+#include "window_placement.h"
 
 namespace panel {
 
@@ -120,8 +121,11 @@ void SettingsHost::SetChimeiColors(settings::ColorRef back, settings::ColorRef f
   strip.SetForeColor(fore);
 }
 
-QPoint SettingsHost::ControlPanelPosition() const { return sim_.controlPanel().pos(); }
-void SettingsHost::MoveControlPanel(const QPoint& topLeft) { sim_.controlPanel().move(topLeft); }
+// The windows' positions are their frames' corners, read and set alike.
+QPoint SettingsHost::ControlPanelPosition() const { return FrameCorner(sim_.controlPanel()); }
+void SettingsHost::MoveControlPanel(const QPoint& topLeft) {
+  PlaceFrame(sim_.controlPanel(), topLeft);
+}
 
 qint16 SettingsHost::ScrollSpeedBar() const {
   return static_cast<qint16>(sim_.controlPanelLogic().state().speed);
@@ -156,7 +160,7 @@ void SettingsHost::SetLateNightFare(qint16 state) {
   sim_.controlPanelLogic().SetLateNightFare(state == settings::kCheckOn);
 }
 
-QPoint SettingsHost::PanelPosition() const { return sim_.panelWindow().pos(); }
-void SettingsHost::MovePanel(const QPoint& topLeft) { sim_.panelWindow().move(topLeft); }
+QPoint SettingsHost::PanelPosition() const { return FrameCorner(sim_.panelWindow()); }
+void SettingsHost::MovePanel(const QPoint& topLeft) { PlaceFrame(sim_.panelWindow(), topLeft); }
 
 }  // namespace panel

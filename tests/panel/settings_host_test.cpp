@@ -6,10 +6,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -121,7 +123,10 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(simulator->controlPanel().pos(), QPoint(300, 200));
-  EXPECT_EQ(simulator->panelWindow().pos(), QPoint(40, 30));
+  // The panel window is wider than the offscreen screen: it keeps its top and the screen's left.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(simulator->panelWindow().pos(),
+            QPoint(screen.width() >= 938 + 40 ? 40 : screen.left(), 30));
   EXPECT_EQ(simulator->controlPanelLogic().state().speed, 500);
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
   EXPECT_EQ(simulator->options().ChimeiFontMode, 1);

@@ -74,8 +74,7 @@ int RunSpeak(const QStringList& arguments) {
     const sound::TapeFileContents tape =
         sound::ReadTapeFileAt(parser.value(QStringLiteral("tape")));
     if (!tape.ok()) {
-      Fail(tape.errorLine ? QStringLiteral("line %1: %2").arg(tape.errorLine).arg(tape.error)
-                          : tape.error);
+      Fail(tape.ErrorText());
       return 1;
     }
     for (const sound::TapeRecord& record : tape.records) texts << record.text;
@@ -89,8 +88,7 @@ int RunSpeak(const QStringList& arguments) {
     const sound::ReadingFileContents file =
         sound::ReadReadingFileAt(parser.value(QStringLiteral("readings")));
     if (!file.ok()) {
-      Fail(file.errorLine ? QStringLiteral("line %1: %2").arg(file.errorLine).arg(file.error)
-                          : file.error);
+      Fail(file.ErrorText());
       return 1;
     }
     readings = file.overrides;
