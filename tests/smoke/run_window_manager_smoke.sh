@@ -3,6 +3,8 @@
 # cycles leave both saved positions as they were; a double-click on a fare cell opens its format
 # dialog; a drag from the background moves the panel and one from a cell does not; "表示消去"
 # during the lamp test leaves the strip empty; "はい" during the lamp test ends the process.
+# With SRM_PICTURES set to a folder, it also saves the quit question and a colour chooser, in
+# Qt's Japanese, as PNG pictures there.
 set -u
 exe=$1 samples=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,9 +13,11 @@ trap 'rm -rf "$work"' EXIT
 # The settings file is written beside the program, so the program runs from a folder of its own.
 cp "$exe" "$work/SRM-84"
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
+pictures=${SRM_PICTURES:-}
+if [ -n "$pictures" ]; then pictures=$(cd "$pictures" && pwd) || exit 1; fi
 cd "$samples" || exit 1
 unset QT_QPA_PLATFORM
-export here work
+export here work pictures
 timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   program=$work/SRM-84 settings=$work/SRM-84.in4
@@ -61,6 +65,7 @@ timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   quit() {
     python3 "$here/close_window.py" "$1" || fail "cannot ask the window to close"
     question=$(window "ソラミネの終了確認") || fail "no quit question"
+    [ -n "$pictures" ] && sleep 0.5 && picture "$question" quit-question.png
     xdotool windowactivate --sync "$question" 2>/dev/null; sleep 0.2
     xdotool key --clearmodifiers Return
     for _ in $(seq "$2"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -69,8 +74,35 @@ timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     pid=
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
   }
+  picture() {  # saves the window $1 as the PNG picture $2 in the pictures folder
+    xwd -silent -id "$1" > "$work/picture.xwd" &&
+      python3 "$here/xwd_to_png.py" "$work/picture.xwd" "$pictures/$2" || fail "no picture $2"
+  }
   positions() { od -An -t d4 -j 162 -N 16 "$settings" | tr -s " " | sed "s/^ //"; }
   keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done; }
+
+  # The colour chooser of the options dialog'"'"'s digit page (its background colour swatch).
+  if [ -n "$pictures" ]; then
+    start
+    xdotool mousemove --window "$ctl" 258 160 click 1
+    options=$(window "オプション") || fail "no options dialog"
+    sleep 0.5
+    xdotool mousemove --window "$options" 62 152 click 1; sleep 0.3
+    xdotool mousemove --window "$options" 280 64 click 1
+    chooser=
+    for _ in $(seq 50); do
+      for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        case "$w" in "$ctl" | "$panel" | "$options") ;; *) chooser=$w ;; esac
+      done
+      [ -n "$chooser" ] && break
+      sleep 0.1
+    done
+    [ -n "$chooser" ] || fail "no colour chooser"
+    sleep 1
+    picture "$chooser" colour-chooser.png
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=
+    rm -f "$settings"
+  fi
 
   # Five start-quit cycles; the first run has no settings and places the control panel at the
   # bottom-right with its whole frame on the screen.
