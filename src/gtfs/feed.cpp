@@ -7,6 +7,7 @@
 
 #include "feed_csv.h"
 #include "import_failure.h"
+#include "platform/whole_number.h"
 
 namespace gtfs {
 namespace {
@@ -132,9 +133,9 @@ void ReadStopTimes(FeedSource& source, Feed& feed, const QHash<QByteArray, qsize
       throw AtLine(table, r,
                    QStringLiteral("stop_id %1 is not in stops.txt").arg(QString::fromUtf8(stop)));
     }
-    bool ok = false;
-    const qint64 order = table.Field(r, sequence).toLongLong(&ok);
-    if (!ok || order < 0) {
+    const std::optional<qint64> read = platform::ReadWholeNumber(table.Field(r, sequence));
+    const qint64 order = read.value_or(-1);
+    if (order < 0) {
       throw AtLine(table, r,
                    QStringLiteral("stop_sequence \"%1\" is not a whole number of 0 or more")
                        .arg(table.Text(r, sequence)));
