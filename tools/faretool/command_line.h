@@ -1,7 +1,9 @@
 // Parsing and error lines shared by the faretool subcommands.
 #pragma once
 
+#include <QByteArray>
 #include <QCommandLineParser>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,9 +11,14 @@
 namespace faretool {
 
 // Parses the words after "faretool COMMAND"; --help prints the help with `usage` as its first line.
-// Returns -1 when the command goes on, else its exit code (0 after --help, 2 after a parse error).
+// Returns -1 when the command goes on, else its exit code (0 after --help, 2 after a parse error;
+// an unknown option's error suggests the closest known one).
 int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
                       const QStringList& words);
+
+// The candidate closest to a mistyped `word`, when it is close enough to be what was meant; else
+// empty.
+QString ClosestWord(const QString& word, const QStringList& candidates);
 
 // The character of `text` that starts at `index`, both halves of a surrogate pair included, with
 // its code point: "🚌" (U+1F68C).
@@ -31,6 +38,13 @@ std::optional<int> ParseBoundedIntOption(const QString& command, const QString& 
 
 // A panel scale: 1 to 4 in steps of a half ("1", "1.5", "2" ... "4").
 std::optional<double> ReadPanelScale(const QString& text);
+
+// Writes an output file through the platform's writer, or to standard output when `path` is "-";
+// false after printing "faretool COMMAND: PATH: why".
+bool WriteOutputFile(const QString& command, const QString& path, const QByteArray& bytes);
+
+// The image as PNG bytes.
+QByteArray PngBytes(const QImage& image);
 
 // The range of the 16-bit options.
 inline constexpr int kInt16Min = -32768;
