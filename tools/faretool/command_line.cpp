@@ -11,6 +11,31 @@
 
 namespace faretool {
 
+bool WriteCommandOutput(const QString& command, const QString& path, const QByteArray& bytes) {
+  if (path == QLatin1String("-")) {
+    const auto size = static_cast<size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+      PrintCommandError(command,
+                        QStringLiteral("standard output: the output could not be written"));
+      return false;
+    }
+    return true;
+  }
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) {
+    PrintCommandError(command, error->ToText());
+    return false;
+  }
+  return true;
+}
+
+QByteArray PngBytes(QImage image) {
+  image.setDevicePixelRatio(1.0);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return buffer.data();
+}
+
 void PrintCommandError(const QString& command, const QString& message) {
   std::fprintf(stderr, "faretool %s: %s\n", command.toUtf8().constData(),
                message.toUtf8().constData());
@@ -106,31 +131,6 @@ int ParseCommandWords(QCommandLineParser& parser, const QString& command, const 
     return 0;
   }
   return -1;
-}
-
-bool WriteOutputFile(const QString& command, const QString& path, const QByteArray& bytes) {
-  if (path == QLatin1String("-")) {
-    const auto size = static_cast<size_t>(bytes.size());
-    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
-      PrintCommandError(command,
-                        QStringLiteral("standard output: the output could not be written"));
-      return false;
-    }
-    return true;
-  }
-  if (const std::optional<platform::FileError> error = platform::WriteOutsideFile(path, bytes)) {
-    PrintCommandError(command, error->ToText());
-    return false;
-  }
-  return true;
-}
-
-QByteArray PngBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 QString DescribeCharacter(const QString& text, qsizetype index) {

@@ -27,6 +27,14 @@ QString DescribeCharacter(const QString& text, qsizetype index);
 // One line on stderr: "faretool COMMAND: message".
 void PrintCommandError(const QString& command, const QString& message);
 
+// Writes `bytes` as `path` through the one writer of files, which keeps the old file on any
+// failure, or to standard output when `path` is "-"; a failure prints "faretool COMMAND: FILE:
+// REASON" and returns false.
+bool WriteCommandOutput(const QString& command, const QString& path, const QByteArray& bytes);
+
+// The image as the bytes of a PNG file of its pixels as they are, whatever its pixel ratio.
+QByteArray PngBytes(QImage image);
+
 // The whole number a text holds (spaces around it allowed) when it lies in minimum..maximum.
 std::optional<int> ReadBoundedInt(const QString& text, int minimum, int maximum);
 
@@ -38,13 +46,6 @@ std::optional<int> ParseBoundedIntOption(const QString& command, const QString& 
 
 // A panel scale: 1 to 4 in steps of a half ("1", "1.5", "2" ... "4").
 std::optional<double> ReadPanelScale(const QString& text);
-
-// Writes an output file through the platform's writer, or to standard output when `path` is "-";
-// false after printing "faretool COMMAND: PATH: why".
-bool WriteOutputFile(const QString& command, const QString& path, const QByteArray& bytes);
-
-// The image as PNG bytes.
-QByteArray PngBytes(const QImage& image);
 
 // The range of the 16-bit options.
 inline constexpr int kInt16Min = -32768;

@@ -227,7 +227,7 @@ int RunRender(const QStringList& arguments) {
           }
         }
       }
-      if (!WriteOutputFile(QStringLiteral("render"), path, PngBytes(image))) status = 1;
+      if (!WriteCommandOutput(QStringLiteral("render"), path, PngBytes(image))) status = 1;
     };
     if (parser.isSet(pngOption)) save(simulator.panelWindow(), parser.value(pngOption));
     if (parser.isSet(controlPanelOption)) {

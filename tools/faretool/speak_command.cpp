@@ -1,7 +1,6 @@
 // faretool speak: the pronunciation the speech engine gives a text, and the speech itself as a wav
 // file or through the audio device, with the engine and sound layer of the simulator.
 #include <QCommandLineParser>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "command_line.h"
@@ -142,7 +141,8 @@ int RunSpeak(const QStringList& arguments) {
       if (!samples.empty()) samples.insert(samples.end(), pause.begin(), pause.end());
       samples.insert(samples.end(), piece.samples.begin(), piece.samples.end());
     }
-    if (!WriteOutputFile(kCommand, wavPath, sound::EncodeWav(samples, sound::CaptureSink::kRate))) {
+    if (!WriteCommandOutput(kCommand, wavPath,
+                            sound::EncodeWav(samples, sound::CaptureSink::kRate))) {
       return 1;
     }
   }

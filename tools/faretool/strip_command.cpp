@@ -206,8 +206,8 @@ int RunStrip(const QStringList& arguments) {
   const bool png = parser.isSet(QStringLiteral("png"));
   if (png) {
     const QString path = parser.value(QStringLiteral("png"));
-    if (!WriteOutputFile(QStringLiteral("strip"), path,
-                         PngBytes(Compose(drawn.groups, options->scale)))) {
+    if (!WriteCommandOutput(QStringLiteral("strip"), path,
+                            PngBytes(Compose(drawn.groups, options->scale)))) {
       return 1;
     }
   }
