@@ -104,6 +104,11 @@ int RunSpeak(const QStringList& arguments) {
     capture = std::make_shared<sound::CaptureSink>(false);
     sink = capture;
   } else {
+    // Speech nobody can hear is a failure, not a success.
+    if (aloud && sound::SystemAudioOutput() == sound::AudioOutput::Silent) {
+      Fail(QStringLiteral("no audio output to speak to (write the speech with --wav OUT.wav)"));
+      return 1;
+    }
     sink = sound::SystemAudioSink();
   }
   QString error;
