@@ -20,6 +20,10 @@ run_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   gstreamer1.0-alsa gstreamer1.0-pulseaudio
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
+  # faretool record's MP4: H.264 (x264enc)
+  gstreamer1.0-plugins-ugly
+  # faretool record's MP4: AAC (avenc_aac)
+  gstreamer1.0-libav
 )
 
 # On top for the tests, CI and the sample makers.

@@ -53,7 +53,7 @@ class Simulator::Ports final : public fare::PanelPort,
     // that stays, and this call must not put its own back afterwards.
     shownName = name;
     // Without a display a long name is drawn at the top of its scroll and left there.
-    if (sim_.mode_.headless) {
+    if (sim_.mode_.headless && !sim_.mode_.scrollWithoutDisplay) {
       strip.DrawChimei(name);
     } else {
       strip.SetChimei(name);

@@ -1,6 +1,7 @@
 // The subcommands' shared parsing: their errors and their help look alike.
 #include "command_line.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 
@@ -59,6 +60,19 @@ QString DescribeCharacter(const QString& text, qsizetype index) {
   const QString hex =
       QString::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, u'0');
   return QStringLiteral("\"%1\" (U+%2)").arg(text.mid(index, pair ? 2 : 1), hex);
+}
+
+bool CheckKeypadDigits(const QString& command, const QString& name, const QString& text,
+                       int length) {
+  if (QRegularExpression(QStringLiteral("^[0-9]{1,%1}$").arg(length)).match(text).hasMatch()) {
+    return true;
+  }
+  PrintCommandError(command,
+                    QStringLiteral("--%1 takes 1 to %2 digits, as the keypad does, not '%3'")
+                        .arg(name)
+                        .arg(length)
+                        .arg(text));
+  return false;
 }
 
 std::optional<double> ReadPanelScale(const QString& text) {

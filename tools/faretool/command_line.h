@@ -29,6 +29,11 @@ std::optional<int> ParseBoundedIntOption(const QString& command, const QString& 
                                          const QString& text, int minimum, int maximum,
                                          const QString& hint = QString());
 
+// Route and section go in as the keypad takes them: 1 to `length` digits. A refusal is told on
+// stderr as "faretool COMMAND: --NAME takes 1 to LENGTH digits, as the keypad does, not 'TEXT'".
+bool CheckKeypadDigits(const QString& command, const QString& name, const QString& text,
+                       int length);
+
 // A panel scale: 1 to 4 in steps of a half ("1", "1.5", "2" ... "4").
 std::optional<double> ReadPanelScale(const QString& text);
 
