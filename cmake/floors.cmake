@@ -18,6 +18,7 @@ set(SRM_FLOOR_TABLE
   srm_stopname         1
   srm_controls_common  1
   srm_tape_file        1
+  srm_sound_content    1
   # The resource library: its dialogs and the ticket-plugin host with the plugin format.
   srm_zod4ori          2
   # Subsystems that join controls and files.
@@ -96,4 +97,36 @@ function(srm_check_floors)
                         "A lower floor reaches a higher one only through a function or interface "
                         "it is given (see cmake/floors.cmake).")
   endif()
+endfunction()
+
+# Writes `out`: one line "floor|library|source" for every source of every srm_* library and of
+# the programs on top (their floor is 99), for the include-level check below.
+function(srm_write_floor_map out)
+  srm_collect_targets("${CMAKE_SOURCE_DIR}" targets)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(target MATCHES "^srm_")
+      srm_floor_of(${target} floor)
+    elseif(target STREQUAL "SRM-84" OR target STREQUAL "faretool")
+      set(floor 99)
+    else()
+      continue()
+    endif()
+    if(floor STREQUAL "" OR type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}" NORMALIZE OUTPUT_VARIABLE path)
+      if(EXISTS "${path}")
+        string(APPEND lines "${floor}|${target}|${path}\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE "${out}" "${lines}")
 endfunction()

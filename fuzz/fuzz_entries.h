@@ -26,6 +26,8 @@ int TapeFileEntry(const std::uint8_t* data, std::size_t size);
 int SettingsFileEntry(const std::uint8_t* data, std::size_t size);
 // A ticket plugin file: read, written and read again, and its ticket drawn at the size it asks.
 int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
+// The first bytes of a sound file, told apart as WAV, MPEG audio, MIDI or something else.
+int SoundContentEntry(const std::uint8_t* data, std::size_t size);
 // One text file of a GTFS feed as a table.
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
 // A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
@@ -45,6 +47,7 @@ inline constexpr Target kTargets[] = {
     {"tape_file", TapeFileEntry},          // tp.csv and yomi.csv
     {"settings_file", SettingsFileEntry},  // .in4
     {"ticket_plugin", TicketPluginEntry},  // .4SP
+    {"sound_content", SoundContentEntry},  // .wav, .mp3, .mid
     {"gtfs_csv", GtfsCsvEntry},            // a feed's .txt
     {"gtfs_feed", GtfsFeedEntry},          // a feed's .zip
 };

@@ -16,6 +16,7 @@
 #include "gtfs/route_import.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
+#include "sound/sound_content.h"
 #include "sound/tape_file.h"
 #include "zod4ori/ticket_plugin.h"
 
@@ -139,6 +140,21 @@ void WriteTicketSeeds(const QDir& samples, const QDir& out) {
   }
 }
 
+// Sound files: the first bytes of every sample sound.
+void WriteSoundSeeds(const QDir& samples, const QDir& out) {
+  const QDir sounds(samples.filePath(QStringLiteral("sounds")));
+  QDir soundSeeds(out.filePath(QStringLiteral("sound_content")));
+  const QStringList names = sounds.entryList(QDir::Files, QDir::Name);
+  if (names.isEmpty()) throw std::runtime_error("no sample sounds");
+  for (const QString& name : names) {
+    QFile file(sounds.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("cannot read " + name.toStdString());
+    }
+    WriteSeed(soundSeeds, name, file.read(sound::kSoundCheckBytes));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +176,7 @@ int main(int argc, char** argv) {
     WriteFeedSeeds(samples, out);
     WriteSettingsSeeds(out);
     WriteTicketSeeds(samples, out);
+    WriteSoundSeeds(samples, out);
   } catch (const gtfs::ImportFailure& failure) {
     QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
     return 1;

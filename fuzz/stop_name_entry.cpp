@@ -33,16 +33,20 @@ int StopNameEntry(const std::uint8_t* data, std::size_t size) {
   }
   const QByteArray encoded = cp932::Encode(text);
   FUZZ_CHECK(layout.bytes == encoded.size());
-  FUZZ_CHECK(layout.pieces.size() == (layout.bytes + 1) / 2);
-  FUZZ_CHECK(layout.scrolls == (layout.bytes / 2 >= stopname::kScrollingPieces));
+  // The pieces are whole characters of the name, in order: one full-width character, two
+  // half-width ones, or one half-width character alone.
+  FUZZ_CHECK(layout.pieces.size() == stopname::ChimeiPieceBytes(encoded).size());
+  FUZZ_CHECK(layout.scrolls == (layout.pieces.size() >= stopname::kScrollingPieces));
   FUZZ_CHECK(layout.height >= stopname::kStripHeight);
-  // The pieces are the name's bytes two by two, in order.
   QByteArray joined;
   for (const stopname::ChimeiPiece& piece : layout.pieces) {
     FUZZ_CHECK(piece.bytes.size() == 1 || piece.bytes.size() == 2);
+    const bool fullWidth = cp932::IsLeadByte(quint8(piece.bytes[0]));
+    FUZZ_CHECK(!fullWidth || piece.bytes.size() == 2);
+    FUZZ_CHECK(piece.bytes.size() == 1 || fullWidth || !cp932::IsLeadByte(quint8(piece.bytes[1])));
     FUZZ_CHECK(!piece.Text().isEmpty());
-    // A last odd byte may sit below the visible rows; it is drawn off the strip, never above it.
-    FUZZ_CHECK(piece.y >= 0);
+    // Every piece lies in a cell of the strip, visible or reached by the scroll.
+    FUZZ_CHECK(piece.y >= 0 && piece.y < layout.height);
     joined += piece.bytes;
   }
   FUZZ_CHECK(joined == encoded);

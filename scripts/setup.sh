@@ -20,6 +20,8 @@ run_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   gstreamer1.0-alsa gstreamer1.0-pulseaudio
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
+  # Qt's own texts (standard buttons, choosers) in Japanese
+  qt6-translations-l10n
   # faretool record's MP4: H.264 (x264enc)
   gstreamer1.0-plugins-ugly
   # faretool record's MP4: AAC (avenc_aac)
@@ -39,6 +41,8 @@ test_packages=(
   dpkg-dev appstream desktop-file-utils
   # a session bus of their own for the outside-control tests (dbus-run-session)
   dbus
+  # a real window manager for the smoke tests of the windows
+  openbox
 )
 
 packages=("${run_packages[@]}")

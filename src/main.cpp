@@ -6,6 +6,7 @@
 
 #include "controls/digit/m_degit.h"
 #include "panel/app_icon.h"
+#include "panel/qt_translation.h"
 #include "panel/simulator_program.h"
 #include "platform/project_version.h"
 #include "remote/remote_switch.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
+  // Qt's buttons and choosers speak the language of the program's own texts.
+  panel::InstallQtTranslation(app);
   QApplication::setWindowIcon(panel::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("srm-84"));
   // Closing the control panel asks first; the quit sequence ends the program itself.

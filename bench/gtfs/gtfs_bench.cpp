@@ -1,5 +1,7 @@
 // Importing one route from a generated feed of 5,000 stops and 200,000 stop_times rows, from a
-// folder and from a zip, against reading the same files and splitting them into lines.
+// folder and from a zip, and every route (--all) of a feed of 200 routes, 5,000 stops and 500,000
+// stop_times rows beside one route of it, each against reading its files and splitting them into
+// lines.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -14,11 +16,20 @@
 
 namespace {
 
-constexpr int kRoutes = 100;
-constexpr int kStopsPerRoute = 50;  // 100 routes × 50 stops = 5,000 stops, each its own zone
-constexpr int kTripsPerRoute = 40;  // 100 × 40 trips × 50 stops = 200,000 stop_times rows
+struct FeedShape {
+  int routes;
+  int stopsPerRoute;  // each stop its own zone
+  int tripsPerRoute;
+};
+// 100 routes × 50 stops = 5,000 stops; 100 × 40 trips × 50 stops = 200,000 stop_times rows.
+constexpr FeedShape kRouteFeed{100, 50, 40};
+// 200 routes × 25 stops = 5,000 stops; 200 × 100 trips × 25 stops = 500,000 stop_times rows.
+constexpr FeedShape kWholeFeed{200, 25, 100};
 
-QMap<QString, QByteArray> GeneratedFeed() {
+QMap<QString, QByteArray> GeneratedFeed(const FeedShape& shape) {
+  const int kRoutes = shape.routes;
+  const int kStopsPerRoute = shape.stopsPerRoute;
+  const int kTripsPerRoute = shape.tripsPerRoute;
   QMap<QString, QByteArray> files;
   QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\r\n";
   QByteArray routes = "route_id,agency_id,route_short_name,route_long_name,route_type\r\n";
@@ -72,13 +83,13 @@ struct BenchFeed {
   QString zipPath;
   QStringList names;
 
-  BenchFeed() {
+  explicit BenchFeed(const FeedShape& shape) {
     folder = dir.filePath(QStringLiteral("feed"));
     zipPath = dir.filePath(QStringLiteral("feed.zip"));
     QDir().mkpath(folder);
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE, &error);
-    const QMap<QString, QByteArray> files = GeneratedFeed();
+    const QMap<QString, QByteArray> files = GeneratedFeed(shape);
     QList<QByteArray> kept;  // libzip reads the buffers when the archive is closed
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
       names << it.key();
@@ -95,13 +106,17 @@ struct BenchFeed {
 };
 
 BenchFeed& Feed() {
-  static BenchFeed feed;
+  static BenchFeed feed(kRouteFeed);
+  return feed;
+}
+
+BenchFeed& WholeFeed() {
+  static BenchFeed feed(kWholeFeed);
   return feed;
 }
 
 // The floor any import pays: every file's bytes read and cut into lines.
-void BM_ReferenceReadAndSplitLines(benchmark::State& state) {
-  BenchFeed& feed = Feed();
+void ReadAndSplitLines(benchmark::State& state, const BenchFeed& feed) {
   for (auto _ : state) {
     qsizetype lines = 0;
     for (const QString& name : feed.names) {
@@ -112,6 +127,7 @@ void BM_ReferenceReadAndSplitLines(benchmark::State& state) {
     benchmark::DoNotOptimize(lines);
   }
 }
+void BM_ReferenceReadAndSplitLines(benchmark::State& state) { ReadAndSplitLines(state, Feed()); }
 BENCHMARK(BM_ReferenceReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
 // The whole command but the printing: open, read the feed, map route R50, write its three files.
@@ -122,7 +138,7 @@ void ImportRoute(benchmark::State& state, const QString& path) {
     const gtfs::Feed feed = gtfs::LoadFeed(*source);
     const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, {QStringLiteral("R50"), 0, {}});
     benchmark::DoNotOptimize(gtfs::WriteRouteFiles(route, out.path(), QStringLiteral("51"), true));
-    if (route.stops.size() != kStopsPerRoute || route.farePairsMissing != 0) {
+    if (route.stops.size() != kRouteFeed.stopsPerRoute || route.farePairsMissing != 0) {
       state.SkipWithError("the route was not imported whole");
     }
   }
@@ -133,5 +149,40 @@ BENCHMARK(BM_ImportRouteFromFolder)->Unit(benchmark::kMillisecond);
 
 void BM_ImportRouteFromZip(benchmark::State& state) { ImportRoute(state, Feed().zipPath); }
 BENCHMARK(BM_ImportRouteFromZip)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceReadAndSplitLinesOfTheWholeFeed(benchmark::State& state) {
+  ReadAndSplitLines(state, WholeFeed());
+}
+BENCHMARK(BM_ReferenceReadAndSplitLinesOfTheWholeFeed)->Unit(benchmark::kMillisecond);
+
+// One route of the 200-route feed, as `import-gtfs --route R100` does it.
+void BM_ImportOneRouteOfTheWholeFeed(benchmark::State& state) {
+  QTemporaryDir out;
+  for (auto _ : state) {
+    const auto source = gtfs::OpenFeed(WholeFeed().folder);
+    const gtfs::Feed feed = gtfs::LoadFeed(*source);
+    const gtfs::ImportedRoute route = gtfs::ImportRoute(feed, {QStringLiteral("R100"), 0, {}});
+    benchmark::DoNotOptimize(gtfs::WriteRouteFiles(route, out.path(), QStringLiteral("101"), true));
+    if (route.stops.size() != kWholeFeed.stopsPerRoute || route.farePairsMissing != 0) {
+      state.SkipWithError("the route was not imported whole");
+    }
+  }
+}
+BENCHMARK(BM_ImportOneRouteOfTheWholeFeed)->Unit(benchmark::kMillisecond);
+
+// Every route-direction of the 200-route feed and routes.csv, as `import-gtfs --all` does it.
+void BM_ImportAllRoutesOfTheWholeFeed(benchmark::State& state) {
+  QTemporaryDir out;
+  for (auto _ : state) {
+    const auto source = gtfs::OpenFeed(WholeFeed().folder);
+    const gtfs::Feed feed = gtfs::LoadFeed(*source);
+    const gtfs::FeedImport imported = gtfs::ImportAllRoutes(feed, {}, 1);
+    benchmark::DoNotOptimize(gtfs::WriteOutputs(gtfs::FeedOutputs(imported, out.path()), true));
+    if (imported.routes.size() != 2 * kWholeFeed.routes || !imported.skipped.isEmpty()) {
+      state.SkipWithError("not every route-direction was imported");
+    }
+  }
+}
+BENCHMARK(BM_ImportAllRoutesOfTheWholeFeed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

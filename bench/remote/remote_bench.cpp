@@ -8,7 +8,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QEventLoop>
-#include <QProcess>
 #include <memory>
 
 #include "panel/control_panel_logic.h"
@@ -17,40 +16,13 @@
 #include "remote/remote_client.h"
 #include "remote/remote_names.h"
 #include "remote/simulator_service.h"
+#include "support/private_bus.h"
 
 namespace {
 
-// A session-like bus of the benchmark's own, ended with it.
-class PrivateBus {
- public:
-  PrivateBus() {
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address=1")});
-    if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000)) {
-      address_ = QString::fromUtf8(daemon_.readLine().trimmed());
-    }
-  }
-  ~PrivateBus() {
-    QDBusConnection::disconnectFromBus(QStringLiteral("bench-service"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
-    daemon_.terminate();
-    if (!daemon_.waitForFinished(2000)) daemon_.kill();
-    daemon_.waitForFinished(2000);
-  }
-  bool ok() const { return !address_.isEmpty(); }
-  QDBusConnection Connect(const QString& name) const {
-    return QDBusConnection::connectToBus(address_, name);
-  }
-
- private:
-  QProcess daemon_;
-  QString address_;
-};
-
 // The simulator without a display on route 12, its object on the private bus.
 struct RemoteRig {
-  PrivateBus bus;
+  testsupport::PrivateBus bus;
   platform::InstantEventClock clock;
   std::unique_ptr<panel::Simulator> simulator;
   std::unique_ptr<remote::SimulatorService> service;

@@ -1,12 +1,16 @@
 // Latency of the sound layer: from SndPlay to the first audio buffer at the sink, and from
 // TapeSpeak to the first speech sample, each against a bare GStreamer pipeline that decodes the
-// same wav into the same kind of sink, measured in the same run.
+// same wav into the same kind of sink, measured in the same run; a step sound's call and its
+// interface-thread processor time for each kind of sample; memory after every sample sound.
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <ctime>
+#include <thread>
 
 #include "platform/cp932.h"
 #include "sound/m_tape.h"
@@ -114,5 +118,77 @@ void BM_TapeSpeakFirstSample(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TapeSpeakFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Processor time of the calling thread, for the interface thread's share of a call.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Resident memory of the process, in megabytes.
+double ResidentMegabytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+QString SampleSound(const char* name) {
+  return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
+}
+
+// A step's sound as the stepping plays it: SndPlay on S2, asynchronous, the previous one closed
+// by it. Wall time of the call and the interface thread's processor time per step.
+void StepSoundOpen(benchmark::State& state, const char* file) {
+  sound::GstMci mci(sound::SinkFromDescription(QStringLiteral("fakesink sync=true")));
+  platform::InstantEventClock clock;
+  sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
+  const QString path = SampleSound(file);
+  player.SndPlay(path, QStringLiteral("S2"), 0, 0);  // the first open loads the plugins
+  double cpu = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    player.SndPlay(path, QStringLiteral("S2"), 0, 0);
+    cpu += ThreadCpuSeconds() - cpuStart;
+    state.SetIterationTime(Seconds(start, Clock::now()));
+    std::this_thread::sleep_for(50ms);  // a step every so often, as a user presses
+  }
+  player.SndCloseAll();
+  state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(StepSoundOpen, wav, "step-chime.wav")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(StepSoundOpen, mp3, "tape-chime.mp3")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(StepSoundOpen, mid, "terminus.mid")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// Resident memory after every sample sound has played to its end and its channel is closed
+// again, against before the first; the growth is the counter.
+void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
+  for (auto _ : state) {
+    sound::GstMci mci(std::make_shared<sound::CaptureSink>(false));
+    platform::InstantEventClock clock;
+    sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
+    const double before = ResidentMegabytes();
+    for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",
+                             "terminus.mid", "tone-half-second.wav"}) {
+      player.SndPlay(SampleSound(name), QStringLiteral("S1"), -1, 0);
+      state.counters[name] = ResidentMegabytes() - before;
+    }
+    player.SndCloseAll();
+    state.counters["before_mb"] = before;
+    state.counters["growth_mb"] = ResidentMegabytes() - before;
+  }
+}
+BENCHMARK(BM_MemoryAfterEverySampleSound)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -159,6 +159,39 @@ QList<sound::TapeRecord> Announcements(const ImportedRoute& route) {
   return records;
 }
 
+FeedImport ImportAllRoutes(const Feed& feed, const ImportRequest& options, int numberFrom) {
+  FeedImport imported;
+  for (const NumberedRoute& entry : NumberAllRoutes(feed, numberFrom)) {
+    ImportRequest request = options;
+    request.routeId = entry.route->id;
+    request.direction = entry.direction;
+    request.tripId.clear();
+    try {
+      imported.routes.append(ImportRoute(feed, request));
+      imported.numbers.append(entry.number);
+    } catch (const ImportFailure& failure) {
+      imported.skipped << QStringLiteral("route %1 direction %2 not imported: %3")
+                              .arg(entry.route->id)
+                              .arg(entry.direction)
+                              .arg(failure.message());
+    }
+  }
+  return imported;
+}
+
+QList<RouteOutput> FeedOutputs(const FeedImport& imported, const QString& folder) {
+  QList<RouteOutput> outputs;
+  QList<RoutesCsvRow> rows;
+  for (qsizetype i = 0; i < imported.routes.size(); ++i) {
+    outputs += RouteOutputs(imported.routes[i], folder, imported.numbers[i].number);
+    rows.append({imported.numbers[i].number, &imported.routes[i]});
+  }
+  outputs.append(
+      {QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QStringLiteral("routes.csv")),
+       RoutesCsv(rows)});
+  return outputs;
+}
+
 QList<RouteOutput> RouteOutputs(const ImportedRoute& route, const QString& folder,
                                 const QString& number) {
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);

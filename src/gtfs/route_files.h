@@ -47,6 +47,18 @@ struct NumberedRoute {
 // take the same number by their short names, or numbers run past 99999.
 QList<NumberedRoute> NumberAllRoutes(const Feed& feed, int numberFrom);
 
+// Every route-direction of NumberAllRoutes imported with the options of `options` (its route and
+// direction aside).
+struct FeedImport {
+  QList<ImportedRoute> routes;
+  QList<RouteNumber> numbers;  // of each route
+  QStringList skipped;         // the route-directions that could not be imported, and why
+};
+FeedImport ImportAllRoutes(const Feed& feed, const ImportRequest& options, int numberFrom);
+
+// Every imported route's files and routes.csv, in `folder`.
+QList<RouteOutput> FeedOutputs(const FeedImport& imported, const QString& folder);
+
 // routes.csv: UTF-8, a header, one line per imported route-direction.
 struct RoutesCsvRow {
   QString number;

@@ -12,11 +12,13 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
 #include "fixed_text_font.h"
+#include "window_placement.h"
 
 namespace panel {
 namespace {
@@ -380,6 +382,13 @@ void FrmCtl::closeEvent(QCloseEvent* event) {
   // Closing is quitting: the question decides, and on Yes the program ends inside the request.
   event->ignore();
   logic_.RequestQuit();
+}
+
+void FrmCtl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Widened for the ticket preview near the screen's right edge, the window moves left so the
+  // preview shows.
+  if (isVisible() && event->size().width() > event->oldSize().width()) KeepFrameOnScreen(*this);
 }
 
 void FrmCtl::Open(const QString& modelName) {

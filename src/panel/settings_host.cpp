@@ -11,17 +11,13 @@
 #include "panel_window.h"
 #include "simulator.h"
 #include "ticket/ticket_preview.h"
+#include "window_placement.h"
 
 namespace panel {
 
 SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation location,
                            std::function<void(const QString&)> showMessage)
     : sim_(simulator) {
-  dialog_ = std::make_unique<settings::FrmOption>();
-  // The simulator's record is the one live copy; the dialog shows it and "OK" writes it.
-  dialog_->BindRecord(sim_.options(), custColors_);
-  dialog_->SetOptionInfo(sim_.options());
-  dialog_->SetPanel(this);
   file_ = std::make_unique<settings::MdlIniIo>(std::move(location), sim_.options(), custColors_,
                                                *this, *this, std::move(showMessage));
   sim_.SetOptionsDialog(this);
@@ -33,9 +29,24 @@ SettingsHost::~SettingsHost() {
   sim_.SetSettingsFile(nullptr);
 }
 
+settings::FrmOption& SettingsHost::dialog() {
+  // Built when it is first shown: nothing at start-up needs its controls.
+  if (!dialog_) {
+    dialog_ = std::make_unique<settings::FrmOption>();
+    // The simulator's record is the one live copy; the dialog shows it and "OK" writes it.
+    dialog_->BindRecord(sim_.options(), custColors_);
+    dialog_->SetOptionInfo(sim_.options());
+    dialog_->SetPanel(this);
+    // The plugin loaded at start-up went into the preview only; its page shows it now.
+    if (pluginLoadedBeforeDialog_) PluginPage().page().ShowOnPage(sim_.options().SeiriPlgFile);
+  }
+  return *dialog_;
+}
+
 ticket::PluginPageBinding& SettingsHost::PluginPage() {
   // Made on first use: it needs the control panel's preview, which start-up creates.
   if (!pluginPage_) {
+    dialog();
     const settings::TicketPageWidgets page = dialog_->TicketPage();
     settings::FrmOption* dialog = dialog_.get();
     pluginPage_ = std::make_unique<ticket::PluginPageBinding>(
@@ -49,6 +60,7 @@ ticket::PluginPageBinding& SettingsHost::PluginPage() {
 }
 
 void SettingsHost::ShowOptionsDialog() {
+  dialog();
   PluginPage();
   // Kept above the control panel that opens it, and so without a taskbar entry of its own.
   dialog_->winId();
@@ -69,10 +81,16 @@ void SettingsHost::LoadIni() {
 void SettingsHost::SaveIni() { file_->SaveIni(); }
 
 void SettingsHost::OptionsRestored(const settings::Options& options) {
-  dialog_->SetOptionInfo(options);
   // The panel picture follows the restored picture settings; then the saved plugin is loaded.
   Option4_Click(settings::BacklightToApply(SelectedBacklight()));
-  PluginPage().SetPlgin(options.SeiriPlgFile);
+  if (dialog_) {
+    dialog_->SetOptionInfo(options);
+    PluginPage().SetPlgin(options.SeiriPlgFile);
+    return;
+  }
+  ticket::PlgInfo info{};
+  pluginLoadedBeforeDialog_ =
+      ticket::LoadPluginIntoPreview(options.SeiriPlgFile, *sim_.ticketPreview().Pane(), info) == 2;
 }
 
 void SettingsHost::SetProp(const settings::Options& options) {
@@ -120,8 +138,11 @@ void SettingsHost::SetChimeiColors(settings::ColorRef back, settings::ColorRef f
   strip.SetForeColor(fore);
 }
 
-QPoint SettingsHost::ControlPanelPosition() const { return sim_.controlPanel().pos(); }
-void SettingsHost::MoveControlPanel(const QPoint& topLeft) { sim_.controlPanel().move(topLeft); }
+// The windows' positions are their frames' corners, read and set alike.
+QPoint SettingsHost::ControlPanelPosition() const { return FrameCorner(sim_.controlPanel()); }
+void SettingsHost::MoveControlPanel(const QPoint& topLeft) {
+  PlaceFrame(sim_.controlPanel(), topLeft);
+}
 
 qint16 SettingsHost::ScrollSpeedBar() const {
   return static_cast<qint16>(sim_.controlPanelLogic().state().speed);
@@ -156,7 +177,7 @@ void SettingsHost::SetLateNightFare(qint16 state) {
   sim_.controlPanelLogic().SetLateNightFare(state == settings::kCheckOn);
 }
 
-QPoint SettingsHost::PanelPosition() const { return sim_.panelWindow().pos(); }
-void SettingsHost::MovePanel(const QPoint& topLeft) { sim_.panelWindow().move(topLeft); }
+QPoint SettingsHost::PanelPosition() const { return FrameCorner(sim_.panelWindow()); }
+void SettingsHost::MovePanel(const QPoint& topLeft) { PlaceFrame(sim_.panelWindow(), topLeft); }
 
 }  // namespace panel

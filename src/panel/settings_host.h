@@ -19,13 +19,15 @@ class SettingsHost final : public OptionsDialogPort,
                            public settings::PanelAppearancePort,
                            public settings::IniWindowsPort {
  public:
-  // Creates the dialog hidden with the model's panel defaults and plugs both into `simulator`.
+  // Plugs the options dialog and the settings file into `simulator`; the dialog itself is built
+  // when "設定..." first shows it.
   // `showMessage` shows the file's messages; without it they go to message boxes.
   SettingsHost(Simulator& simulator, settings::SettingsLocation location,
                std::function<void(const QString&)> showMessage = {});
   ~SettingsHost() override;
 
-  settings::FrmOption& dialog() { return *dialog_; }
+  // The options dialog, built when it is first needed.
+  settings::FrmOption& dialog();
   settings::MdlIniIo& file() { return *file_; }
   // Start-up reads this file instead of the program's own (a tool's --settings).
   void SetFileToLoad(const QString& path) { fileToLoad_ = path; }
@@ -74,6 +76,7 @@ class SettingsHost final : public OptionsDialogPort,
   std::unique_ptr<settings::MdlIniIo> file_;
   std::unique_ptr<ticket::PluginPageBinding> pluginPage_;
   QString fileToLoad_;
+  bool pluginLoadedBeforeDialog_ = false;
 };
 
 }  // namespace panel

@@ -17,6 +17,7 @@
 #include "panel_window.h"
 #include "platform/message_box.h"
 #include "ticket/ticket_preview.h"
+#include "window_placement.h"
 #include "zod4ori/ticket_host.h"
 #include "zod4ori/zod4ori.h"
 #include "zod4ori/zod4ori_dlg110.h"
@@ -249,12 +250,14 @@ void Simulator::Start() {
   if (!mode_.headless) {
     ctl.show();
     ctl.raise();
+    // The frame's size is known once the window manager has framed the window.
+    WaitUntilFramed(ctl);
   }
   panelWindow_->move(0, 0);
   if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !mode_.headless) {
     const QRect area = screen->availableGeometry();
-    const QRect frame = ctl.frameGeometry();
-    ctl.move(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
+    const QSize frame = ctl.frameGeometry().size();
+    PlaceFrame(ctl, area.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1));
   }
   panelWindow_->ShapeWindow();
   panelWindow_->update();

@@ -28,11 +28,18 @@ void RunEventLoopFor(int milliseconds, QEventLoop::ProcessEventsFlags flags) {
   loop.exec(flags);
 }
 
+int g_userInputPauses = 0;  // pauses running, nested ones included
+
 }  // namespace
 
+bool InUserInputPause() { return g_userInputPauses > 0; }
+
 void QtEventClock::Sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
   // Repaints and timers go on; clicks and keys stay queued until the pause is over.
-  if (milliseconds > 0) RunEventLoopFor(milliseconds, QEventLoop::ExcludeUserInputEvents);
+  ++g_userInputPauses;
+  RunEventLoopFor(milliseconds, QEventLoop::ExcludeUserInputEvents);
+  --g_userInputPauses;
 }
 
 // The timer that ends a wait between frames: made once, with the application as its parent, and

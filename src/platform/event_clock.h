@@ -75,6 +75,10 @@ class InstantEventClock final : public EventClock {
   std::function<void()> hook_;
 };
 
+// True while a QtEventClock pause runs: clicks and keys wait then, and so does whatever else
+// stands for them (the outside control's calls).
+bool InUserInputPause();
+
 // The clock that controls use unless one is handed to them; the program's is a QtEventClock.
 EventClock& DefaultEventClock();
 void SetDefaultEventClock(EventClock* clock);  // nullptr restores the real clock

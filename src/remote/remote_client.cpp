@@ -13,7 +13,8 @@
 
 namespace remote {
 
-SimulatorClient::SimulatorClient(const QDBusConnection& connection) : connection_(connection) {}
+SimulatorClient::SimulatorClient(const QDBusConnection& connection, QDBus::CallMode mode)
+    : connection_(connection), mode_(mode) {}
 
 QString SimulatorClient::Unreachable() const {
   if (!connection_.isConnected()) {
@@ -34,7 +35,7 @@ CallResult SimulatorClient::Call(const QString& method, const QVariantList& argu
   QDBusMessage call =
       QDBusMessage::createMethodCall(ServiceName(), ObjectPath(), InterfaceName(), method);
   call.setArguments(arguments);
-  const QDBusMessage answer = connection_.call(call, QDBus::Block, timeoutMs);
+  const QDBusMessage answer = connection_.call(call, mode_, timeoutMs);
   if (answer.type() == QDBusMessage::ErrorMessage) {
     return {answer.errorName(), answer.errorMessage()};
   }
@@ -46,7 +47,7 @@ CallResult SimulatorClient::ReadState(QVariantMap& state) const {
       ServiceName(), ObjectPath(), QStringLiteral("org.freedesktop.DBus.Properties"),
       QStringLiteral("GetAll"));
   call.setArguments({InterfaceName()});
-  const QDBusReply<QVariantMap> answer = connection_.call(call, QDBus::Block, 5000);
+  const QDBusReply<QVariantMap> answer = connection_.call(call, mode_, 5000);
   if (!answer.isValid()) return {answer.error().name(), answer.error().message()};
   state = answer.value();
   return {};

@@ -20,7 +20,9 @@ struct CallResult {
 
 class SimulatorClient {
  public:
-  explicit SimulatorClient(const QDBusConnection& connection);
+  // `mode` QDBus::BlockWithGui handles events while waiting, for a caller in the simulator's own
+  // thread.
+  explicit SimulatorClient(const QDBusConnection& connection, QDBus::CallMode mode = QDBus::Block);
 
   // Empty when a simulator answers on this bus, else a sentence saying why none can be reached.
   QString Unreachable() const;
@@ -33,6 +35,7 @@ class SimulatorClient {
 
  private:
   QDBusConnection connection_;
+  QDBus::CallMode mode_;
 };
 
 // Passes on every stop-changed signal of the simulator, and says when it leaves the bus.

@@ -11,6 +11,7 @@
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
+#include "platform/event_clock.h"
 #include "remote_names.h"
 #include "simulator_adaptor.h"
 
@@ -28,6 +29,10 @@ bool IsDigits(const QString& text, int maximumLength) {
 SimulatorService::SimulatorService(panel::Simulator& simulator, const QDBusConnection& connection)
     : simulator_(simulator), connection_(connection) {
   new SimulatorAdaptor(this);
+  // Calls that came during a pause are looked at again this often until it ends.
+  deferTimer_.setSingleShot(true);
+  deferTimer_.setInterval(10);
+  connect(&deferTimer_, &QTimer::timeout, this, &SimulatorService::HandleDeferred);
   connect(&simulator_.events(), &panel::SimulatorEvents::stopShown, this,
           &SimulatorService::OnStopShown);
   connect(&simulator_.events(), &panel::SimulatorEvents::messageShown, this,
@@ -99,27 +104,57 @@ bool SimulatorService::LateNightFare() const {
 
 int SimulatorService::Backlight() const { return simulator_.controlPanelLogic().state().backlight; }
 
-template <typename Action>
-void SimulatorService::Run(Answer answer, Action&& action) {
+void SimulatorService::Dispatch(Answer answer, std::function<void()> handler) {
   if (!calledFromDBus()) {
-    action();
+    handler();
     return;
   }
   setDelayedReply(true);
-  const quint64 serial = ++nextSerial_;
-  pending_.push_back({message(), answer, serial});
-  action();
-  const auto mine =
-      std::find_if(pending_.begin(), pending_.end(),
-                   [serial](const PendingCall& call) { return call.serial == serial; });
+  PendingCall call{message(), answer, ++nextSerial_};
+  // Like a click, a call that comes during a pause waits for the pause to end.
+  if (platform::InUserInputPause()) {
+    deferred_.push_back({std::move(call), std::move(handler)});
+    deferTimer_.start();
+    return;
+  }
+  Handle(std::move(call), handler);
+}
+
+void SimulatorService::Handle(PendingCall call, const std::function<void()>& handler) {
+  const quint64 serial = call.serial;
+  pending_.push_back(std::move(call));
+  const quint64 outer = current_;
+  current_ = serial;
+  handler();
+  current_ = outer;
+  // Not refused, no stop shown, no message: the action has ended.
+  const auto mine = std::find_if(pending_.begin(), pending_.end(),
+                                 [serial](const PendingCall& p) { return p.serial == serial; });
   if (mine == pending_.end()) return;
   connection_.send(mine->message.createReply());
   pending_.erase(mine);
 }
 
+void SimulatorService::HandleDeferred() {
+  while (!deferred_.empty()) {
+    if (platform::InUserInputPause()) {
+      deferTimer_.start();
+      return;
+    }
+    DeferredCall next = std::move(deferred_.front());
+    deferred_.pop_front();
+    Handle(std::move(next.call), next.handler);
+  }
+}
+
 bool SimulatorService::Refuse(bool condition, const QString& name, const QString& text) {
   if (!condition) return false;
-  if (calledFromDBus()) sendErrorReply(name, text);
+  const auto mine = std::find_if(pending_.begin(), pending_.end(),
+                                 [this](const PendingCall& p) { return p.serial == current_; });
+  if (mine != pending_.end()) {
+    connection_.send(mine->message.createErrorReply(name, text));
+    pending_.erase(mine);
+  }
   return true;
 }
 
@@ -151,17 +186,17 @@ bool SimulatorService::RefuseUnlessTapeUsable() {
 }
 
 void SimulatorService::SetRoute(const QString& route, const QString& section) {
-  if (Refuse(!IsDigits(route, panel::kRouteDisplayLength), ErrorInvalidArgs(),
-             QStringLiteral("系統は 1～5 桁の数字で指定してください: '%1'").arg(route)) ||
-      Refuse(!IsDigits(section, panel::kSectionDisplayLength), ErrorInvalidArgs(),
-             QStringLiteral("区間は 1～3 桁の数字で指定してください: '%1'").arg(section)) ||
-      RefuseWhileDialogOpen() ||
-      Refuse(!simulator_.controlPanelLogic().state().entryEnabled, ErrorDisabled(),
-             QStringLiteral("表示消去中は系統を設定できません。"))) {
-    return;
-  }
-  panel::ControlPanelLogic& logic = simulator_.controlPanelLogic();
-  Run(Answer::AtStopOrMessage, [&] {
+  Dispatch(Answer::AtStopOrMessage, [this, route, section] {
+    panel::ControlPanelLogic& logic = simulator_.controlPanelLogic();
+    if (Refuse(!IsDigits(route, panel::kRouteDisplayLength), ErrorInvalidArgs(),
+               QStringLiteral("系統は 1～5 桁の数字で指定してください: '%1'").arg(route)) ||
+        Refuse(!IsDigits(section, panel::kSectionDisplayLength), ErrorInvalidArgs(),
+               QStringLiteral("区間は 1～3 桁の数字で指定してください: '%1'").arg(section)) ||
+        RefuseWhileDialogOpen() ||
+        Refuse(!logic.state().entryEnabled, ErrorDisabled(),
+               QStringLiteral("表示消去中は系統を設定できません。"))) {
+      return;
+    }
     // The keys in the order a person types them, each with its key sound.
     logic.PressKey(panel::kKeyRoute);
     for (const QChar digit : route) logic.PressKey(digit.digitValue());
@@ -172,53 +207,63 @@ void SimulatorService::SetRoute(const QString& route, const QString& section) {
 }
 
 void SimulatorService::Next() {
-  if (RefuseUnlessSteppable()) return;
-  Run(Answer::AtStop, [this] { simulator_.controlPanelLogic().StepStop(1); });
+  Dispatch(Answer::AtStop, [this] {
+    if (!RefuseUnlessSteppable()) simulator_.controlPanelLogic().StepStop(1);
+  });
 }
 
 void SimulatorService::Back() {
-  if (RefuseUnlessSteppable()) return;
-  Run(Answer::AtStop, [this] { simulator_.controlPanelLogic().StepStop(0); });
+  Dispatch(Answer::AtStop, [this] {
+    if (!RefuseUnlessSteppable()) simulator_.controlPanelLogic().StepStop(0);
+  });
 }
 
 void SimulatorService::SetDisplayCleared(bool pressed) {
-  if (RefuseWhileDialogOpen() || RefuseBeforeRoute()) return;
-  Run(Answer::AtStop,
-      [this, pressed] { simulator_.controlPanelLogic().SetDisplayCleared(pressed); });
+  Dispatch(Answer::AtStop, [this, pressed] {
+    if (RefuseWhileDialogOpen() || RefuseBeforeRoute()) return;
+    simulator_.controlPanelLogic().SetDisplayCleared(pressed);
+  });
 }
 
 void SimulatorService::SetLateNightFare(bool on) {
-  if (RefuseWhileDialogOpen() ||
-      Refuse(!simulator_.controlPanelLogic().state().scrollGroupEnabled, ErrorDisabled(),
-             QStringLiteral("表示消去中は「深夜料金」を切り替えられません。"))) {
-    return;
-  }
-  simulator_.controlPanelLogic().SetLateNightFare(on);
+  Dispatch(Answer::AtStop, [this, on] {
+    if (RefuseWhileDialogOpen() ||
+        Refuse(!simulator_.controlPanelLogic().state().scrollGroupEnabled, ErrorDisabled(),
+               QStringLiteral("表示消去中は「深夜料金」を切り替えられません。"))) {
+      return;
+    }
+    simulator_.controlPanelLogic().SetLateNightFare(on);
+  });
 }
 
 void SimulatorService::SetBacklight(int state) {
-  if (RefuseWhileDialogOpen() ||
-      Refuse(state < 0 || state > 2, ErrorInvalidArgs(),
-             QStringLiteral("バックライトは 0（OFF）、1（ON1）、2（ON2）のどれかです: %1")
-                 .arg(state))) {
-    return;
-  }
-  simulator_.controlPanelLogic().SelectBacklight(static_cast<qint16>(state));
+  Dispatch(Answer::AtStop, [this, state] {
+    if (RefuseWhileDialogOpen() ||
+        Refuse(state < 0 || state > 2, ErrorInvalidArgs(),
+               QStringLiteral("バックライトは 0（OFF）、1（ON1）、2（ON2）のどれかです: %1")
+                   .arg(state))) {
+      return;
+    }
+    simulator_.controlPanelLogic().SelectBacklight(static_cast<qint16>(state));
+  });
 }
 
 void SimulatorService::TapeNext() {
-  if (RefuseUnlessTapeUsable()) return;
-  Run(Answer::AtStop, [this] { simulator_.controlPanelLogic().TapeNextButton(); });
+  Dispatch(Answer::AtStop, [this] {
+    if (!RefuseUnlessTapeUsable()) simulator_.controlPanelLogic().TapeNextButton();
+  });
 }
 
 void SimulatorService::TapeBack() {
-  if (RefuseUnlessTapeUsable()) return;
-  Run(Answer::AtStop, [this] { simulator_.controlPanelLogic().TapeBackButton(); });
+  Dispatch(Answer::AtStop, [this] {
+    if (!RefuseUnlessTapeUsable()) simulator_.controlPanelLogic().TapeBackButton();
+  });
 }
 
 void SimulatorService::TapeStop() {
-  if (RefuseUnlessTapeUsable()) return;
-  simulator_.controlPanelLogic().TapeStopButton();
+  Dispatch(Answer::AtStop, [this] {
+    if (!RefuseUnlessTapeUsable()) simulator_.controlPanelLogic().TapeStopButton();
+  });
 }
 
 void SimulatorService::Quit(bool force) {

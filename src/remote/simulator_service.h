@@ -7,6 +7,9 @@
 #include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
 #include <vector>
 
 namespace panel {
@@ -65,7 +68,7 @@ class SimulatorService : public QObject, protected QDBusContext {
   void StopChanged(int row, const QString& name, const QStringList& fares);
 
  private:
-  // When a call is answered: once a stop is shown or the action ends; for a route also with an
+  // When a call is answered: once a stop is shown or its action ends; for a route also with an
   // error when route setting stops at a message.
   enum class Answer { AtStop, AtStopOrMessage };
   struct PendingCall {
@@ -73,10 +76,16 @@ class SimulatorService : public QObject, protected QDBusContext {
     Answer answer;
     quint64 serial;
   };
+  struct DeferredCall {
+    PendingCall call;
+    std::function<void()> handler;
+  };
 
-  template <typename Action>
-  void Run(Answer answer, Action&& action);
-  // Answers the call with an error and returns true when the condition holds.
+  // Runs a method's handler for the call being delivered, now or once a pause has ended.
+  void Dispatch(Answer answer, std::function<void()> handler);
+  void Handle(PendingCall call, const std::function<void()>& handler);
+  void HandleDeferred();
+  // Answers the call being handled with an error and returns true when the condition holds.
   bool Refuse(bool condition, const QString& name, const QString& text);
   bool RefuseWhileDialogOpen();
   bool RefuseBeforeRoute();
@@ -88,7 +97,10 @@ class SimulatorService : public QObject, protected QDBusContext {
   panel::Simulator& simulator_;
   QDBusConnection connection_;
   std::vector<PendingCall> pending_;
+  std::deque<DeferredCall> deferred_;
+  QTimer deferTimer_;
   quint64 nextSerial_ = 0;
+  quint64 current_ = 0;  // the serial of the call whose handler runs, 0 for none
   bool registered_ = false;
 };
 

@@ -1,21 +1,72 @@
 // GStreamer start-up and the output sinks: the system's, one from a description, and the capture.
 #include "audio_sink.h"
 
+#include <dlfcn.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/log_categories.h"
+
 namespace sound {
+
+namespace {
+
+// GLib's warnings and criticals of the media libraries go to the sound category, not the terminal.
+void RouteGlibMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    qCWarning(platform::lcSound, "%s: %s", domain ? domain : "GLib", message);
+  } else {
+    qCDebug(platform::lcSound, "%s: %s", domain ? domain : "GLib", message);
+  }
+}
+
+// GStreamer's own debug log, which GST_DEBUG switches on, goes the same way.
+void RouteGstreamerLog(GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*,
+                       gint, GObject*, GstDebugMessage* message, gpointer) {
+  qCDebug(platform::lcSound, "%s %s: %s", gst_debug_level_get_name(level),
+          gst_debug_category_get_name(category), gst_debug_message_get(message));
+}
+
+// ALSA's library reports a missing device itself; its report joins the sound category.
+extern "C" void RouteAlsaError(const char* file, int line, const char* function, int,
+                               const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  qCDebug(platform::lcSound, "ALSA %s:%d %s: %s", file, line, function, text);
+}
+
+// The handler is set through the library the ALSA plugin has loaded, if it has.
+void RouteAlsaErrors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(RouteAlsaError);
+  }
+  dlclose(alsa);
+}
+
+}  // namespace
 
 bool EnsureGstreamer() {
   // gst_init once: after gst_deinit it can never start again, so it is never called.
   static const bool started = [] {
+    g_log_set_default_handler(RouteGlibMessage, nullptr);
     GError* error = nullptr;
     const bool ok = gst_init_check(nullptr, nullptr, &error);
     if (error) g_error_free(error);
+    gst_debug_remove_log_function(gst_debug_log_default);
+    gst_debug_add_log_function(RouteGstreamerLog, nullptr, nullptr);
     // MIDI goes through the FluidSynth decoder with the General MIDI soundfont; the other MIDI
     // decoder needs patch files that are not installed.
     if (ok) {
@@ -32,7 +83,7 @@ bool EnsureGstreamer() {
 namespace {
 
 GstElement* ElementFromDescription(const QString& description) {
-  if (!EnsureGstreamer()) return nullptr;
+  if (description.isEmpty() || !EnsureGstreamer()) return nullptr;
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
   if (error) {
@@ -54,8 +105,52 @@ class DescribedSink final : public AudioSink {
 
 }  // namespace
 
+namespace {
+
+// Whether an output element of `factory` can open its device now.
+bool OutputOpens(const char* factory) {
+  GstElement* element = gst_element_factory_make(factory, nullptr);
+  if (!element) return false;
+  gst_object_ref_sink(element);
+  RouteAlsaErrors();
+  const bool opens = gst_element_set_state(element, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+  gst_element_set_state(element, GST_STATE_NULL);
+  gst_object_unref(element);
+  return opens;
+}
+
+}  // namespace
+
+AudioOutput SystemAudioOutput() {
+  static const AudioOutput chosen = [] {
+    AudioOutput output = AudioOutput::Silent;
+    if (!EnsureGstreamer()) {
+      output = AudioOutput::Silent;
+    } else if (OutputOpens("pulsesink")) {
+      output = AudioOutput::SoundServer;
+    } else if (OutputOpens("alsasink")) {
+      output = AudioOutput::Alsa;
+    }
+    qCDebug(platform::lcSound, "audio output: %s",
+            output == AudioOutput::SoundServer ? "the sound server"
+            : output == AudioOutput::Alsa      ? "ALSA"
+                                               : "none, sounds play silently");
+    return output;
+  }();
+  return chosen;
+}
+
 std::shared_ptr<AudioSink> SystemAudioSink() {
-  return std::make_shared<DescribedSink>(QStringLiteral("autoaudiosink"));
+  switch (SystemAudioOutput()) {
+    case AudioOutput::SoundServer:
+      return std::make_shared<DescribedSink>(QStringLiteral("pulsesink"));
+    case AudioOutput::Alsa:
+      return std::make_shared<DescribedSink>(QStringLiteral("alsasink"));
+    case AudioOutput::Silent:
+      break;
+  }
+  // No element: every pipeline plays into a fake sink at the sound's own pace.
+  return std::make_shared<DescribedSink>(QString());
 }
 
 std::shared_ptr<AudioSink> SinkFromDescription(const QString& description) {

@@ -25,7 +25,12 @@ class AudioSink {
   virtual GstElement* CreateElement() = 0;
 };
 
-// The system's audio device through GStreamer's automatic choice of output.
+// The audio output of this run, tried once in this order and then kept: the desktop's sound
+// server, ALSA, or none (sounds and speech then play silently at their own pace).
+enum class AudioOutput { SoundServer, Alsa, Silent };
+AudioOutput SystemAudioOutput();
+
+// Pipelines into the output of this run.
 std::shared_ptr<AudioSink> SystemAudioSink();
 
 // Any sink written as a GStreamer bin description, such as "fakesink sync=true".

@@ -1,12 +1,23 @@
-// The command-string parser and its GStreamer player: one playbin per alias.
+// The command-string parser and its GStreamer player: one pipeline per alias, built by the layer
+// itself from a file source, the parser and decoder of the device type, and the output.
 #include "mci.h"
 
 #include <gst/gst.h>
+#include <malloc.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/file_open.h"
+#include "sound_content.h"
 
 namespace sound {
 namespace {
@@ -38,11 +49,8 @@ bool Is(const QString& word, const char* keyword) {
 
 constexpr const char* kDeviceTypes[] = {"waveaudio", "mpegvideo", "sequencer"};
 
-// playbin's flag for audio only: no video window, no subtitles.
-constexpr int kPlayFlagAudio = 0x2;
-
 // A sound that stops making progress for this long is given up on, so a stalled output can never
-// hold the program.
+// hold the program; a synchronous play also ends this long after the sound's own length.
 constexpr auto kStallLimit = std::chrono::seconds(3);
 
 QString SoundFontPath() {
@@ -50,14 +58,74 @@ QString SoundFontPath() {
                                 QStringLiteral("sounds/sf2/TimGM6mb.sf2"));
 }
 
-// Pins the General MIDI soundfont and a usable loudness on the MIDI synthesiser.
-void OnElementSetup(GstElement*, GstElement* element, gpointer) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  if (!factory || g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec"))
-    return;
-  static const QByteArray soundFont = SoundFontPath().toUtf8();
-  if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
-  g_object_set(element, "synth-gain", 0.8, nullptr);
+// The decoder after the WAV parser for each coding WAV files carry in practice; raw PCM and float
+// need none, and any other coding is refused.
+struct WaveCoding {
+  int formatTag;
+  const char* decoder;
+};
+constexpr WaveCoding kWaveCodings[] = {
+    {1, nullptr},    {3, nullptr},     {6, "alawdec"},         {7, "mulawdec"},
+    {2, "adpcmdec"}, {17, "adpcmdec"}, {85, "mpg123audiodec"},
+};
+
+// The parsers and decoders of each device type, in order; nothing else ever joins a pipeline.
+// The parsers and decoders of a file, in order; nothing else ever joins a pipeline. Empty for a
+// WAV coding the layer does not decode.
+QList<const char*> DecodingChain(SoundContent content, QByteArrayView head) {
+  switch (content) {
+    case SoundContent::Wave: {
+      const int tag = WaveFormatTag(head);
+      for (const WaveCoding& coding : kWaveCodings) {
+        if (coding.formatTag != tag) continue;
+        if (!coding.decoder) return {"wavparse"};
+        return {"wavparse", coding.decoder};
+      }
+      return {};
+    }
+    case SoundContent::MpegAudio:
+      return {"mpegaudioparse", "mpg123audiodec"};
+    case SoundContent::Midi:
+      return {"midiparse", "fluiddec"};
+    case SoundContent::Other:
+      break;
+  }
+  return {};
+}
+
+// Makes an element of the chain; the MIDI synthesiser gets the General MIDI soundfont and a usable
+// loudness.
+GstElement* MakeChainElement(const char* factory) {
+  GstElement* element = gst_element_factory_make(factory, nullptr);
+  if (element && g_strcmp0(factory, "fluiddec") == 0) {
+    static const QByteArray soundFont = SoundFontPath().toUtf8();
+    if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
+    g_object_set(element, "synth-gain", 0.8, nullptr);
+  }
+  return element;
+}
+
+// Reads the first bytes of a regular file within the size a sound may have: a directory, a FIFO
+// or a device is refused before it can block.
+struct CheckedFile {
+  quint32 rc = mcierr::kOk;
+  QByteArray head;
+};
+
+CheckedFile CheckSoundFile(const QString& path) {
+  CheckedFile checked;
+  const platform::OpenedFile opened = platform::OpenOutsideFile(path, kMaxSoundFileBytes);
+  if (!opened.file) {
+    checked.rc = opened.error.systemError == ENOENT ? mcierr::kFileNotFound : mcierr::kInvalidFile;
+    return checked;
+  }
+  checked.head = opened.file->read(kSoundCheckBytes);
+  // A file still being written is not a sound yet.
+  struct stat after {};
+  if (::fstat(opened.file->handle(), &after) != 0 || after.st_size != opened.size) {
+    checked.rc = mcierr::kInvalidFile;
+  }
+  return checked;
 }
 
 // Drops what the bus holds from earlier plays.
@@ -130,19 +198,122 @@ quint32 ParseMciCommand(const QString& command, MciCommand& parsed) {
   return mcierr::kOk;
 }
 
+// One open alias. Its pipeline is built and prepared on a thread of its own, so that reading a
+// long file or loading the MIDI soundfont never holds the interface; the interface thread asks
+// for play and stop, and a device still being prepared carries them out once it is ready.
 struct GstMci::Device {
-  GstElement* pipeline = nullptr;
-  bool played = false;  // a fresh device stands at the start already
+  std::mutex mutex;
+  std::condition_variable ready;
+  GstElement* pipeline = nullptr;  // set once prepared; null when preparing failed
+  bool prepared = false;
+  bool wantPlaying = false;
+  bool played = false;       // a fresh device stands at the start already
+  bool synthesiser = false;  // a MIDI device
+  std::thread preparer;
+
   ~Device() {
+    if (preparer.joinable()) preparer.join();
     if (!pipeline) return;
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
+    // The MIDI synthesiser frees its soundfont in many blocks; they go back to the system
+    // rather than stay with the program for the rest of the run.
+    if (synthesiser) malloc_trim(0);
+  }
+
+  bool Prepared() {
+    std::lock_guard lock(mutex);
+    return prepared;
   }
 };
 
-GstMci::GstMci(std::shared_ptr<AudioSink> sink) : sink_(std::move(sink)) {}
+namespace {
 
-GstMci::~GstMci() = default;
+struct PipelineRecipe {
+  QByteArray location;
+  QList<const char*> chain;
+  // Made on the interface thread, so outputs are made in the order the sounds were opened.
+  std::shared_ptr<GstElement> sink;
+  std::function<void(const QString&)> observer;
+};
+
+// Builds the pipeline of a recipe: the file source, the chain, the converters, the volume and the
+// sink (a silent one without `useSink`); null when an element cannot be made or linked.
+GstElement* BuildPipeline(const PipelineRecipe& recipe, bool useSink, GstElement*& sink) {
+  GstElement* source = gst_element_factory_make("filesrc", nullptr);
+  if (source) g_object_set(source, "location", recipe.location.constData(), nullptr);
+  QList<GstElement*> elements{source};
+  for (const char* factory : recipe.chain) elements << MakeChainElement(factory);
+  elements << gst_element_factory_make("audioconvert", nullptr)
+           << gst_element_factory_make("audioresample", nullptr)
+           << gst_element_factory_make("volume", nullptr);
+  sink = useSink && recipe.sink ? GST_ELEMENT(gst_object_ref(recipe.sink.get())) : nullptr;
+  if (!sink) sink = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
+  elements << sink;
+  if (std::find(elements.begin(), elements.end(), nullptr) != elements.end()) {
+    for (GstElement* element : elements) {
+      if (element) gst_object_unref(gst_object_ref_sink(element));
+    }
+    return nullptr;
+  }
+  GstElement* pipeline = gst_pipeline_new(nullptr);
+  gst_object_ref_sink(pipeline);
+  for (GstElement* element : elements) gst_bin_add(GST_BIN(pipeline), element);
+  if (recipe.observer) {
+    for (GstElement* element : elements) {
+      GstElementFactory* factory = gst_element_get_factory(element);
+      recipe.observer(factory ? QString::fromUtf8(GST_OBJECT_NAME(factory))
+                              : QStringLiteral("bin"));
+    }
+  }
+  for (qsizetype i = 0; i + 1 < elements.size(); ++i) {
+    if (!gst_element_link(elements[i], elements[i + 1])) {
+      gst_object_unref(pipeline);
+      return nullptr;
+    }
+  }
+  return pipeline;
+}
+
+// The preparing thread: the pipeline to PAUSED (the decoders then preroll in their own threads),
+// into the chosen output, or into a silent one if that output cannot open.
+GstElement* PreparePipeline(const PipelineRecipe& recipe) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    GstElement* sink = nullptr;
+    GstElement* pipeline = BuildPipeline(recipe, attempt == 0, sink);
+    if (!pipeline) return nullptr;
+    GstBus* bus = gst_element_get_bus(pipeline);
+    const GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    bool fromSink = false;
+    bool notFound = false;
+    const bool failed =
+        TakeError(bus, sink, fromSink, notFound) || change == GST_STATE_CHANGE_FAILURE;
+    gst_object_unref(bus);
+    if (!failed) return pipeline;
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    if (!fromSink) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GstMci::GstMci(std::shared_ptr<AudioSink> sink)
+    : sink_(std::move(sink)), retiring_(std::make_shared<Retiring>()) {}
+
+// Devices closed while still being prepared, let go on threads of their own.
+struct GstMci::Retiring {
+  std::mutex mutex;
+  std::condition_variable done;
+  int count = 0;
+};
+
+GstMci::~GstMci() {
+  devices_.clear();
+  std::unique_lock lock(retiring_->mutex);
+  retiring_->done.wait(lock, [this] { return retiring_->count == 0; });
+}
 
 quint32 GstMci::mciSendString(const QString& command) {
   MciCommand parsed;
@@ -163,81 +334,76 @@ quint32 GstMci::mciSendString(const QString& command) {
 quint32 GstMci::Open(const MciCommand& command) {
   const QString key = command.alias.isEmpty() ? command.name.toLower() : command.alias.toLower();
   if (devices_.count(key)) return mcierr::kDuplicateAlias;
-  if (!command.type.isEmpty() &&
-      std::none_of(std::begin(kDeviceTypes), std::end(kDeviceTypes),
-                   [&](const char* t) { return command.type == QLatin1String(t); })) {
-    return mcierr::kInvalidDeviceName;
-  }
-  const QFileInfo file(command.name);
-  if (!file.isFile() || !file.isReadable()) return mcierr::kFileNotFound;
+  const SoundContent expected = ContentOfDeviceType(command.type);
+  if (expected == SoundContent::Other) return mcierr::kInvalidDeviceName;
+  const CheckedFile file = CheckSoundFile(command.name);
+  if (file.rc != mcierr::kOk) return file.rc;
+  // Only the format of the device type is decoded: a playlist, another container or a sound of
+  // another type is refused before any element exists.
+  if (SniffSoundContent(file.head) != expected) return mcierr::kInvalidFile;
   if (!EnsureGstreamer()) return mcierr::kCannotLoadDriver;
-  if (command.type == QLatin1String("sequencer")) {
-    GstElementFactory* synthesiser = gst_element_factory_find("fluiddec");
-    if (!synthesiser) return mcierr::kCannotLoadDriver;
-    gst_object_unref(synthesiser);
+  PipelineRecipe recipe{QFile::encodeName(QFileInfo(command.name).absoluteFilePath()),
+                        DecodingChain(expected, file.head), nullptr, observer_};
+  if (recipe.chain.isEmpty()) return mcierr::kInvalidFile;
+  for (const char* factory : recipe.chain) {
+    GstElementFactory* found = gst_element_factory_find(factory);
+    if (!found) return mcierr::kCannotLoadDriver;
+    gst_object_unref(found);
   }
-
-  gchar* uri = gst_filename_to_uri(file.absoluteFilePath().toUtf8().constData(), nullptr);
-  // The first try plays into the chosen output; if that output cannot open, into a silent one.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    auto device = std::make_unique<Device>();
-    device->pipeline = gst_element_factory_make("playbin", nullptr);
-    if (!device->pipeline) {
-      g_free(uri);
-      return mcierr::kCannotLoadDriver;
-    }
-    gst_object_ref_sink(device->pipeline);
-    GstElement* sink = attempt == 0 ? sink_->CreateElement() : nullptr;
-    if (!sink) sink = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
-    g_object_set(device->pipeline, "uri", uri, "audio-sink", sink, "flags", kPlayFlagAudio,
-                 nullptr);
-    g_signal_connect(device->pipeline, "element-setup", G_CALLBACK(OnElementSetup), nullptr);
-
-    GstBus* bus = gst_element_get_bus(device->pipeline);
-    GstStateChangeReturn change = gst_element_set_state(device->pipeline, GST_STATE_PAUSED);
-    if (change == GST_STATE_CHANGE_ASYNC) {
-      change = gst_element_get_state(device->pipeline, nullptr, nullptr, 10 * GST_SECOND);
-    }
-    bool fromSink = false;
-    bool notFound = false;
-    const bool failed = TakeError(bus, sink, fromSink, notFound) ||
-                        change == GST_STATE_CHANGE_FAILURE || change == GST_STATE_CHANGE_ASYNC;
-    gst_object_unref(bus);
-    if (!failed) {
-      g_free(uri);
-      devices_[key] = std::move(device);
-      return mcierr::kOk;
-    }
-    if (!fromSink || attempt == 1) {
-      g_free(uri);
-      return notFound ? mcierr::kFileNotFound : mcierr::kInvalidFile;
-    }
+  if (GstElement* sink = sink_->CreateElement()) {
+    recipe.sink.reset(GST_ELEMENT(gst_object_ref_sink(sink)), gst_object_unref);
   }
-  g_free(uri);
-  return mcierr::kInvalidFile;
+  auto device = std::make_shared<Device>();
+  device->synthesiser = expected == SoundContent::Midi;
+  device->preparer = std::thread([raw = device.get(), recipe = std::move(recipe)] {
+    GstElement* pipeline = PreparePipeline(recipe);
+    std::lock_guard lock(raw->mutex);
+    raw->pipeline = pipeline;
+    raw->prepared = true;
+    if (pipeline && raw->wantPlaying) gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    raw->ready.notify_all();
+  });
+  devices_[key] = std::move(device);
+  return mcierr::kOk;
 }
 
 quint32 GstMci::Play(const QString& alias, bool wait, qint64 fromMs) {
   const auto found = devices_.find(alias.toLower());
   if (found == devices_.end()) return mcierr::kInvalidDeviceName;
-  GstElement* pipeline = found->second->pipeline;
-  GstBus* bus = gst_element_get_bus(pipeline);
-  DrainBus(bus);
-  // A seek flushes and prerolls again, which a device that has never played does not need.
-  if (fromMs > 0 || (fromMs == 0 && found->second->played)) {
-    gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
-                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                            fromMs * GST_MSECOND);
+  // Held for the wait, in case a repaint hook closes the alias meanwhile.
+  const std::shared_ptr<Device> device = found->second;
+  const auto started = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(device->mutex);
+    device->wantPlaying = true;
+    if (device->prepared && device->pipeline) {
+      GstBus* bus = gst_element_get_bus(device->pipeline);
+      DrainBus(bus);
+      gst_object_unref(bus);
+      // A seek flushes and prerolls again, which a device that has never played does not need.
+      if (fromMs > 0 || (fromMs == 0 && device->played)) {
+        gst_element_seek_simple(device->pipeline, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                fromMs * GST_MSECOND);
+      }
+      gst_element_set_state(device->pipeline, GST_STATE_PLAYING);
+    }
+    device->played = true;
   }
-  found->second->played = true;
-  gst_element_set_state(pipeline, GST_STATE_PLAYING);
-  if (!wait) {
-    gst_object_unref(bus);
-    return mcierr::kOk;
-  }
+  if (!wait) return mcierr::kOk;
 
-  // The pipeline is kept alive by our own reference in case a repaint hook closes the alias.
-  gst_object_ref(pipeline);
+  // A device still being prepared: windows repaint while it gets ready, up to the stall guard.
+  while (!device->Prepared()) {
+    {
+      std::unique_lock lock(device->mutex);
+      device->ready.wait_for(lock, std::chrono::milliseconds(15), [&] { return device->prepared; });
+    }
+    if (std::chrono::steady_clock::now() - started > kStallLimit) return mcierr::kOk;
+    if (waitHook_) waitHook_();
+  }
+  GstElement* pipeline = device->pipeline;
+  if (!pipeline) return mcierr::kInvalidFile;
+  GstBus* bus = gst_element_get_bus(pipeline);
   quint32 rc = mcierr::kOk;
   gint64 lastPosition = -1;
   auto lastProgress = std::chrono::steady_clock::now();
@@ -250,10 +416,9 @@ quint32 GstMci::Play(const QString& alias, bool wait, qint64 fromMs) {
       gst_message_unref(message);
       break;
     }
+    // Stopped or closed meanwhile.
+    if (GST_STATE_TARGET(pipeline) < GST_STATE_PLAYING) break;
     gint64 position = -1;
-    GstState state = GST_STATE_NULL;
-    gst_element_get_state(pipeline, &state, nullptr, 0);
-    if (state < GST_STATE_PAUSED) break;  // closed or stopped meanwhile
     if (gst_element_query_position(pipeline, GST_FORMAT_TIME, &position) &&
         position != lastPosition) {
       lastPosition = position;
@@ -261,9 +426,15 @@ quint32 GstMci::Play(const QString& alias, bool wait, qint64 fromMs) {
     } else if (std::chrono::steady_clock::now() - lastProgress > kStallLimit) {
       break;
     }
+    // However the output paces it, the wait ends once the sound's own length and the guard are up.
+    gint64 duration = -1;
+    if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0 &&
+        std::chrono::steady_clock::now() - started >
+            std::chrono::nanoseconds(duration) + kStallLimit) {
+      break;
+    }
     if (waitHook_) waitHook_();
   }
-  gst_object_unref(pipeline);
   gst_object_unref(bus);
   return rc;
 }
@@ -271,14 +442,35 @@ quint32 GstMci::Play(const QString& alias, bool wait, qint64 fromMs) {
 quint32 GstMci::Stop(const QString& alias) {
   const auto found = devices_.find(alias.toLower());
   if (found == devices_.end()) return mcierr::kInvalidDeviceName;
-  gst_element_set_state(found->second->pipeline, GST_STATE_PAUSED);
+  Device& device = *found->second;
+  std::lock_guard lock(device.mutex);
+  device.wantPlaying = false;
+  if (device.pipeline) gst_element_set_state(device.pipeline, GST_STATE_PAUSED);
   return mcierr::kOk;
 }
 
 quint32 GstMci::Close(const QString& alias) {
   const auto found = devices_.find(alias.toLower());
   if (found == devices_.end()) return mcierr::kInvalidDeviceName;
+  std::shared_ptr<Device> device = std::move(found->second);
   devices_.erase(found);
+  {
+    std::lock_guard lock(device->mutex);
+    device->wantPlaying = false;
+  }
+  // A device still being prepared is let go on a thread of its own, which waits for it.
+  if (!device->Prepared()) {
+    {
+      std::lock_guard lock(retiring_->mutex);
+      ++retiring_->count;
+    }
+    std::thread([device = std::move(device), retiring = retiring_]() mutable {
+      device.reset();
+      std::lock_guard lock(retiring->mutex);
+      --retiring->count;
+      retiring->done.notify_all();
+    }).detach();
+  }
   return mcierr::kOk;
 }
 

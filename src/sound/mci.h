@@ -26,6 +26,9 @@ constexpr quint32 kNoClosingQuote = 294;
 constexpr quint32 kInvalidFile = 296;  // a file that is not sound of the type
 }  // namespace mcierr
 
+// Larger sound files are refused unread; a sound of this size already plays for hours.
+constexpr qint64 kMaxSoundFileBytes = qint64(1) << 30;
+
 // Where the sound player sends its commands; the product's is GstMci, tests record.
 class MciPort {
  public:
@@ -60,6 +63,12 @@ class GstMci final : public MciPort {
   // Called about every 15 ms while "play ... wait" blocks, so that windows can repaint.
   void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
+  // Told the factory name of every element that joins a pipeline, for tests to see what a file
+  // made the layer build.
+  void SetElementObserver(std::function<void(const QString& factory)> observer) {
+    observer_ = std::move(observer);
+  }
+
   // The sink new pipelines play into.
   AudioSink& sink() { return *sink_; }
 
@@ -72,7 +81,10 @@ class GstMci final : public MciPort {
 
   std::shared_ptr<AudioSink> sink_;
   std::function<void()> waitHook_;
-  std::map<QString, std::unique_ptr<Device>> devices_;  // by lower-case alias
+  std::function<void(const QString&)> observer_;
+  std::map<QString, std::shared_ptr<Device>> devices_;  // by lower-case alias
+  struct Retiring;
+  std::shared_ptr<Retiring> retiring_;
 };
 
 }  // namespace sound

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 namespace sound {
 namespace {
@@ -55,6 +56,11 @@ constexpr WholeReading kDays[] = {{1, u"ツイタチ"},       {2, u"フツカ"},
                                   {10, u"トオカ"},        {14, u"ジュウヨッカ"}, {20, u"ハツカ"},
                                   {24, u"ニジュウヨッカ"}};
 
+// The native counter つ: ヒトツ to ココノツ, and トオ.
+constexpr WholeReading kNative[] = {
+    {1, u"ヒトツ"}, {2, u"フタツ"}, {3, u"ミッツ"}, {4, u"ヨッツ"},   {5, u"イツツ"},
+    {6, u"ムッツ"}, {7, u"ナナツ"}, {8, u"ヤッツ"}, {9, u"ココノツ"}, {10, u"トオ"}};
+
 constexpr std::array<const char16_t*, 10> kYo4 = {nullptr, nullptr, nullptr, nullptr, u"ヨ"};
 constexpr std::array<const char16_t*, 10> kHour = {nullptr, nullptr, nullptr, nullptr, u"ヨ",
                                                    nullptr, nullptr, u"シチ", nullptr, u"ク"};
@@ -64,6 +70,10 @@ constexpr std::array<const char16_t*, 10> kMonth = {nullptr, nullptr, nullptr, n
 const Counter kCounters[] = {
     {u"円", u"エン", 0, nullptr, nullptr, false, kYo4},
     {u"番線", u"バンセン"},
+    {u"番のりば", u"バンノリバ"},
+    {u"番乗り場", u"バンノリバ"},
+    {u"停留所", u"テイリュウジョ"},
+    {u"つ", u"", 0, nullptr, nullptr, false, {}, kNative},
     {u"番目", u"バンメ"},
     {u"番地", u"バンチ"},
     {u"番", u"バン"},
@@ -188,13 +198,48 @@ QString NumberToKana(quint64 number) {
   return out;
 }
 
+qsizetype KanjiNumeral(QStringView text, qsizetype from, int& value) {
+  constexpr char16_t kKanjiDigits[] = u"〇一二三四五六七八九";
+  qsizetype i = from;
+  int tens = 0;
+  int ones = -1;
+  while (i < text.size()) {
+    const char16_t c = text[i].unicode();
+    if (c == u'十' && tens == 0) {
+      tens = ones < 0 ? 1 : ones;
+      ones = -1;
+    } else if (const char16_t* digit = std::char_traits<char16_t>::find(kKanjiDigits, 10, c);
+               digit && ones < 0) {
+      ones = int(digit - kKanjiDigits);
+    } else {
+      break;
+    }
+    ++i;
+  }
+  if (i == from) return 0;
+  value = tens * 10 + std::max(ones, 0);
+  return i - from;
+}
+
 qsizetype CounterLength(QStringView text, qsizetype from) {
   qsizetype length = 0;
   FindCounter(text, from, length);
   return length;
 }
 
-QString NumberWithCounterToKana(QStringView written, QStringView counterText) {
+namespace {
+
+// Words after 1日 that make it a span of one day (イチニチ), not the first of a month (ツイタチ).
+constexpr const char16_t* kOneDayWords[] = {u"乗車券", u"券", u"乗り放題", u"フリー"};
+
+bool IsClockCounter(QStringView counter) {
+  return counter == u"時" || counter == u"分" || counter == u"秒";
+}
+
+}  // namespace
+
+QString NumberWithCounterToKana(QStringView written, QStringView counterText,
+                                QStringView following) {
   QString digits;
   for (QChar c : written) {
     if (c.unicode() >= u'０' && c.unicode() <= u'９') c = QChar(c.unicode() - u'０' + u'0');
@@ -208,16 +253,28 @@ QString NumberWithCounterToKana(QStringView written, QStringView counterText) {
 
   const qsizetype point = digits.indexOf(QLatin1Char('.'));
   if (point >= 0) {
-    QString whole = point == 0 ? S(kDigits[0]) : NumberWithCounterToKana(digits.left(point), {});
+    QString whole =
+        point == 0 ? S(kDigits[0]) : NumberWithCounterToKana(digits.left(point), {}, {});
     Geminate(whole, kG1 | kG8 | kG10);  // イッテン, ハッテン, ジュッテン
     return whole + S(u"テン") + DigitByDigit(QStringView(digits).mid(point + 1)) + plainCounter;
   }
   if (digits.isEmpty()) return plainCounter;
+  // On a clock 05分 is ゴフン and 00分 レイフン: the leading zero is only the clock's.
+  if (counter && IsClockCounter(counterText.left(counterLength)) && digits.size() == 2 &&
+      digits.startsWith(QLatin1Char('0'))) {
+    if (digits == QLatin1String("00")) return S(u"レイ") + plainCounter;
+    digits.remove(0, 1);
+  }
   if ((digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) || digits.size() > 16) {
     return DigitByDigit(digits) + plainCounter;
   }
   const quint64 number = digits.toULongLong();
   if (!counter) return NumberToKana(number);
+  if (number == 1 && std::u16string_view(counter->written) == u"日") {
+    for (const char16_t* word : kOneDayWords) {
+      if (following.startsWith(QStringView(word))) return S(u"イチニチ");
+    }
+  }
   for (const WholeReading& whole : counter->whole) {
     if (quint64(whole.number) == number) return S(whole.reading);
   }

@@ -73,6 +73,22 @@ QString DictionaryFolder() {
   return {};
 }
 
+// The length of a clock time H:MM or HH:MM at `from` (hours to 24, minutes to 59), 0 for none.
+qsizetype ClockTimeLength(const QString& text, qsizetype from) {
+  const auto asciiDigit = [&](qsizetype at) {
+    return at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+  };
+  qsizetype hours = 0;
+  while (hours < 3 && asciiDigit(from + hours)) ++hours;
+  const qsizetype colon = from + hours;
+  if (hours < 1 || hours > 2 || colon >= text.size() || text[colon] != QLatin1Char(':') ||
+      !asciiDigit(colon + 1) || !asciiDigit(colon + 2) || asciiDigit(colon + 3)) {
+    return 0;
+  }
+  if (text.mid(from, hours).toInt() > 24 || text.mid(colon + 1, 2).toInt() > 59) return 0;
+  return hours + 3;
+}
+
 }  // namespace
 
 QString LetterName(QChar c) {
@@ -114,8 +130,30 @@ QList<TextPiece> SplitForReading(const QString& text, const QList<ReadingOverrid
       i += match->written.size();
       continue;
     }
+    // A chōme in kanji numerals: 一丁目 イッチョウメ, as with digits.
+    int kanjiValue = 0;
+    if (const qsizetype kanji = KanjiNumeral(text, i, kanjiValue);
+        kanji > 0 && QStringView(text).mid(i + kanji).startsWith(u"丁目")) {
+      flushPlain();
+      pieces.append({TextPiece::Kind::Number, text.mid(i, kanji + 2),
+                     NumberWithCounterToKana(QString::number(kanjiValue), u"丁目")});
+      i += kanji + 2;
+      continue;
+    }
     if (!IsDigit(text[i])) {
       plain += text[i++];
+      continue;
+    }
+    // A time of the clock, H:MM: 10:30 ジュウジサンジュップン, 9:00 クジ.
+    if (const qsizetype clock = ClockTimeLength(text, i)) {
+      const QStringView time = QStringView(text).mid(i, clock);
+      const qsizetype colon = time.indexOf(u':');
+      QString reading = NumberWithCounterToKana(time.left(colon), u"時");
+      const QStringView minutes = time.mid(colon + 1);
+      if (minutes != u"00") reading += NumberWithCounterToKana(minutes, u"分");
+      flushPlain();
+      pieces.append({TextPiece::Kind::Number, time.toString(), reading});
+      i += clock;
       continue;
     }
     // Digits, with commas before groups of three and one decimal point.
@@ -140,8 +178,9 @@ QList<TextPiece> SplitForReading(const QString& text, const QList<ReadingOverrid
     flushPlain();
     const QStringView digits = QStringView(text).mid(i, j - i);
     const QStringView counterText = QStringView(text).mid(j, counter);
-    pieces.append({TextPiece::Kind::Number, text.mid(i, j + counter - i),
-                   NumberWithCounterToKana(digits, counterText)});
+    pieces.append(
+        {TextPiece::Kind::Number, text.mid(i, j + counter - i),
+         NumberWithCounterToKana(digits, counterText, QStringView(text).mid(j + counter))});
     i = j + counter;
   }
   flushPlain();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/cp932.h"
+#include "platform/text_encoding.h"
 
 namespace sound {
 namespace {
@@ -77,19 +78,12 @@ QList<Line> SplitLines(const QString& text) {
   return lines;
 }
 
-// Decodes the bytes; the 1-based line of the first byte that is not code page 932, or 0.
+// Decodes code page 932, or UTF-8 when the bytes are not code page 932 but are UTF-8; the 1-based
+// line of the first byte that is neither, or 0.
 int DecodeStrict(const QByteArray& bytes, QString& text) {
-  text = cp932::Decode(bytes);
-  const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
-  if (bad < 0) return 0;
-  int line = 1;
-  for (qsizetype i = 0; i < bad; ++i) {
-    if (text[i] == QLatin1Char('\n') ||
-        (text[i] == QLatin1Char('\r') &&
-         (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))))
-      ++line;
-  }
-  return line;
+  textencoding::DecodedText decoded = textencoding::DecodeCp932OrUtf8(bytes);
+  text = std::move(decoded.text);
+  return decoded.badLine;
 }
 
 bool ParseFlag(const QString& field, qint16& value) {
@@ -128,7 +122,7 @@ bool IsReadingCharacter(QChar c) {
 QByteArray ReadWholeFile(const QString& path, QString& error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    error = QStringLiteral("cannot open: %1").arg(file.errorString());
     return {};
   }
   return file.readAll();
@@ -164,7 +158,7 @@ TapeFileContents ReadTapeFile(const QByteArray& bytes) {
   TapeFileContents result;
   QString text;
   if (const int badLine = DecodeStrict(bytes, text)) {
-    result.error = QStringLiteral("a byte that is not code page 932");
+    result.error = QStringLiteral("a byte that is not code page 932 (nor UTF-8)");
     result.errorLine = badLine;
     return result;
   }
@@ -224,15 +218,16 @@ TapeFileContents ReadTapeFile(const QByteArray& bytes) {
 TapeFileContents ReadTapeFileAt(const QString& path) {
   TapeFileContents result;
   const QByteArray bytes = ReadWholeFile(path, result.error);
-  if (!result.ok()) return result;
-  return ReadTapeFile(bytes);
+  if (result.ok()) result = ReadTapeFile(bytes);
+  result.file = path;
+  return result;
 }
 
 ReadingFileContents ReadReadingFile(const QByteArray& bytes) {
   ReadingFileContents result;
   QString text;
   if (const int badLine = DecodeStrict(bytes, text)) {
-    result.error = QStringLiteral("a byte that is not code page 932");
+    result.error = QStringLiteral("a byte that is not code page 932 (nor UTF-8)");
     result.errorLine = badLine;
     return result;
   }
@@ -261,8 +256,19 @@ ReadingFileContents ReadReadingFile(const QByteArray& bytes) {
 ReadingFileContents ReadReadingFileAt(const QString& path) {
   ReadingFileContents result;
   const QByteArray bytes = ReadWholeFile(path, result.error);
-  if (!result.ok()) return result;
-  return ReadReadingFile(bytes);
+  if (result.ok()) result = ReadReadingFile(bytes);
+  result.file = path;
+  return result;
+}
+
+QString TapeFileContents::ErrorText() const { return FileErrorText(file, errorLine, error); }
+
+QString ReadingFileContents::ErrorText() const { return FileErrorText(file, errorLine, error); }
+
+QString FileErrorText(const QString& file, int line, const QString& error) {
+  QString text = file.isEmpty() ? QString() : file + QStringLiteral(": ");
+  if (line > 0) text += QStringLiteral("line %1: ").arg(line);
+  return text + error;
 }
 
 QByteArray EncodeTapeFile(const QList<TapeRecord>& records) {

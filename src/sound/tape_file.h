@@ -17,13 +17,15 @@
 // last records stay empty. A flag is optional blanks, an optional sign and decimal digits, from
 // -32768 to 32767; an empty flag reads as 0. Anything else (1.5, &H1, ０, 40000) is not a flag.
 // The file fails to read when it is empty, when its last record has fewer than three fields,
-// when it holds more records than lines, when a flag is not a flag, or when a byte is not code
-// page 932.
+// when it holds more records than lines, when a flag is not a flag, or when a byte is neither code
+// page 932 nor part of UTF-8 text. A file that is not code page 932 but is UTF-8 (with or without
+// a byte-order mark, as editors save it) is read as UTF-8.
 //
 // Reading-override file: one `written,reading` pair a line, the reading in katakana or hiragana
 // (the long-vowel mark, blanks and 、。 allowed). Lines with nothing but blanks are skipped. The
 // file fails to read when a line has not exactly two fields, a written form is empty, a reading
-// holds other characters, or a byte is not code page 932.
+// holds other characters, or a byte is neither code page 932 nor part of UTF-8 text (UTF-8 is read
+// as for the announcement file).
 #pragma once
 
 #include <QByteArray>
@@ -55,14 +57,18 @@ struct TapeFileContents {
   QList<TapeRecord> records;
   QString error;
   int errorLine = 0;
+  QString file{};  // the path read, when read from a file
   bool ok() const { return error.isEmpty(); }
+  QString ErrorText() const;
 };
 
 struct ReadingFileContents {
   QList<ReadingOverride> overrides;
   QString error;
   int errorLine = 0;
+  QString file{};  // the path read, when read from a file
   bool ok() const { return error.isEmpty(); }
+  QString ErrorText() const;
 };
 
 TapeFileContents ReadTapeFile(const QByteArray& bytes);
@@ -71,6 +77,9 @@ TapeFileContents ReadTapeFileAt(const QString& path);
 
 ReadingFileContents ReadReadingFile(const QByteArray& bytes);
 ReadingFileContents ReadReadingFileAt(const QString& path);
+
+// "FILE: line N: error", leaving out what is not known.
+QString FileErrorText(const QString& file, int line, const QString& error);
 
 // CP932, CR LF after every record, text always quoted (a " doubled), flags in decimal. A line
 // break inside a text is written as a blank, since a record is one line; a character code page 932

@@ -65,15 +65,27 @@ PluginPage::PluginPage(PluginPageView& view, PreviewTarget& preview)
       view_(view),
       preview_(preview) {}
 
-qint32 PluginPage::SetPlgin(const QString& path) {
+qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview, PlgInfo& info) {
   if (path.isEmpty()) return 0;
-  PlgInfo info{};
   if (ZoD4Ori::Rz4_GetPlgInfo(path, info) == 0) return 0;
+  preview.SetPreviewSize(QSize(info.PreviewWidth, info.PreviewHeight));
+  if (info.CompanySwitching >= 1) ZoD4Ori::Rz4_SetCorpAddList(path, preview.CompanyList());
+  return 2;
+}
+
+qint32 PluginPage::SetPlgin(const QString& path) {
+  PlgInfo info{};
+  if (LoadPluginIntoPreview(path, preview_, info) == 0) return 0;
   ZoD4Ori::Rz4_SetPlgComment(path, view_.PluginCommentBox());
   view_.SetPropertyLines(PlgInfoLines(info));
-  preview_.SetPreviewSize(QSize(info.PreviewWidth, info.PreviewHeight));
-  if (info.CompanySwitching >= 1) ZoD4Ori::Rz4_SetCorpAddList(path, preview_.CompanyList());
   return 2;
+}
+
+void PluginPage::ShowOnPage(const QString& path) {
+  PlgInfo info{};
+  if (path.isEmpty() || ZoD4Ori::Rz4_GetPlgInfo(path, info) == 0) return;
+  ZoD4Ori::Rz4_SetPlgComment(path, view_.PluginCommentBox());
+  view_.SetPropertyLines(PlgInfoLines(info));
 }
 
 void PluginPage::ChoosePlugin() {

@@ -61,6 +61,11 @@ QString PluginFileTitle();
 QString PluginLoadErrorTitle();
 QString PluginLoadErrorText();
 
+// The part of SetPlgin that needs no options dialog: the plugin at `path` read, the preview sized
+// for it and its companies added to the list. 2 when it is loaded, 0 for an empty path or a file
+// the host rejects, which changes nothing; `info` takes what was read.
+qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview, PlgInfo& info);
+
 class PluginPage {
  public:
   PluginPage(PluginPageView& view, PreviewTarget& preview);
@@ -68,6 +73,9 @@ class PluginPage {
   // 2 when the plugin at `path` is loaded; 0 for an empty path or a file the host rejects, which
   // changes nothing.
   qint32 SetPlgin(const QString& path);
+  // The other part: the remarks and the property list of the plugin at `path` on page 5, for a
+  // page made after the plugin was loaded into the preview.
+  void ShowOnPage(const QString& path);
 
   // The plugin "..." button (Command1): choose a file, empty the company list, load it.
   void ChoosePlugin();

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "platform/log_categories.h"
 #include "ticket_drawing.h"
 #include "ticket_plugin.h"
 
@@ -56,7 +57,12 @@ qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QStrin
                         qint16 seiriNum, qint16 stopRow, qint16 companyIndex) {
   if (surface.isNull()) return 0;
   const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
-  if (!read.plugin) return 0;
+  if (!read.plugin) {
+    // The preview stays empty without a word; the reason is there for whoever asks.
+    qCInfo(platform::lcPlugin, "%s: %s", qUtf8Printable(pluginPath),
+           qUtf8Printable(read.error.ToText()));
+    return 0;
+  }
   QPainter painter(&surface);
   if (!painter.isActive()) return 0;
   const ticket::TicketFields fields{stopName, dateText, timeText,    route,

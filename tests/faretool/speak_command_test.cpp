@@ -19,10 +19,19 @@ struct ToolRun {
 
 class SpeakCommand : public ::testing::Test {
  protected:
-  ToolRun Speak(const QStringList& arguments) {
+  ToolRun Speak(const QStringList& arguments, bool withoutAudio = false) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", dir.path());  // no voice settings of the user's
+    if (withoutAudio) {
+      // No sound server to reach and an ALSA that knows no device.
+      environment.insert("PULSE_SERVER", "unix:" + dir.filePath("no-server"));
+      environment.insert("PULSE_CLIENTCONFIG", dir.filePath("no-client.conf"));
+      QFile empty(dir.filePath("alsa.conf"));
+      empty.open(QIODevice::WriteOnly);
+      environment.insert("ALSA_CONFIG_PATH", empty.fileName());
+      environment.remove("QT_LOGGING_RULES");
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(FARETOOL_PATH), QStringList{"speak"} + arguments);
     process.waitForFinished(120000);
@@ -72,6 +81,18 @@ TEST_F(SpeakCommand, WavIsSpeechOfPlausibleLength) {
   EXPECT_GT(peak, 1000);
 }
 
+// Speech that nobody can hear fails with one line, and the libraries' own complaints about the
+// missing device stay out of the terminal.
+TEST_F(SpeakCommand, WithoutAnAudioOutputExitsOneWithOneLine) {
+  const ToolRun run = Speak({"次は、市役所前です。"}, true);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.startsWith("faretool speak: no audio output")) << run.err.toStdString();
+  EXPECT_TRUE(run.out.isEmpty());
+  // The reading and a wav need no output.
+  EXPECT_EQ(Speak({"--reading", "駅前"}, true).exitCode, 0);
+}
+
 TEST_F(SpeakCommand, BadOptionsGetOneLineAndExitTwo) {
   const QList<QStringList> cases = {{},
                                     {"--rate", "79", "x"},
@@ -87,7 +108,9 @@ TEST_F(SpeakCommand, BadOptionsGetOneLineAndExitTwo) {
   }
   const ToolRun missing = Speak({"--reading", "--tape", dir.filePath("none.csv")});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_TRUE(missing.err.startsWith("faretool speak: cannot open")) << missing.err.toStdString();
+  EXPECT_TRUE(
+      missing.err.startsWith("faretool speak: " + dir.filePath("none.csv") + ": cannot open"))
+      << missing.err.toStdString();
 }
 
 }  // namespace

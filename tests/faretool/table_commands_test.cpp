@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/faretool_run.h"
@@ -13,6 +14,29 @@ namespace {
 using testsupport::ToolRun;
 
 ToolRun Faretool(const QStringList& arguments) { return testsupport::RunFaretool(arguments); }
+
+struct BytesRun {
+  int exitCode;
+  QByteArray out;
+  QString err;
+};
+
+// faretool with `input` on its standard input, its standard output kept as bytes.
+BytesRun FaretoolWithInput(const QStringList& arguments, const QByteArray& input) {
+  QProcess process;
+  process.start(QStringLiteral(FARETOOL_PATH), arguments);
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished(120000);
+  return {process.exitCode(), process.readAllStandardOutput(),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
 
 class TableCommands : public ::testing::Test {
  protected:
@@ -158,6 +182,93 @@ TEST_F(TableCommands, BundledSamplesAreBuiltFromTheirSources) {
     QFile a(built), b(samples.filePath(route + ".hy3"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << route.toStdString();
     EXPECT_EQ(a.readAll(), b.readAll()) << "samples/" << route.toStdString() << ".hy3 is stale";
+  }
+}
+
+// What spreadsheets and editors save: Shift_JIS, a byte-order mark with CR LF, and separators other
+// than commas, which are refused at the line where a stop lacks its ticket number.
+TEST_F(TableCommands, BuildReadsTheEncodingsAuthorsSaveAndRefusesOtherSeparators) {
+  const QString utf8 = QStringLiteral("ソラミネ駅,1,170\n港（北口）,2,210,170\n");
+  const QString reference = Write("utf8.csv", utf8.toUtf8());
+  ASSERT_EQ(Faretool({"build", reference, dir.filePath("utf8.hy3")}).exitCode, 0);
+  const QByteArray expected = ReadBytes(dir.filePath("utf8.hy3"));
+
+  const struct {
+    const char* name;
+    QByteArray csv;
+    QString notice;  // the one line on standard error, if any
+  } readable[] = {
+      {"ShiftJis",
+       QByteArray("\x83\x5C\x83\x89\x83\x7E\x83\x6C\x89\x77,1,170\n"
+                  "\x8D\x60\x81\x69\x96\x6B\x8C\xFB\x81\x6A,2,210,170\n"),
+       "faretool build: %1: not UTF-8; read as Shift_JIS (code page 932)\n"},
+      {"Utf8WithByteOrderMarkAndCrLf", "\xEF\xBB\xBF" + utf8.toUtf8().replace("\n", "\r\n"), ""},
+  };
+  for (const auto& c : readable) {
+    SCOPED_TRACE(c.name);
+    const QString csv = Write(QString::fromLatin1(c.name) + ".csv", c.csv);
+    const QString hy3 = dir.filePath(QString::fromLatin1(c.name) + ".hy3");
+    const ToolRun run = Faretool({"build", csv, hy3});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, c.notice.isEmpty() ? QString() : c.notice.arg(csv));
+    EXPECT_EQ(ReadBytes(hy3), expected);
+  }
+
+  const struct {
+    const char* name;
+    QByteArray csv;
+    const char* message;
+  } refused[] = {
+      {"Tabs", "name\tticket\t1\nソラミネ駅\t1\t170\n",
+       "line 1, column 2: one field only; a stop needs its name and its ticket number, "
+       "separated by commas (this line is separated by tabs: save the file as comma-separated "
+       "CSV)"},
+      {"Semicolons", "# fares\nソラミネ駅;1;170\n",
+       "line 2, column 2: one field only; a stop needs its name and its ticket number, "
+       "separated by commas (this line is separated by semicolons: save the file as "
+       "comma-separated CSV)"},
+      {"NameWithoutTicket", "ソラミネ駅,1,170\n港\n",
+       "line 2, column 2: one field only; a stop needs its name and its ticket number, "
+       "separated by commas"},
+      {"NeitherEncoding", "a,1\r\nb,2\r\n\xFF\xFE,3\r\n",
+       "line 3, byte offset 10: neither UTF-8 nor Shift_JIS (code page 932) text"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const QString csv = Write(QString::fromLatin1(c.name) + ".csv", c.csv);
+    const QString hy3 = dir.filePath(QString::fromLatin1(c.name) + ".hy3");
+    const ToolRun run = Faretool({"build", csv, hy3});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("faretool build: %1: %2\n").arg(csv, c.message));
+    EXPECT_FALSE(QFile::exists(hy3));
+  }
+}
+
+// dump --csv writes what build reads: through standard output and input, every table comes back
+// byte for byte, names that need quoting included.
+TEST_F(TableCommands, DumpCsvBuildsBackTheSameBytes) {
+  const QString odd = Write("odd.csv",
+                            "\"#1 のりば\",1,170\n"
+                            "\"港, 北口\",2,210,170\n"
+                            "\"「\"\"急行\"\"」\",3,-32768,32767,0\n"
+                            "\" 前に空白\",3\n"
+                            "\"改\n行\",4\n"
+                            ",5,1\n");
+  ASSERT_EQ(Faretool({"build", odd, dir.filePath("odd.hy3")}).exitCode, 0);
+  QStringList tables{dir.filePath("odd.hy3")};
+  const QDir samples(QStringLiteral(SRM_SOURCE_DIR "/samples"));
+  for (const QString& name : samples.entryList({"*.hy3"}, QDir::Files)) {
+    tables << samples.filePath(name);
+  }
+  ASSERT_GE(tables.size(), 4);
+  for (const QString& table : tables) {
+    SCOPED_TRACE(table.toStdString());
+    const BytesRun dump = FaretoolWithInput({"dump", "--csv", "-"}, ReadBytes(table));
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const BytesRun build = FaretoolWithInput({"build", "-", "-"}, dump.out);
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString();
+    EXPECT_EQ(build.out, ReadBytes(table));
   }
 }
 

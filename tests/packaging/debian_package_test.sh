@@ -21,10 +21,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = education ] || fail "Section: $(field Section)"
 [[ $(field Maintainer) == *\<*@*\> ]] || fail "Maintainer: $(field Maintainer)"
-# What the programs load: Qt (its X11 plugin included), GStreamer with its decoders and outputs, the MIDI
+# What the programs load: Qt (its X11 plugin included) and its Japanese texts, GStreamer with its decoders and outputs, the MIDI
 # soundfont, espeak-ng and its data, MeCab and its dictionary, the fonts, libzint and libzip.
 depends=$(field Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libgstreamer1.0-0 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n libgstreamer1.0-0 \
   libgstreamer-plugins-base1.0-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
   gstreamer1.0-plugins-bad gstreamer1.0-alsa timgm6mb-soundfont libespeak-ng1 espeak-ng-data \
   libmecab2 mecab-ipadic-utf8 xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho \
@@ -40,7 +40,8 @@ dpkg-deb --contents "$deb" | awk '{print $NF}' > "$work/contents"
 for path in ./usr/bin/SRM-84 ./usr/bin/faretool ./usr/share/applications/srm-84.desktop \
   ./usr/share/icons/hicolor/scalable/apps/srm-84.svg \
   ./usr/share/metainfo/org.srm84.simulator.metainfo.xml ./usr/share/doc/srm-84/README.md \
-  ./usr/share/doc/srm-84/control-panel.md ./usr/share/srm-84/samples/12.hy3 \
+  ./usr/share/doc/srm-84/control-panel.md ./usr/share/doc/srm-84/changelog.gz \
+  ./usr/share/srm-84/samples/12.hy3 \
   ./usr/share/srm-84/samples/12tp.csv ./usr/share/srm-84/samples/sounds/terminus.mid \
   ./usr/share/srm-84/samples/tickets/seiriken.4SP ./usr/share/srm-84/samples/SRM-84.in4; do
   grep -qx "$path" "$work/contents" || fail "the package lacks $path"

@@ -45,15 +45,7 @@ export prefix here
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   fail() { echo "installed: $*"; kill "$pid" 2>/dev/null; exit 1; }
-  window() {  # the id of the visible top-level window whose name is $1
-    for _ in $(seq 1 50); do
-      id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-      [ -n "$id" ] && { echo "$id"; return 0; }
-      sleep 0.2
-    done
-    return 1
-  }
-  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+  source "$here/../smoke/x11_session.sh"
 
   "$prefix/bin/SRM-84" & pid=$!
   ctl=$(window "集中操作盤") || fail "the control panel did not appear"
@@ -68,15 +60,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   cmp -s before.xwd after.xwd && fail "route 12 did not change the panel"
   echo "route 12 typed on the keypad: the panel changed"
 
-  python3 "$here/../smoke/close_window.py" "$ctl" || fail "cannot ask the control panel to close"
-  question=$(window "ソラミネの終了確認") || fail "no quit question"
-  xdotool windowfocus --sync "$question" 2>/dev/null; sleep 0.3
-  key Return
-  for _ in $(seq 1 25); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program kept running after Yes"
+  quit_through_question "$ctl" "$pid"
   exit 0' || exit 1
 
 # The settings saved at quit still name the installed samples, so the next start finds them too.

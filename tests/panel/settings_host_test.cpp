@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
@@ -65,6 +70,32 @@ TEST_F(SettingsHostTest, WithoutAFileNoFontIsSelectedAndQuitWritesTheDefaultFile
   ASSERT_TRUE(simulator->controlPanelLogic().RequestQuit());
   EXPECT_TRUE(simulator->ended());
   EXPECT_EQ(QFileInfo(FilePath()).size(), 752);
+}
+
+// Start-up, a settings file with a plugin and the quit need no options dialog; "設定..." builds it
+// and it shows the loaded settings and the plugin's page.
+TEST_F(SettingsHostTest, TheOptionsDialogIsBuiltWhenItIsFirstShown) {
+  settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 5, 6));
+  file.options.FareDataDir = QStringLiteral("/fares");
+  file.options.UseSeiriPrev = 1;
+  file.options.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
+  QFile out(FilePath());
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(settings::WriteSettingsFile(file));
+  out.close();
+  const auto dialogs = [] {
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::count_if(widgets.begin(), widgets.end(),
+                         [](QWidget* w) { return qobject_cast<settings::FrmOption*>(w); });
+  };
+  StartProgram();
+  EXPECT_EQ(dialogs(), 0);
+  EXPECT_EQ(simulator->options().FareDataDir, "/fares");
+  WithDialogOpen([](settings::FrmOption& dialog) {
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Text2(0)"))->text(), "/fares");
+    EXPECT_GT(dialog.TicketPage().List1->count(), 0);
+  });
+  EXPECT_EQ(dialogs(), 1);
 }
 
 TEST_F(SettingsHostTest, AFailedSaveAtQuitShowsItsMessageAndTheProgramStillEnds) {
@@ -121,7 +152,10 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(simulator->controlPanel().pos(), QPoint(300, 200));
-  EXPECT_EQ(simulator->panelWindow().pos(), QPoint(40, 30));
+  // The panel window is wider than the offscreen screen: it keeps its top and the screen's left.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(simulator->panelWindow().pos(),
+            QPoint(screen.width() >= 938 + 40 ? 40 : screen.left(), 30));
   EXPECT_EQ(simulator->controlPanelLogic().state().speed, 500);
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
   EXPECT_EQ(simulator->options().ChimeiFontMode, 1);

@@ -40,6 +40,21 @@ TEST(QtEventClock, WaitEndsAtItsTimeOrAtTheFirstEventThatArrives) {
   EXPECT_LT(elapsed.elapsed(), 1000);
 }
 
+TEST(QtEventClock, APauseIsKnownWhileItRunsAndOnlyThen) {
+  platform::QtEventClock clock;
+  QObject receiver;
+  bool inPause = false;
+  QTimer::singleShot(5, &receiver, [&] { inPause = platform::InUserInputPause(); });
+  EXPECT_FALSE(platform::InUserInputPause());
+  clock.Sleep(40);
+  EXPECT_TRUE(inPause) << "the timer runs inside the pause and sees it";
+  EXPECT_FALSE(platform::InUserInputPause());
+  // An event pass of a scroll or a stop display is no pause: input is handled there.
+  QTimer::singleShot(0, &receiver, [&] { inPause = platform::InUserInputPause(); });
+  clock.WaitForEvents(1000);
+  EXPECT_FALSE(inPause);
+}
+
 TEST(DefaultEventClock, CanBeReplacedAndRestored) {
   platform::InstantEventClock clock;
   platform::SetDefaultEventClock(&clock);

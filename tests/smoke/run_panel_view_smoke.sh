@@ -9,23 +9,15 @@ trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/SRM-84"
 printf 'PanelZoom=1.5\nFullScreen=1\n' > "$work/SRM-84.conf"
 export XDG_CONFIG_HOME="$work/config"
-export work
+export work here
 cd "$2" || exit 1
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
   set -u
   exe=$work/SRM-84
   fail() { echo "panel view smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
-  window() {
-    for _ in $(seq 1 50); do
-      id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-      [ -n "$id" ] && { echo "$id"; return 0; }
-      sleep 0.2
-    done
-    return 1
-  }
+  source "$here/x11_session.sh"
   size() { xwininfo -id "$1" | awk "/Width:/{w=\$NF} /Height:/{h=\$NF} END{print w, h}"; }
-  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
   if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & sleep 0.5; fi
 
   "$exe" & pid=$!

@@ -18,16 +18,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
   exe=$0
   fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
-  window() {  # the id of the visible top-level window whose name is $1
-    for _ in $(seq 1 50); do
-      id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-      [ -n "$id" ] && { echo "$id"; return 0; }
-      sleep 0.2
-    done
-    return 1
-  }
+  source "$here/x11_session.sh"
   geometry() { xwininfo -id "$1" | awk "/Absolute upper-left X/{x=\$NF} /Absolute upper-left Y/{y=\$NF} /Width:/{w=\$NF} /Height:/{h=\$NF} END{print x, y, w, h}"; }
-  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 
   "$exe" & pid=$!
   ctl=$(window "集中操作盤") || fail "the control panel did not appear"
@@ -53,15 +45,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   echo "route set and stepped: the panel changed"
 
   # Quitting: the close request asks, Enter answers Yes, and the program ends by itself.
-  python3 "$here/close_window.py" "$ctl" || fail "cannot ask the control panel to close"
-  question=$(window "ソラミネの終了確認") || fail "no quit question"
-  xdotool windowfocus --sync "$question" 2>/dev/null; sleep 0.3
-  key Return
-  for _ in $(seq 1 25); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program kept running after Yes"
+  quit_through_question "$ctl" "$pid"
   wait "$pid"; status=$?
   [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
   echo "quit through the question"

@@ -75,8 +75,8 @@ TEST(Pronunciation, SplitsOverridesNumbersAndTheRest) {
   EXPECT_EQ(pieces[0].text, "次は");
   EXPECT_EQ(pieces[1].reading, "ヒガシマチイッチョウメ");  // the longest written form wins
   EXPECT_EQ(pieces[2].text, "、");
-  EXPECT_EQ(pieces[3].reading, "サンバン");
-  EXPECT_EQ(pieces[4].text, "のりばです");
+  EXPECT_EQ(pieces[3].reading, "サンバンノリバ");
+  EXPECT_EQ(pieces[4].text, "です");
 }
 
 class SpeechTest : public ::testing::Test {
@@ -105,6 +105,59 @@ TEST_F(SpeechTest, PronunciationIsKatakanaWithoutKanjiOrDigits) {
   EXPECT_TRUE(reading.startsWith("ツギワ、")) << reading.toStdString();
   EXPECT_TRUE(reading.contains("ウンチンワニヒャクサンジュウエンデス")) << reading.toStdString();
   EXPECT_EQ(pronouncer->Katakana("JR東京駅"), "ジェーアールトーキョーエキ");
+}
+
+// Numbers as a bus announcement says them, with the words around them read by the dictionary.
+TEST_F(SpeechTest, NumbersOfAnnouncementsReadAsAJapaneseListenerExpects) {
+  const struct {
+    const char* text;
+    const char* reading;
+  } cases[] = {
+      // The times of the clock, with 0M and 00 minutes.
+      {"14時05分", "ジュウヨジゴフン"},
+      {"14時00分", "ジュウヨジレイフン"},
+      {"10:30発", "ジュウジサンジュップンハツ"},
+      {"9:05発", "クジゴフンハツ"},
+      {"9:00発", "クジハツ"},
+      {"7時", "シチジ"},
+      {"25:30", "ニジュウゴサンジュウ"},  // no time of the clock: two numbers
+      // 1日 as a day's span and as a date.
+      {"1日乗車券", "イチニチジョーシャケン"},
+      {"1日券", "イチニチケン"},
+      {"1日乗り放題", "イチニチノリホーダイ"},
+      {"4月1日", "シガツツイタチ"},
+      {"20日", "ハツカ"},
+      // The native counter.
+      {"1つ", "ヒトツ"},
+      {"2つ先", "フタツサキ"},
+      {"3つ目", "ミッツメ"},
+      {"9つ", "ココノツ"},
+      {"10", "ジュウ"},
+      // 丁目 in digits and in kanji numerals.
+      {"一丁目", "イッチョウメ"},
+      {"八丁目", "ハッチョウメ"},
+      {"10丁目", "ジュッチョウメ"},
+      {"十丁目", "ジュッチョウメ"},
+      {"三丁目", "サンチョウメ"},
+      {"二十三丁目", "ニジュウサンチョウメ"},
+      // The counters of a bus, and the readings that worked before.
+      {"3番線", "サンバンセン"},
+      {"2番のりば", "ニバンノリバ"},
+      {"12系統", "ジュウニケイトウ"},
+      {"5停留所", "ゴテイリュウジョ"},
+      {"10分", "ジュップン"},
+      {"4時", "ヨジ"},
+      {"230円", "ニヒャクサンジュウエン"},
+      {"4人", "ヨニン"},
+      {"2人", "フタリ"},
+      {"3台", "サンダイ"},
+      {"1本", "イッポン"},
+      {"1.5km", "イッテンゴキロ"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pronouncer->Katakana(QString::fromUtf8(c.text)), QString::fromUtf8(c.reading))
+        << c.text;
+  }
 }
 
 TEST_F(SpeechTest, ReadingOverrideReplacesTheDictionaryReading) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -139,6 +140,46 @@ TEST(ReadingFile, RefusesMalformedLinesNamingTheLine) {
     EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(c.error)))
         << c.name << ": " << read.error.toStdString();
   }
+}
+
+// Files saved as UTF-8 by an editor are read as such; code page 932 comes first, so a file valid in
+// both (plain ASCII) reads the same either way.
+TEST(TapeFile, UTF8FilesAreReadWhenTheyAreNotCodePage932) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"utf8", QByteArray("次は、駅前です。,1,1\r\n")},
+      {"utf8_with_byte_order_mark", QByteArray("\xEF\xBB\xBF次は、駅前です。,1,1\r\n")},
+      {"cp932", Sjis("次は、駅前です。,1,1\r\n")},
+  };
+  for (const auto& c : files) {
+    const TapeFileContents read = ReadTapeFile(c.bytes);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.error.toStdString();
+    EXPECT_EQ(read.records, (QList<TapeRecord>{{"次は、駅前です。", 1, 1}})) << c.name;
+  }
+  const ReadingFileContents readings = ReadReadingFile("\xEF\xBB\xBF駅前,えきまえ\n");
+  ASSERT_TRUE(readings.ok()) << readings.error.toStdString();
+  EXPECT_EQ(readings.overrides, (QList<ReadingOverride>{{"駅前", "えきまえ"}}));
+  // Neither: a UTF-8 file cut inside a character.
+  const TapeFileContents cut = ReadTapeFile(QByteArray("a,0,0\n駅前,0,0\n").chopped(3));
+  EXPECT_FALSE(cut.ok());
+  EXPECT_EQ(cut.errorLine, 2);
+}
+
+TEST(TapeFile, ErrorsOfAFileNameIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("12tp.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("a,0,0\r\nb,x,0\r\n");
+  file.close();
+  EXPECT_EQ(ReadTapeFileAt(path).ErrorText(),
+            path + ": line 2: step flag 'x' is not a whole number from -32768 to 32767");
+  EXPECT_TRUE(ReadReadingFileAt(path).ErrorText().startsWith(path + ": line 1: "));
+  EXPECT_TRUE(ReadTapeFileAt(dir.filePath("none.csv"))
+                  .ErrorText()
+                  .startsWith(dir.filePath("none.csv") + ": cannot open"));
 }
 
 TEST(TapeFile, NamesFromFolderAndRoute) {

@@ -238,56 +238,33 @@ int ImportAll(const gtfs::Feed& feed, const gtfs::ImportRequest& options,
       ParseBoundedIntOption(kCommand, QStringLiteral("number-from"),
                             parser.value(QStringLiteral("number-from")), 1, 99999);
   if (!numberFrom) return 2;
-  const QList<gtfs::NumberedRoute> numbered = gtfs::NumberAllRoutes(feed, *numberFrom);
-  const QString folder = parser.value(QStringLiteral("out"));
-  QList<gtfs::ImportedRoute> routes;
-  QList<gtfs::RouteNumber> numbers;
-  QStringList skipped;
-  for (const gtfs::NumberedRoute& entry : numbered) {
-    gtfs::ImportRequest request = options;
-    request.routeId = entry.route->id;
-    request.direction = entry.direction;
-    try {
-      routes.append(gtfs::ImportRoute(feed, request));
-      numbers.append(entry.number);
-    } catch (const gtfs::ImportFailure& failure) {
-      skipped << QStringLiteral("route %1 direction %2 not imported: %3")
-                     .arg(entry.route->id)
-                     .arg(entry.direction)
-                     .arg(failure.message());
-    }
-  }
-  QList<gtfs::RouteOutput> outputs;
-  QList<gtfs::RoutesCsvRow> rows;
+  const gtfs::FeedImport imported = gtfs::ImportAllRoutes(feed, options, *numberFrom);
   QList<gtfs::ImportWarning> warnings;
   QString out;
-  for (qsizetype i = 0; i < routes.size(); ++i) {
-    const gtfs::ImportedRoute& route = routes[i];
-    outputs += gtfs::RouteOutputs(route, folder, numbers[i].number);
-    rows.append({numbers[i].number, &route});
+  for (qsizetype i = 0; i < imported.routes.size(); ++i) {
+    const gtfs::ImportedRoute& route = imported.routes[i];
+    const gtfs::RouteNumber& number = imported.numbers[i];
     warnings += route.warnings;
     out += QStringLiteral("route %1 direction %2 (%3 %4) as route number %5, by %6: %7, %8\n")
                .arg(route.route.id)
                .arg(route.direction)
-               .arg(route.route.shortName, route.route.longName, numbers[i].number, numbers[i].rule)
+               .arg(route.route.shortName, route.route.longName, number.number, number.rule)
                .arg(Plural(route.stops.size(), "stop", "stops"),
                     Plural(route.ticketCount, "ticket number", "ticket numbers"));
   }
-  if (!routes.isEmpty()) {
-    outputs.append({QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                        .filePath(QStringLiteral("routes.csv")),
-                    gtfs::RoutesCsv(rows)});
+  const QList<gtfs::RouteOutput> outputs =
+      gtfs::FeedOutputs(imported, parser.value(QStringLiteral("out")));
+  if (!imported.routes.isEmpty())
     gtfs::WriteOutputs(outputs, parser.isSet(QStringLiteral("force")));
-  }
   PrintWarnings(warnings, parser.isSet(QStringLiteral("verbose")));
-  for (const QString& line : skipped) PrintCommandError(kCommand, line);
+  for (const QString& line : imported.skipped) PrintCommandError(kCommand, line);
   out += QStringLiteral("routes: %1 imported, %2 not imported\n")
-             .arg(routes.size())
-             .arg(skipped.size());
+             .arg(imported.routes.size())
+             .arg(imported.skipped.size());
   out += QStringLiteral("written: %1 files and routes.csv\n").arg(outputs.size() - 1);
-  if (routes.isEmpty()) out = QStringLiteral("routes: none imported; nothing written\n");
+  if (imported.routes.isEmpty()) out = QStringLiteral("routes: none imported; nothing written\n");
   Print(out);
-  return skipped.isEmpty() ? 0 : 1;
+  return imported.skipped.isEmpty() ? 0 : 1;
 }
 
 }  // namespace

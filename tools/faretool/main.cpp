@@ -24,8 +24,9 @@ struct Command {
 
 // Every subcommand, in the order the usage lists them.
 constexpr Command kCommands[] = {
-    {"dump", "dump FILE.hy3", "print a fare table file as UTF-8 TSV", faretool::RunDump, false},
-    {"build", "build TABLE.csv OUT.hy3", "write a fare table file from a UTF-8 CSV",
+    {"dump", "dump [--csv] FILE.hy3", "print a fare table file as UTF-8 TSV or CSV",
+     faretool::RunDump, false},
+    {"build", "build TABLE.csv OUT.hy3", "write a fare table file from a CSV (UTF-8 or Shift_JIS)",
      faretool::RunBuild, false},
     {"digit", "digit --value V [...]", "render one digit cell (PNG or JSON)", faretool::RunDigit,
      true},

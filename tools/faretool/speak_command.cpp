@@ -74,8 +74,7 @@ int RunSpeak(const QStringList& arguments) {
     const sound::TapeFileContents tape =
         sound::ReadTapeFileAt(parser.value(QStringLiteral("tape")));
     if (!tape.ok()) {
-      Fail(tape.errorLine ? QStringLiteral("line %1: %2").arg(tape.errorLine).arg(tape.error)
-                          : tape.error);
+      Fail(tape.ErrorText());
       return 1;
     }
     for (const sound::TapeRecord& record : tape.records) texts << record.text;
@@ -89,8 +88,7 @@ int RunSpeak(const QStringList& arguments) {
     const sound::ReadingFileContents file =
         sound::ReadReadingFileAt(parser.value(QStringLiteral("readings")));
     if (!file.ok()) {
-      Fail(file.errorLine ? QStringLiteral("line %1: %2").arg(file.errorLine).arg(file.error)
-                          : file.error);
+      Fail(file.ErrorText());
       return 1;
     }
     readings = file.overrides;
@@ -106,6 +104,11 @@ int RunSpeak(const QStringList& arguments) {
     capture = std::make_shared<sound::CaptureSink>(false);
     sink = capture;
   } else {
+    // Speech nobody can hear is a failure, not a success.
+    if (aloud && sound::SystemAudioOutput() == sound::AudioOutput::Silent) {
+      Fail(QStringLiteral("no audio output to speak to (write the speech with --wav OUT.wav)"));
+      return 1;
+    }
     sink = sound::SystemAudioSink();
   }
   QString error;

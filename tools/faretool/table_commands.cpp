@@ -1,8 +1,7 @@
 // faretool dump and build: fare table files to TSV and from CSV.
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -14,6 +13,9 @@
 #include "fare/fare_failure.h"
 #include "fare/fare_file.h"
 #include "platform/cp932.h"
+#include "platform/file_open.h"
+#include "platform/file_write.h"
+#include "platform/text_encoding.h"
 
 namespace faretool {
 namespace {
@@ -59,7 +61,63 @@ std::optional<int> ReadCsvNumber(const QString& field) {
 
 bool IsBlankOrComment(const CsvRow& row) {
   if (row.fields.size() == 1 && row.fields[0].trimmed().isEmpty()) return true;
-  return row.fields[0].startsWith(QLatin1Char('#'));
+  return !row.firstQuoted && row.fields[0].startsWith(QLatin1Char('#'));
+}
+
+// How standard input and output are named in messages.
+const QString kStandardStream = QStringLiteral("-");
+QString SourceName(const QString& path) {
+  return path == kStandardStream ? QStringLiteral("standard input") : path;
+}
+
+// The bytes of an input file, or of standard input for "-"; nullopt after saying why not.
+std::optional<QByteArray> ReadInput(const QString& command, const QString& path, qint64 maxBytes) {
+  if (path == kStandardStream) {
+    // A pipe gives its bytes in pieces: read to the end, never more than the limit and one byte.
+    QByteArray bytes;
+    char chunk[65536];
+    while (bytes.size() <= maxBytes) {
+      const size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
+      if (got == 0) break;
+      bytes.append(chunk, static_cast<qsizetype>(got));
+    }
+    if (std::ferror(stdin) != 0) {
+      PrintCommandError(command, QStringLiteral("standard input: the read failed"));
+      return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+      PrintCommandError(command,
+                        QStringLiteral("standard input: more than %1 bytes").arg(maxBytes));
+      return std::nullopt;
+    }
+    return bytes;
+  }
+  platform::ReadFile file = platform::ReadOutsideFile(path, maxBytes);
+  if (!file.bytes) PrintCommandError(command, file.error.ToText());
+  return file.bytes;
+}
+
+// A fare table source is a few hundred kilobytes at most (301 rows of 152 fields).
+constexpr qint64 kMaxCsvBytes = 16 * 1024 * 1024;
+// 301 records of 304 bytes and a name each, with room for long names.
+constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
+
+// A row with a single field, where a stop needs its name and its ticket number: the file is
+// usually separated by something other than commas.
+std::optional<QString> SeparatorHint(const CsvRow& row) {
+  if (row.fields.size() >= 2) return std::nullopt;
+  QString hint = QStringLiteral(
+      "one field only; a stop needs its name and its ticket number, separated by commas");
+  if (row.fields[0].contains(QLatin1Char('\t'))) {
+    hint += QStringLiteral(
+        " (this line is separated by tabs: save the file as comma-separated "
+        "CSV)");
+  } else if (row.fields[0].contains(QLatin1Char(';'))) {
+    hint += QStringLiteral(
+        " (this line is separated by semicolons: save the file as "
+        "comma-separated CSV)");
+  }
+  return hint;
 }
 
 // Where a row of the CSV is wrong, and how.
@@ -132,15 +190,27 @@ int FailBuildRow(const QString& source, const RowError& error) {
 
 void FailBuild(const QString& message) { PrintCommandError(QStringLiteral("build"), message); }
 
+// The source as UTF-8 (with or without a byte-order mark) or, when it is not UTF-8 but is code
+// page 932 as spreadsheets save it, as Shift_JIS with a notice.
 bool ReadCsvSource(const QString& source, QList<CsvRow>& rows) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    FailBuild(QStringLiteral("%1: %2").arg(source, in.errorString()));
+  const std::optional<QByteArray> bytes = ReadInput(QStringLiteral("build"), source, kMaxCsvBytes);
+  if (!bytes) return false;
+  const textencoding::DecodedText text = textencoding::DecodeUtf8OrCp932(*bytes);
+  if (!text.ok()) {
+    FailBuild(QStringLiteral("%1: line %2, byte offset %3: neither UTF-8 nor Shift_JIS (code page "
+                             "932) text")
+                  .arg(SourceName(source))
+                  .arg(text.badLine)
+                  .arg(text.badOffset));
     return false;
   }
+  if (text.encoding == textencoding::Encoding::Cp932) {
+    FailBuild(
+        QStringLiteral("%1: not UTF-8; read as Shift_JIS (code page 932)").arg(SourceName(source)));
+  }
   QString error;
-  if (!ParseCsv(QString::fromUtf8(in.readAll()), rows, error)) {
-    FailBuild(QStringLiteral("%1: %2").arg(source, error));
+  if (!ParseCsv(text.text, rows, error)) {
+    FailBuild(QStringLiteral("%1: %2").arg(SourceName(source), error));
     return false;
   }
   return true;
@@ -157,35 +227,48 @@ int RecordsOfRows(const QString& source, const QList<CsvRow>& rows,
     if (std::exchange(first, false) && row.fields.size() > 1 && !ReadCsvNumber(row.fields[1])) {
       continue;
     }
+    if (const auto hint = SeparatorHint(row)) {
+      return FailBuildRow(SourceName(source), {row.line, 2, *hint});
+    }
     if (const auto misfit = RowDoesNotFit(row, records.size())) {
-      return FailBuildRow(source, *misfit);
+      return FailBuildRow(SourceName(source), *misfit);
     }
     const RowResult result = RecordOfRow(row);
-    if (result.error) return FailBuildRow(source, *result.error);
+    if (result.error) return FailBuildRow(SourceName(source), *result.error);
     records << result.record;
   }
   if (records.isEmpty()) {
-    FailBuild(QStringLiteral("%1: no rows (a fare table needs at least one)").arg(source));
+    FailBuild(
+        QStringLiteral("%1: no rows (a fare table needs at least one)").arg(SourceName(source)));
     return 1;
   }
   return 0;
 }
 
-// Written through a temporary file, so a failure never leaves half a table behind.
+// Written through the platform's writer, so a failure never leaves half a table behind; "-" is
+// standard output.
 bool WriteTableFile(const QString& target, const QList<fare::FareRecord>& records) {
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) {
-    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
-    return false;
-  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   try {
-    fare::WriteFareFile(out, records);
+    fare::WriteFareFile(buffer, records);
   } catch (const fare::FareFailure& failure) {
     FailBuild(QStringLiteral("%1: %2").arg(target, failure.description()));
     return false;
   }
-  if (!out.commit()) {
-    FailBuild(QStringLiteral("%1: %2").arg(target, out.errorString()));
+  if (target == kStandardStream) {
+    const QByteArray& bytes = buffer.data();
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
+            static_cast<size_t>(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+      FailBuild(QStringLiteral("standard output: the table could not be written"));
+      return false;
+    }
+    return true;
+  }
+  if (const std::optional<platform::FileError> error =
+          platform::WriteOutsideFile(target, buffer.data())) {
+    FailBuild(error->ToText());
     return false;
   }
   return true;
@@ -209,39 +292,48 @@ int ParseOrExit(QCommandLineParser& parser, const QString& command, const QStrin
 int RunDump(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "Prints a fare table file (.hy3) as UTF-8 tab-separated text, one line per record:\n"
-      "row, stop name, ticket number, then values 1 to 150.\n"
-      "Tabs, line ends and backslashes in names are written as \\t, \\n, \\r and \\\\,\n"
-      "other control characters as \\xHH (NUL as \\x00)."));
-  parser.addPositionalArgument(QStringLiteral("FILE.hy3"), QStringLiteral("The fare table file."));
-  if (const int code = ParseOrExit(parser, QStringLiteral("dump"),
-                                   QStringLiteral("Usage: faretool dump FILE.hy3"), arguments, 1);
+      "Prints a fare table file (.hy3) as UTF-8 text, one line per record.\n"
+      "Without --csv: tab-separated row, stop name, ticket number, then values 1 to 150;\n"
+      "tabs, line ends and backslashes in names are written as \\t, \\n, \\r and \\\\,\n"
+      "other control characters as \\xHH (NUL as \\x00).\n"
+      "With --csv: the CSV that 'faretool build' reads back into the same file."));
+  parser.addPositionalArgument(QStringLiteral("FILE.hy3"),
+                               QStringLiteral("The fare table file (- reads standard input)."));
+  parser.addOption({QStringLiteral("csv"),
+                    QStringLiteral("Print the source CSV of the table: stop name, ticket number, "
+                                   "values 1 to 150.")});
+  if (const int code =
+          ParseOrExit(parser, QStringLiteral("dump"),
+                      QStringLiteral("Usage: faretool dump [--csv] FILE.hy3"), arguments, 1);
       code >= 0)
     return code;
 
   const QString fileName = parser.positionalArguments().at(0);
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    PrintCommandError(QStringLiteral("dump"),
-                      QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-    return 1;
-  }
+  const std::optional<QByteArray> bytes =
+      ReadInput(QStringLiteral("dump"), fileName, kMaxTableBytes);
+  if (!bytes) return 1;
+  QBuffer file;
+  file.setData(*bytes);
+  file.open(QIODevice::ReadOnly);
   QList<fare::FareRecord> records;
   try {
     records = fare::ReadFareFile(file);
   } catch (const fare::FareFailure& failure) {
-    PrintCommandError(
-        QStringLiteral("dump"),
-        QStringLiteral("%1: not a valid fare table: %2").arg(fileName, failure.description()));
+    PrintCommandError(QStringLiteral("dump"),
+                      QStringLiteral("%1: not a valid fare table: %2")
+                          .arg(SourceName(fileName), failure.description()));
     return 1;
   }
 
+  const bool csv = parser.isSet(QStringLiteral("csv"));
   QByteArray out;
   for (qsizetype r = 0; r < records.size(); ++r) {
     const fare::FareRecord& record = records[r];
-    QString line = QString::number(r + 1) + QLatin1Char('\t') + EscapeTsv(record.StopName) +
-                   QLatin1Char('\t') + QString::number(record.SeiriNum);
-    for (qint16 value : record.Fare) line += QLatin1Char('\t') + QString::number(value);
+    const QChar separator = csv ? QLatin1Char(',') : QLatin1Char('\t');
+    QString line = csv ? CsvField(record.StopName)
+                       : QString::number(r + 1) + separator + EscapeTsv(record.StopName);
+    line += separator + QString::number(record.SeiriNum);
+    for (qint16 value : record.Fare) line += separator + QString::number(value);
     out += line.toUtf8() + '\n';
   }
   std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
@@ -251,12 +343,16 @@ int RunDump(const QStringList& arguments) {
 int RunBuild(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "Writes a fare table file (.hy3, names in code page 932) from a UTF-8 CSV.\n"
+      "Writes a fare table file (.hy3, names in code page 932) from a CSV.\n"
+      "The CSV is UTF-8 (with or without a byte-order mark), or Shift_JIS as spreadsheets\n"
+      "save it (said in one line). Fields are separated by commas.\n"
       "Columns: stop name, ticket number, then up to 150 values; missing values are 0.\n"
       "Lines starting with # are comments; a first row whose ticket number is not a number is\n"
       "a header. At most 301 rows; every number must lie in -32768..32767."));
-  parser.addPositionalArgument(QStringLiteral("TABLE.csv"), QStringLiteral("The UTF-8 source."));
-  parser.addPositionalArgument(QStringLiteral("OUT.hy3"), QStringLiteral("The file to write."));
+  parser.addPositionalArgument(QStringLiteral("TABLE.csv"),
+                               QStringLiteral("The source (- reads standard input)."));
+  parser.addPositionalArgument(QStringLiteral("OUT.hy3"),
+                               QStringLiteral("The file to write (- writes standard output)."));
   if (const int code =
           ParseOrExit(parser, QStringLiteral("build"),
                       QStringLiteral("Usage: faretool build TABLE.csv OUT.hy3"), arguments, 2);
@@ -274,7 +370,7 @@ int RunBuild(const QStringList& arguments) {
     FailBuild(QStringLiteral("warning: %1: only one row; route setting always rejects a "
                              "table of one row, since the start section must be below "
                              "the number of rows")
-                  .arg(source));
+                  .arg(SourceName(source)));
   }
   return WriteTableFile(target, records) ? 0 : 1;
 }
