@@ -1,7 +1,8 @@
 // Latency of the sound layer: from SndPlay to the first audio buffer at the sink, and from
 // TapeSpeak to the first speech sample, each against a bare GStreamer pipeline that decodes the
 // same wav into the same kind of sink, measured in the same run; a step sound's call and its
-// interface-thread processor time for each kind of sample; memory after every sample sound.
+// interface-thread processor time for each kind of sample; memory after every sample sound and
+// while a long announcement is spoken.
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "sound/m_tape.h"
 #include "sound/mci.h"
 #include "sound/snd_api.h"
+#include "sound/speech_engine.h"
 
 namespace {
 
@@ -190,5 +192,39 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemoryAfterEverySampleSound)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Resident memory while a 40,000-character announcement is spoken into an output that keeps
+// real-time pace: before, and the highest in the first seconds of speaking.
+void BM_MemoryWhileSpeaking40000Characters(benchmark::State& state) {
+  QTemporaryDir dir;
+  QString error;
+  auto engine = sound::EspeakSpeechEngine::Create(
+      sound::SinkFromDescription(QStringLiteral("fakesink sync=true")),
+      dir.filePath(QStringLiteral("speech.ini")), &error);
+  if (!engine) {
+    state.SkipWithError(error.toUtf8().constData());
+    return;
+  }
+  QString text;
+  const QString sentence =
+      QStringLiteral("次は、市役所前です。運賃は230円です。お降りの方はお知らせください。");
+  while (text.size() < 40000) text += sentence;
+  engine->Reading(sentence);  // the dictionary is loaded before the figure before
+  for (auto _ : state) {
+    const double before = ResidentMegabytes();
+    double highest = before;
+    engine->Speak(text.left(40000));
+    const auto end = Clock::now() + 6s;
+    while (Clock::now() < end) {
+      std::this_thread::sleep_for(100ms);
+      highest = std::max(highest, ResidentMegabytes());
+    }
+    engine->Stop();
+    engine->WaitUntilSilent(10000);
+    state.counters["before_mb"] = before;
+    state.counters["during_growth_mb"] = highest - before;
+  }
+}
+BENCHMARK(BM_MemoryWhileSpeaking40000Characters)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gst/gst.h>
 
 #include <chrono>
+#include <thread>
 
 namespace sound {
 
@@ -44,8 +45,21 @@ PcmStream::~PcmStream() {
   gst_object_unref(pipeline_);
 }
 
-void PcmStream::Push(const qint16* samples, int count) {
-  if (!pipeline_ || count <= 0) return;
+bool PcmStream::Push(const qint16* samples, int count, const std::atomic<bool>* cancel) {
+  if (!pipeline_ || count <= 0) return pipeline_ != nullptr;
+  // The producer waits while half a second of sound is queued, so a long text never piles up
+  // in memory; an output that takes nothing for the stall limit ends the stream.
+  const guint64 limit = guint64(sampleRate_) * sizeof(qint16) / 2;
+  auto lastDrain = std::chrono::steady_clock::now();
+  guint64 queued = gst_app_src_get_current_level_bytes(GST_APP_SRC(source_));
+  while (queued > limit) {
+    if (cancel && cancel->load()) return false;
+    if (std::chrono::steady_clock::now() - lastDrain > std::chrono::seconds(3)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const guint64 now = gst_app_src_get_current_level_bytes(GST_APP_SRC(source_));
+    if (now < queued) lastDrain = std::chrono::steady_clock::now();
+    queued = now;
+  }
   const gsize bytes = gsize(count) * sizeof(qint16);
   GstBuffer* buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
   gst_buffer_fill(buffer, 0, samples, bytes);
@@ -54,6 +68,7 @@ void PcmStream::Push(const qint16* samples, int count) {
       gst_util_uint64_scale(quint64(count), GST_SECOND, quint64(sampleRate_));
   samplesPushed_ += quint64(count);
   gst_app_src_push_buffer(GST_APP_SRC(source_), buffer);  // takes the buffer
+  return true;
 }
 
 void PcmStream::Finish() {

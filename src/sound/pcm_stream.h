@@ -20,7 +20,9 @@ class PcmStream {
 
   bool ok() const { return pipeline_ != nullptr; }
 
-  void Push(const qint16* samples, int count);
+  // Queues the samples, first waiting while half a second of sound is still queued; false when
+  // `cancel` was set or the output stopped taking sound meanwhile, and nothing was queued.
+  bool Push(const qint16* samples, int count, const std::atomic<bool>* cancel = nullptr);
   // No more samples: the stream plays out what it holds.
   void Finish();
   // Waits until everything pushed has been played, `cancel` is set or the output fails. True when

@@ -230,9 +230,8 @@ void EspeakSpeechEngine::SpeakJob(const Job& job) {
   PcmStream stream(*sink_, sampleRate_);
   const std::atomic<bool>& cancel = *job.cancel;
   const bool synthesised = Synthesize(katakana, job.settings, [&](const qint16* samples, int n) {
-    if (cancel.load()) return false;
-    stream.Push(samples, n);
-    return true;
+    // Synthesis runs ahead of the sound by at most the stream's queue.
+    return !cancel.load() && stream.Push(samples, n, &cancel);
   });
   if (!synthesised) {
     std::lock_guard lock(mutex_);

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "sound/number_kana.h"
+#include "sound/pcm_stream.h"
 #include "sound/pronunciation.h"
 #include "sound/speech_engine.h"
 
@@ -158,6 +160,36 @@ TEST_F(SpeechTest, NumbersOfAnnouncementsReadAsAJapaneseListenerExpects) {
     EXPECT_EQ(pronouncer->Katakana(QString::fromUtf8(c.text)), QString::fromUtf8(c.reading))
         << c.text;
   }
+}
+
+// The synthesiser runs ahead of the output by at most half a second of sound: pushing three
+// seconds into an output of real-time pace takes about as long as they play, and a cancel ends
+// the wait at once.
+TEST(PcmStreamQueue, HoldsAtMostHalfASecondAheadOfTheOutput) {
+  auto sink = SinkFromDescription("fakesink sync=true");
+  const int rate = CaptureSink::kRate;
+  const std::vector<qint16> chunk(size_t(rate / 20), 1000);  // 50 ms
+  PcmStream stream(*sink, rate);
+  ASSERT_TRUE(stream.ok());
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(stream.Push(chunk.data(), int(chunk.size())));
+  EXPECT_GT(timer.elapsed(), 2000);
+
+  PcmStream cancelled(*sink, rate);
+  std::atomic<bool> cancel{false};
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(300ms);
+    cancel = true;
+  });
+  timer.restart();
+  bool pushed = true;
+  for (int i = 0; i < 200 && pushed; ++i) {
+    pushed = cancelled.Push(chunk.data(), int(chunk.size()), &cancel);
+  }
+  canceller.join();
+  EXPECT_FALSE(pushed);
+  EXPECT_LT(timer.elapsed(), 1500);
 }
 
 TEST_F(SpeechTest, ReadingOverrideReplacesTheDictionaryReading) {
