@@ -125,11 +125,18 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // The fare cell (1 to 84) at a point of the window, 0 where there is none.
+  int CellAt(const QPoint& position) const;
+  // The window's area covered by the fare cells, kept until the cells move.
+  const QRegion& CellArea();
   const QImage& Background();
   QImage ZoomedBackground() const;
   // `area` in the panel's own pixels at the zoom, its top-left at the panel's.
+  // (The fare cells are painted after it, in the same pass: see paintEvent.)
   void PaintBehindCells(QPainter& painter, const QRect& area);
   void PlaceParts();
   // The window's size, the panel's place in it and its shape, from the zoom and the full screen.
@@ -158,6 +165,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   QPoint origin_;
   QSize fullScreenArea_;
   QPoint windowedPosition_;  // the window's place before full screen, kept as its position
+  QRegion cellArea_;         // empty until first needed after the cells move
 };
 
 }  // namespace panel
