@@ -2,6 +2,8 @@
 // printed.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,21 @@ inline ToolRun RunFaretool(const QStringList& arguments) {
   process.start(QStringLiteral(FARETOOL_PATH), arguments);
   process.waitForFinished(120000);
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+// As RunFaretool, with the tool's address space capped at `bytes`: an input that would take more
+// memory than that ends the tool with an allocation failure instead of swapping the machine.
+inline ToolRun RunFaretoolWithin(qint64 bytes, const QStringList& arguments) {
+  QProcess process;
+  process.setChildProcessModifier([bytes] {
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    ::setrlimit(RLIMIT_AS, &limit);
+  });
+  process.start(QStringLiteral(FARETOOL_PATH), arguments);
+  process.waitForFinished(120000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
 }
 

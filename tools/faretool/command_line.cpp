@@ -1,11 +1,30 @@
 // The subcommands' shared parsing: their errors and their help look alike.
 #include "command_line.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/file_write.h"
+
 namespace faretool {
+
+bool WriteCommandOutput(const QString& command, const QString& path, const QByteArray& bytes) {
+  if (const auto error = platform::WriteOutsideFile(path, bytes)) {
+    PrintCommandError(command, error->ToText());
+    return false;
+  }
+  return true;
+}
+
+QByteArray PngBytes(QImage image) {
+  image.setDevicePixelRatio(1.0);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return buffer.data();
+}
 
 void PrintCommandError(const QString& command, const QString& message) {
   std::fprintf(stderr, "faretool %s: %s\n", command.toUtf8().constData(),

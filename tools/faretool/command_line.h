@@ -1,7 +1,9 @@
 // Parsing and error lines shared by the faretool subcommands.
 #pragma once
 
+#include <QByteArray>
 #include <QCommandLineParser>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,6 +21,13 @@ QString DescribeCharacter(const QString& text, qsizetype index);
 
 // One line on stderr: "faretool COMMAND: message".
 void PrintCommandError(const QString& command, const QString& message);
+
+// Writes `bytes` as `path` through the one writer of files, which keeps the old file on any
+// failure; a failure prints "faretool COMMAND: FILE: REASON" and returns false.
+bool WriteCommandOutput(const QString& command, const QString& path, const QByteArray& bytes);
+
+// The image as the bytes of a PNG file of its pixels as they are, whatever its pixel ratio.
+QByteArray PngBytes(QImage image);
 
 // The whole number a text holds (spaces around it allowed) when it lies in minimum..maximum.
 std::optional<int> ReadBoundedInt(const QString& text, int minimum, int maximum);

@@ -174,10 +174,7 @@ int RunRender(const QStringList& arguments) {
           }
         }
       }
-      if (!image.save(path, "PNG")) {
-        Fail(QStringLiteral("cannot write '%1'").arg(path));
-        status = 1;
-      }
+      if (!WriteCommandOutput(QStringLiteral("render"), path, PngBytes(image))) status = 1;
     };
     if (parser.isSet(pngOption)) save(simulator.panelWindow(), parser.value(pngOption));
     if (parser.isSet(controlPanelOption)) {

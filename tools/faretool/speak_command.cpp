@@ -1,7 +1,6 @@
 // faretool speak: the pronunciation the speech engine gives a text, and the speech itself as a wav
 // file or through the audio device, with the engine and sound layer of the simulator.
 #include <QCommandLineParser>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "command_line.h"
@@ -137,10 +136,8 @@ int RunSpeak(const QStringList& arguments) {
       if (!samples.empty()) samples.insert(samples.end(), pause.begin(), pause.end());
       samples.insert(samples.end(), piece.samples.begin(), piece.samples.end());
     }
-    QSaveFile file(wavPath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(sound::EncodeWav(samples, sound::CaptureSink::kRate)) < 0 || !file.commit()) {
-      Fail(QStringLiteral("cannot write %1: %2").arg(wavPath, file.errorString()));
+    if (!WriteCommandOutput(kCommand, wavPath,
+                            sound::EncodeWav(samples, sound::CaptureSink::kRate))) {
       return 1;
     }
   }

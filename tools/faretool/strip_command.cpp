@@ -205,8 +205,8 @@ int RunStrip(const QStringList& arguments) {
   const bool png = parser.isSet(QStringLiteral("png"));
   if (png) {
     const QString path = parser.value(QStringLiteral("png"));
-    if (!Compose(drawn.groups, options->scale).save(path, "PNG")) {
-      Fail(QStringLiteral("cannot write '%1'").arg(path));
+    if (!WriteCommandOutput(QStringLiteral("strip"), path,
+                            PngBytes(Compose(drawn.groups, options->scale)))) {
       return 1;
     }
   }

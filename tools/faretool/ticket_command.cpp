@@ -144,11 +144,7 @@ int RunTicket(const QStringList& arguments) {
                                       time, qint32(route), qint16(number), qint16(row),
                                       qint16(company)) != 0;
     const QString out = parser.value(QStringLiteral("png"));
-    image.setDevicePixelRatio(1.0);
-    if (!image.save(out, "PNG")) {
-      Fail(QStringLiteral("cannot write '%1'").arg(out));
-      return 1;
-    }
+    if (!WriteCommandOutput(QStringLiteral("ticket"), out, PngBytes(image))) return 1;
     if (!drawn) {
       Fail(QStringLiteral("%1: an item could not be drawn (a barcode whose data its symbology "
                           "does not take, or that does not fit its box); the PNG shows the rest")
