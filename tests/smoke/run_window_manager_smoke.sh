@@ -18,7 +18,7 @@ if [ -n "$pictures" ]; then pictures=$(cd "$pictures" && pwd) || exit 1; fi
 cd "$samples" || exit 1
 unset QT_QPA_PLATFORM
 export here work pictures
-timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+timeout 150 "$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   program=$work/SRM-84 settings=$work/SRM-84.in4
   pid= wm=

@@ -61,7 +61,10 @@ int RunRender(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Starts the panel without a display, sets a route and steps through it, then writes the\n"
-      "panel window as PNG and/or prints what it shows as JSON. No pauses, no sound."));
+      "panel window as PNG and/or prints what it shows as JSON. No pauses, no sound.\n"
+      "An empty --route or --section is the entry of nothing typed (route 0, section 1).\n"
+      "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong option, 3 route\n"
+      "setting showed a message (in the JSON's messages; the picture and JSON are written)."));
   parser.addHelpOption();
   const RouteOptions routeOptions;
   const QCommandLineOption forwardOption(QStringLiteral("forward"),
@@ -76,7 +79,9 @@ int RunRender(const QStringList& arguments) {
                                            QStringLiteral("backlight 0 OFF, 1 ON1, 2 ON2"),
                                            QStringLiteral("0|1|2"), QStringLiteral("0"));
   const QCommandLineOption pngOption(
-      QStringLiteral("png"), QStringLiteral("write the panel window (938 x 284 times the scale)"),
+      QStringLiteral("png"),
+      QStringLiteral(
+          "write the panel window (938 x 284 times the scale; - writes standard output)"),
       QStringLiteral("OUT.png"));
   const QCommandLineOption controlPanelOption(
       QStringLiteral("control-panel-png"),
@@ -155,7 +160,9 @@ int RunRender(const QStringList& arguments) {
     for (QChar digit : route) logic.PressKey(digit.digitValue());
     logic.PressKey(panel::kKeySection);
     for (QChar digit : section) logic.PressKey(digit.digitValue());
+    const qsizetype messagesBefore = simulator.messages().size();
     logic.Reset(1);
+    const bool routeMessage = simulator.messages().size() > messagesBefore;
     for (int i = 0; i < forward; ++i) logic.StepStop(1);
     for (int i = 0; i < back; ++i) logic.StepStop(0);
 
@@ -186,6 +193,7 @@ int RunRender(const QStringList& arguments) {
       std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
       std::fputc('\n', stdout);
     }
+    if (status == 0 && routeMessage) status = 3;
   }
   platform::SetDefaultEventClock(nullptr);
   return status;

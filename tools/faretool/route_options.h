@@ -11,10 +11,10 @@ namespace faretool {
 struct RouteOptions {
   QCommandLineOption data{QStringLiteral("data"), QStringLiteral("folder of the fare table files"),
                           QStringLiteral("DIR")};
-  QCommandLineOption route{QStringLiteral("route"), QStringLiteral("route number, 1 to 5 digits"),
+  QCommandLineOption route{QStringLiteral("route"), QStringLiteral("route number, up to 5 digits"),
                            QStringLiteral("R")};
   QCommandLineOption section{QStringLiteral("section"),
-                             QStringLiteral("start section, 1 to 3 digits"), QStringLiteral("S")};
+                             QStringLiteral("start section, up to 3 digits"), QStringLiteral("S")};
   QCommandLineOption settings{QStringLiteral("settings"),
                               QStringLiteral("a settings file to load first"),
                               QStringLiteral("FILE.in4")};
