@@ -10,6 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 "$build/bench/controls/digit/digit_bench" "${runs[@]}" 2>/dev/null | median
 "$build/bench/fare/fare_bench" "${runs[@]}" 2>/dev/null | median
 "$build/bench/panel/panel_bench" "${runs[@]}" 2>/dev/null | median
+"$build/bench/remote/remote_bench" "${runs[@]}" 2>/dev/null | median
 "$build/bench/controls/stopname/stopname_bench" --benchmark_filter="-Scroll|Reference" "${runs[@]}" 2>/dev/null | median
 echo "# offscreen"
 "$build/bench/controls/stopname/stopname_bench" --benchmark_filter="Scroll|Reference" 2>/dev/null | median

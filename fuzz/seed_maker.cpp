@@ -29,13 +29,6 @@ void WriteSeed(const QDir& folder, const QString& name, const QByteArray& bytes)
   }
 }
 
-QByteArray FareFileBytes(const QList<fare::FareRecord>& records) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  fare::WriteFareFile(buffer, records);
-  return buffer.data();
-}
-
 QList<fare::FareRecord> ReadSample(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))

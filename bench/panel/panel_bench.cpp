@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "controls/digit/m_degit.h"
 #include "no_pause_clock.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-// Stops 5 and 6 of the sample route 12 in turn: every fare cell changes, both names stand still.
+// Stops 5 and 6 of the sample route 12 in turn: the few cells that hold fares change, both names
+// stand still.
 void BM_StopChangeOnPanelWindow(benchmark::State& state) {
   bench_probe::NoPauseClock clock;
   platform::SetDefaultEventClock(&clock);
@@ -39,6 +41,24 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
   platform::SetDefaultEventClock(nullptr);
 }
 BENCHMARK(BM_StopChangeOnPanelWindow)->Unit(benchmark::kMicrosecond);
+
+// A stop change where all 84 cells change: every cell takes the other of two fares, then the
+// window's repaint.
+void BM_StopChangeOfAll84Cells(benchmark::State& state) {
+  panel::Simulator simulator;
+  simulator.Start();
+  panel::PanelWindow& window = simulator.panelWindow();
+  QCoreApplication::processEvents();
+  bool high = false;
+  for (auto _ : state) {
+    for (int cell = 1; cell <= 84; ++cell) {
+      window.Degit(cell)->SetValue(QVariant::fromValue<qint16>(high ? 1230 : 450));
+    }
+    QCoreApplication::processEvents();  // the repaint of the changed cells
+    high = !high;
+  }
+}
+BENCHMARK(BM_StopChangeOfAll84Cells)->Unit(benchmark::kMicrosecond);
 
 // The reference of this program: one copy of a panel-sized picture, what a full repaint of the
 // window's background costs at least.

@@ -84,11 +84,16 @@ QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords) {
   return records;
 }
 
-void WriteFareFile(QIODevice& device, const QList<FareRecord>& records) {
+QByteArray FareFileBytes(const QList<FareRecord>& records) {
   QByteArray out;
   AppendInt16(out, static_cast<qint16>(records.size()));
   for (const FareRecord& record : records) {
     const QByteArray name = cp932::Encode(record.StopName);
+    // A longer name would be cut by its length field and shift every byte after it.
+    if (name.size() > 65535) {
+      throw FareFailure(
+          QStringLiteral("停留所名が長すぎます(%1 バイト、65535 バイトまで)。").arg(name.size()));
+    }
     char length[2];
     qToLittleEndian(static_cast<quint16>(name.size()), length);
     out.append(length, 2);
@@ -96,6 +101,11 @@ void WriteFareFile(QIODevice& device, const QList<FareRecord>& records) {
     AppendInt16(out, record.SeiriNum);
     for (qint16 value : record.Fare) AppendInt16(out, value);
   }
+  return out;
+}
+
+void WriteFareFile(QIODevice& device, const QList<FareRecord>& records) {
+  const QByteArray out = FareFileBytes(records);
   if (device.write(out) != out.size()) {
     throw FareFailure(QStringLiteral("書き込みに失敗しました: %1").arg(device.errorString()));
   }

@@ -45,8 +45,15 @@ class FareFileReader {
 // than `maxRecords` records.
 QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords = DataIo::kRowCount);
 
-// Writes N and the records. Names are converted to code page 932 (unencodable characters become
-// "?").
+// The bytes of N and the records. Names are converted to code page 932 (unencodable characters
+// become "?"); a name longer than its 16-bit length can say throws.
+QByteArray FareFileBytes(const QList<FareRecord>& records);
+// Writes FareFileBytes to `device`; a failed write throws.
 void WriteFareFile(QIODevice& device, const QList<FareRecord>& records);
+
+// The most a fare table file may be: the count, 301 records each with the longest name its length
+// can say and its numbers, and a tail of 64 KB. Larger files are refused unread.
+inline constexpr qint64 kMaxFareFileBytes =
+    2 + qint64(DataIo::kRowCount) * (2 + 65535 + 2 + 2 * FareRecord::kFareCount) + 64 * 1024;
 
 }  // namespace fare

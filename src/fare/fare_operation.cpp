@@ -1,12 +1,13 @@
 // Route setting and stop display.
 #include "fare_operation.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 
 #include "fare_failure.h"
 #include "fare_file.h"
 #include "fare_rules.h"
+#include "platform/file_open.h"
 
 namespace fare {
 namespace {
@@ -89,12 +90,14 @@ void FareOperation::SetRoute(int frame) {
 FareOperation::LoadResult FareOperation::LoadFareFile(const QString& fileName) {
   // The file is closed when this returns or throws, before any message is shown.
   if (!QFileInfo(fileName).isFile()) return LoadResult::NoFile;
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw FareFailure(
-        QStringLiteral("ファイルを開けません。(%1: %2)").arg(fileName, file.errorString()));
+  // Read whole within the table's limit: a huge or swapped file is refused before it is read.
+  platform::ReadFile file = platform::ReadOutsideFile(fileName, kMaxFareFileBytes);
+  if (!file.bytes) {
+    throw FareFailure(QStringLiteral("ファイルを開けません。(%1)").arg(file.error.ToText()));
   }
-  FareFileReader reader(file);
+  QBuffer buffer(&*file.bytes);
+  buffer.open(QIODevice::ReadOnly);
+  FareFileReader reader(buffer);
   const qint16 count = reader.ReadRecordCount();
   route_.StopCount = count;
   if (count == 0) return LoadResult::CountZero;
@@ -110,11 +113,6 @@ FareOperation::LoadResult FareOperation::LoadFareFile(const QString& fileName) {
     FareRecord record = reader.ReadRecord(i, count);
     if (records.size() < kRecordsKept) records.append(std::move(record));
   }
-  if (file.error() != QFileDevice::NoError) {
-    throw FareFailure(
-        QStringLiteral("ファイルを読み込めません。(%1: %2)").arg(fileName, file.errorString()));
-  }
-  file.close();
 
   dataIo_.ClearFareTable();
   for (int row = 1; row <= records.size(); ++row) {

@@ -1,7 +1,6 @@
 // Splitting a feed's text file into header and fields without copying unquoted fields.
 #include "feed_csv.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "import_failure.h"
@@ -19,23 +18,55 @@ QByteArrayView Trimmed(QByteArrayView view) {
   return view.sliced(first, last - first);
 }
 
-bool IsUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  // The decoder knows of a bad sequence only once it has converted the bytes.
-  const QString text = decoder(bytes);
-  return !decoder.hasError();
+// The offset of the first byte that does not begin a well-formed UTF-8 sequence (no overlong
+// form, no surrogate, nothing past U+10FFFF), or -1; checked in place, nothing decoded.
+qsizetype FirstBadUtf8(QByteArrayView bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype size = bytes.size();
+  qsizetype i = 0;
+  while (i < size) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    unsigned char lowest = 0x80, highest = 0xBF;  // the bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c == 0xE0) {
+      extra = 2, lowest = 0xA0;
+    } else if (c == 0xED) {
+      extra = 2, highest = 0x9F;
+    } else if (c >= 0xE1 && c <= 0xEF) {
+      extra = 2;
+    } else if (c == 0xF0) {
+      extra = 3, lowest = 0x90;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+      extra = 3;
+    } else if (c == 0xF4) {
+      extra = 3, highest = 0x8F;
+    } else {
+      return i;
+    }
+    if (size - i <= extra || p[i + 1] < lowest || p[i + 1] > highest) return i;
+    for (int k = 2; k <= extra; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += extra + 1;
+  }
+  return -1;
 }
 
 }  // namespace
 
 FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
+  if (bytes.size() > kMaxFileBytes) {
+    throw ImportFailure(QStringLiteral("%1: the file is larger than 2 GB").arg(fileName));
+  }
   // A feed saved in another encoding (often Shift_JIS) would turn every name into U+FFFD.
-  if (!IsUtf8(bytes)) {
-    int line = 1;
-    for (const QByteArray& text : bytes.split('\n')) {
-      if (!IsUtf8(text)) break;
-      ++line;
-    }
+  if (const qsizetype bad = FirstBadUtf8(bytes); bad >= 0) {
+    const qsizetype line = std::count(bytes.cbegin(), bytes.cbegin() + bad, '\n') + 1;
     throw ImportFailure(
         QStringLiteral("%1: line %2: not UTF-8 text (the files of a feed are UTF-8)")
             .arg(fileName)
@@ -49,33 +80,38 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
   qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   int line = 1;
 
-  // Fields go straight into the table; a blank line or the header takes its own back out.
+  // A row cannot have more fields than separators and line ends allow, so reserving that many
+  // costs at most 8 bytes per byte of those and saves the copies of growing.
   std::vector<Span>& spans = table.spans_;
-  const qsizetype lineEstimate = std::count(bytes.cbegin(), bytes.cend(), '\n') + 1;
-  table.rowFirstSpan_.reserve(static_cast<size_t>(lineEstimate));
-  table.rowLine_.reserve(static_cast<size_t>(lineEstimate));
-  table.rowFieldCount_.reserve(static_cast<size_t>(lineEstimate));
+  const qsizetype lineEnds = std::count(bytes.cbegin(), bytes.cend(), '\n');
+  spans.reserve(static_cast<size_t>(lineEnds + std::count(bytes.cbegin(), bytes.cend(), ',') + 1));
+  table.rowFirstSpan_.reserve(static_cast<size_t>(lineEnds + 1));
+  table.rowLine_.reserve(static_cast<size_t>(lineEnds + 1));
   bool header = true;
   auto endRow = [&](int rowLine, size_t first) {
     const size_t count = spans.size() - first;
-    const bool blank = count == 1 && !spans[first].unescaped && spans[first].length == 0;
+    const bool blank = count == 1 && spans[first].length == 0;
     if (blank) {
       spans.resize(first);
     } else if (header) {
       for (size_t c = 0; c < count; ++c) {
         const Span& span = spans[first + c];
+        const QByteArray& from = span.length & kUnescaped ? table.unescaped_ : table.source_;
         table.columns_.insert(
-            Trimmed(QByteArrayView(data + span.offset, span.length)).toByteArray(),
+            Trimmed(QByteArrayView(from.constData() + span.offset, span.length & ~kUnescaped))
+                .toByteArray(),
             static_cast<int>(c));
       }
       spans.resize(first);
-      spans.reserve(static_cast<size_t>(lineEstimate) * count);
       header = false;
     } else {
-      table.rowFirstSpan_.push_back(static_cast<qsizetype>(first));
+      table.rowFirstSpan_.push_back(static_cast<quint32>(first));
       table.rowLine_.push_back(rowLine);
-      table.rowFieldCount_.push_back(static_cast<int>(count));
     }
+  };
+  auto span = [](qsizetype offset, qsizetype length, bool unescaped) {
+    return Span{static_cast<quint32>(offset),
+                static_cast<quint32>(length) | (unescaped ? kUnescaped : 0u)};
   };
 
   while (i < size) {
@@ -114,17 +150,17 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
         // Anything between the closing quote and the next separator is not part of the value.
         while (i < size && data[i] != ',' && data[i] != '\n' && data[i] != '\r') ++i;
         if (doubled) {
-          spans.push_back({table.unescaped_.size(), value.size(), true});
+          spans.push_back(span(table.unescaped_.size(), value.size(), true));
           table.unescaped_ += value;
         } else {
-          spans.push_back({contentStart, contentEnd - contentStart, false});
+          spans.push_back(span(contentStart, contentEnd - contentStart, false));
         }
       } else {
         const qsizetype start = i;
         while (i < size && data[i] != ',' && data[i] != '\n' && data[i] != '\r') ++i;
         qsizetype end = i;
         while (end > start && IsBlank(data[end - 1])) --end;
-        spans.push_back({start, end - start, false});
+        spans.push_back(span(start, end - start, false));
       }
       if (i < size && data[i] == ',') {
         ++i;
@@ -153,10 +189,12 @@ int FeedTable::RequireColumn(QByteArrayView name) const {
 
 QByteArrayView FeedTable::Field(qsizetype row, int column) const {
   const auto r = static_cast<size_t>(row);
-  if (column < 0 || column >= rowFieldCount_[r]) return {};
-  const Span& span = spans_[static_cast<size_t>(rowFirstSpan_[r] + column)];
-  const QByteArray& from = span.unescaped ? unescaped_ : source_;
-  return Trimmed(QByteArrayView(from.constData() + span.offset, span.length));
+  const size_t first = rowFirstSpan_[r];
+  const size_t end = r + 1 < rowFirstSpan_.size() ? rowFirstSpan_[r + 1] : spans_.size();
+  if (column < 0 || static_cast<size_t>(column) >= end - first) return {};
+  const Span& span = spans_[first + static_cast<size_t>(column)];
+  const QByteArray& from = span.length & kUnescaped ? unescaped_ : source_;
+  return Trimmed(QByteArrayView(from.constData() + span.offset, span.length & ~kUnescaped));
 }
 
 }  // namespace gtfs

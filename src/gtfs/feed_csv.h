@@ -4,6 +4,10 @@
 // order, fields separated by commas, a field in double quotes may hold commas, line ends and ""
 // for one quote, and lines end in CR LF or LF. Rows shorter than the header read as empty fields;
 // blank lines are skipped.
+//
+// Memory is bounded by the file's bytes: the table keeps the file and 8 bytes for each field and
+// each row, nothing reserved from the number of columns, so a header of many columns over many
+// short lines costs no more than its bytes.
 #pragma once
 
 #include <QByteArray>
@@ -22,6 +26,9 @@ class FeedTable {
   const QString& fileName() const { return fileName_; }
   qsizetype rowCount() const { return static_cast<qsizetype>(rowLine_.size()); }
 
+  // The most a feed's text file may be: offsets within it fit 31 bits.
+  static constexpr qint64 kMaxFileBytes = (qint64(1) << 31) - 1;
+
   // The column of a header name, or -1 when the file has none.
   int Column(QByteArrayView name) const;
   // As Column, but a missing column throws ImportFailure naming the file and the column.
@@ -35,21 +42,21 @@ class FeedTable {
   int Line(qsizetype row) const { return rowLine_[static_cast<size_t>(row)]; }
 
  private:
-  // A field is a slice of the file itself, or of `unescaped_` when it held a doubled quote.
+  // A field is a slice of the file itself, or of `unescaped_` when it held a doubled quote (the
+  // top bit of `length`).
   struct Span {
-    qsizetype offset;
-    qsizetype length;
-    bool unescaped;
+    quint32 offset;
+    quint32 length;
   };
+  static constexpr quint32 kUnescaped = 0x80000000u;
 
   QString fileName_;
   QHash<QByteArray, int> columns_;
   QByteArray source_;
   QByteArray unescaped_;
-  std::vector<Span> spans_;  // the fields of all rows in order
-  std::vector<qsizetype> rowFirstSpan_;
-  std::vector<int> rowLine_;
-  std::vector<int> rowFieldCount_;
+  std::vector<Span> spans_;  // the fields of all rows in order; a row's end is the next's start
+  std::vector<quint32> rowFirstSpan_;
+  std::vector<qint32> rowLine_;
 };
 
 }  // namespace gtfs

@@ -2,15 +2,17 @@
 // disk.
 #include "feed_source.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <limits>
+#include <cerrno>
 
+#include "feed_csv.h"
 #include "import_failure.h"
+#include "platform/file_open.h"
 
 namespace gtfs {
 namespace {
@@ -20,12 +22,11 @@ class FolderFeed final : public FeedSource {
   explicit FolderFeed(const QString& path) : dir_(path) {}
 
   std::optional<QByteArray> ReadFile(const QString& name) override {
-    QFile file(dir_.filePath(name));
-    if (!file.exists()) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-      throw ImportFailure(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
-    }
-    return file.readAll();
+    const QString path = dir_.filePath(name);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return std::nullopt;
+    platform::ReadFile file = platform::ReadOutsideFile(path, FeedTable::kMaxFileBytes);
+    if (!file.bytes) throw ImportFailure(file.error.ToText());
+    return std::move(*file.bytes);
   }
   QString Describe() const override { return dir_.path(); }
 
@@ -49,14 +50,31 @@ class ZipFeed final : public FeedSource {
         !(stat.valid & ZIP_STAT_SIZE)) {
       throw Broken(name, QString::fromUtf8(zip_strerror(archive_)));
     }
-    if (stat.size > static_cast<zip_uint64_t>(std::numeric_limits<int>::max())) {
+    if (stat.size > static_cast<zip_uint64_t>(FeedTable::kMaxFileBytes)) {
       throw Broken(name, QStringLiteral("the file is larger than 2 GB"));
     }
+    // A zip bomb is refused on what its entry claims, before anything is inflated; an entry that
+    // inflates past its claim is caught below.
+    const zip_uint64_t compressed = stat.valid & ZIP_STAT_COMP_SIZE ? stat.comp_size : 0;
+    if (stat.size > static_cast<zip_uint64_t>(kZipRatioFloor) &&
+        stat.size / kMaxZipRatio > compressed) {
+      throw Broken(name, QStringLiteral("it would inflate %1 bytes from %2, more than %3 times")
+                             .arg(stat.size)
+                             .arg(compressed)
+                             .arg(kMaxZipRatio));
+    }
+    if (stat.size > static_cast<zip_uint64_t>(kZipBudget - inflated_)) {
+      throw Broken(name,
+                   QStringLiteral("the archive's files together inflate to more than %1 bytes")
+                       .arg(kZipBudget));
+    }
+    inflated_ += static_cast<qint64>(stat.size);
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (file == nullptr) throw Broken(name, QString::fromUtf8(zip_strerror(archive_)));
     // The size in the archive is only a claim: the bytes grow with what is actually inflated, so
     // a small damaged archive cannot make the import reserve gigabytes.
     QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(stat.size));
     char chunk[64 * 1024];
     zip_int64_t read = 0;
     while (static_cast<zip_uint64_t>(bytes.size()) < stat.size) {
@@ -107,6 +125,7 @@ class ZipFeed final : public FeedSource {
 
   QString path_;
   zip_t* archive_;
+  qint64 inflated_ = 0;  // the claims of the entries read so far
 };
 
 }  // namespace
@@ -117,9 +136,17 @@ std::unique_ptr<FeedSource> OpenFeed(const QString& path) {
     throw ImportFailure(QStringLiteral("%1: no such file or folder").arg(path));
   }
   if (info.isDir()) return std::make_unique<FolderFeed>(path);
+  // libzip reads the descriptor the opener checked, so a FIFO or a device never reaches it.
+  platform::OpenedFile opened = platform::OpenOutsideFile(path, kMaxZipBytes);
+  if (!opened.file) throw ImportFailure(opened.error.ToText());
+  const int fd = ::dup(opened.file->handle());
+  if (fd < 0)
+    throw ImportFailure(
+        platform::SystemFileError(path, QStringLiteral("cannot open"), errno).ToText());
   int errorCode = 0;
-  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &errorCode);
+  zip_t* archive = zip_fdopen(fd, 0, &errorCode);
   if (archive == nullptr) {
+    ::close(fd);
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
     const QString why = QString::fromUtf8(zip_error_strerror(&error));

@@ -1,7 +1,6 @@
 // Encoding an imported route through the fare table and announcement writers, and saving it.
 #include "route_files.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,14 +32,11 @@ std::optional<QString> LastDigitsRoute(const QString& text) {
 }
 
 QByteArray FareTableBytes(const QList<fare::FareRecord>& records) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
   try {
-    fare::WriteFareFile(buffer, records);
+    return fare::FareFileBytes(records);
   } catch (const fare::FareFailure& failure) {
     throw ImportFailure(failure.description());
   }
-  return buffer.data();
 }
 
 }  // namespace

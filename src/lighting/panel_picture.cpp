@@ -1,20 +1,30 @@
 // Panel pictures read through QImageReader with a pixel limit, failures mapped to error numbers.
 #include "panel_picture.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/file_open.h"
 
 namespace lighting {
 namespace {
 
-int OpenErrorNumber(const QFile& file) {
-  switch (file.error()) {
-    case QFileDevice::ResourceError:
+int OpenErrorNumber(const QString& path, const platform::FileError& error) {
+  switch (error.systemError) {
+    case 0:  // a regular file refused is one too large; anything else is not a file to open
+      return QFileInfo(path).isFile() ? 481 : 75;
+    case ENOENT:
+      return 53;
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
       return 68;
-    case QFileDevice::ReadError:
+    case EIO:
       return 57;
     default:
       return 75;
@@ -24,8 +34,8 @@ int OpenErrorNumber(const QFile& file) {
 // A Windows bitmap with uncompressed rows must hold every row its header announces: the picture
 // reader fills the rows of a cut file from whatever memory it was given, so such a file would
 // show leftover memory instead of failing.
-bool IsCutBitmap(QFile& file) {
-  const QByteArray header = file.peek(34);
+bool IsCutBitmap(const QByteArray& file) {
+  const QByteArray header = file.first(std::min<qsizetype>(34, file.size()));
   if (header.size() < 34 || !header.startsWith("BM")) return false;
   const quint32 pixelsAt = qFromLittleEndian<quint32>(header.constData() + 10);
   const quint32 infoSize = qFromLittleEndian<quint32>(header.constData() + 14);
@@ -52,11 +62,13 @@ PictureLoad LoadPanelPicture(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return {{}, info.absoluteDir().exists() ? 53 : 76};
   if (info.isDir()) return {{}, 75};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {{}, OpenErrorNumber(file)};
+  platform::ReadFile file = platform::ReadOutsideFile(path, kMaxPictureFileBytes);
+  if (!file.bytes) return {{}, OpenErrorNumber(path, file.error)};
 
-  const bool cutBitmap = IsCutBitmap(file);
-  QImageReader reader(&file);
+  const bool cutBitmap = IsCutBitmap(*file.bytes);
+  QBuffer buffer(&*file.bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
   if (!reader.canRead() || !size.isValid() ||

@@ -11,11 +11,13 @@ namespace lighting {
 // | number | cause                                                              |
 // |--------|--------------------------------------------------------------------|
 // | 53     | the file is not there (gone between the check and the load)         |
-// | 75     | the path names a folder, or the file may not be opened              |
+// | 75     | the path names a folder, a FIFO, a device or a socket, or the file   |
+// |        | may not be opened                                                  |
 // | 76     | the path is empty or its folder does not exist                      |
 // | 57     | reading the file failed part way                                    |
 // | 68     | the device holding the file is out of resources or not ready        |
 // | 481    | not a bmp, gif, jpg or png picture, a broken one, or one too large   |
+// |        | (a file over kMaxPictureFileBytes, or a picture over kMaxPicturePixels) |
 struct PictureLoad {
   QImage image;
   int errorNumber = 0;  // 0 when the picture loaded
@@ -23,6 +25,8 @@ struct PictureLoad {
 
 // Pictures above this many pixels are refused before decoding (481), so memory stays bounded.
 inline constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
+// Files above this size are refused unread (481).
+inline constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
 
 PictureLoad LoadPanelPicture(const QString& path);
 

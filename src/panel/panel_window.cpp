@@ -1,6 +1,8 @@
 // The fare panel window's fixed layout, its picture with the labels' rows, shape and drag.
 #include "panel_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,6 +46,27 @@ QRect LabelRowPixels(int row, qreal ratio) {
   return {0, top, qCeil(kPanelSize.width() * ratio), bottom - top};
 }
 
+// The panel window to assistive technology: its title as the name, what it shows as the
+// description, read from the window when asked.
+class PanelWindowAccessible final : public QAccessibleWidget {
+ public:
+  explicit PanelWindowAccessible(PanelWindow* window)
+      : QAccessibleWidget(window, QAccessible::Window) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) {
+      return static_cast<const PanelWindow*>(widget())->AccessibleText();
+    }
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* PanelWindowAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("panel::PanelWindow") && object->isWidgetType()) {
+    return new PanelWindowAccessible(static_cast<PanelWindow*>(object));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QString ModelName() {
@@ -69,6 +92,11 @@ QFont LabelFont(const QString& faceName) {
 }
 
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&PanelWindowAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setWindowTitle(ModelName());
   setFixedSize(kPanelSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -79,6 +107,11 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     auto* degit = new digit::M_Degit(this);
     degit->move(CellRect(cell).topLeft());
     degit->SetUserSet(true);
+    // The window paints the 84 cells in its own pass, so a stop change is one repaint, not 84:
+    // the cells keep their model and properties, but are not shown as widgets of their own.
+    degit->setVisible(false);
+    connect(degit, &digit::M_Degit::ImageChanged, this,
+            [this, degit] { update(degit->geometry()); });
     connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
@@ -162,6 +195,7 @@ void PanelWindow::PlaceParts() {
     cells_[size_t(cell)]->SetZoom(zoom_);
     if (cell > 0) cells_[size_t(cell)]->move(ToWindow(CellRect(cell).topLeft()));
   }
+  cellArea_ = QRegion();
   chimeiCtl_->SetZoom(zoom_);
   chimeiCtl_->move(ToWindow(kChimeiPosition));
 }
@@ -292,17 +326,64 @@ QImage PanelWindow::Shown() {
   return image;
 }
 
+const QRegion& PanelWindow::CellArea() {
+  if (cellArea_.isEmpty()) {
+    for (int cell = 1; cell <= kCellCount; ++cell) cellArea_ += cells_[size_t(cell)]->geometry();
+  }
+  return cellArea_;
+}
+
+int PanelWindow::CellAt(const QPoint& position) const {
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    if (cells_[size_t(cell)]->geometry().contains(position)) return cell;
+  }
+  return 0;
+}
+
 void PanelWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (origin_.isNull()) {
-    PaintBehindCells(painter, event->rect());
-    return;
+  // What the cells leave of the area: the picture, the labels and around a full-screen panel the
+  // black; a stop change repaints only cells, so this is mostly empty.
+  const QRect behind = event->region().subtracted(CellArea()).boundingRect();
+  if (!behind.isEmpty()) {
+    if (origin_.isNull()) {
+      PaintBehindCells(painter, behind);
+    } else {
+      const QRect panel(origin_, ZoomedPanelSize());
+      painter.fillRect(QRegion(behind).subtracted(panel).boundingRect(), Qt::black);
+      painter.translate(origin_);
+      PaintBehindCells(painter, behind.intersected(panel).translated(-origin_));
+      painter.resetTransform();
+    }
   }
-  // Around the panel the window is black.
-  const QRect panel(origin_, ZoomedPanelSize());
-  painter.fillRect(QRegion(event->rect()).subtracted(panel).boundingRect(), Qt::black);
-  painter.translate(origin_);
-  PaintBehindCells(painter, event->rect().intersected(panel).translated(-origin_));
+  // The fare cells, in the same pass. Each fills its rectangle and shows what it holds now, so
+  // they need no clip to the region being painted: a region of 84 rectangles would make every
+  // image cost a clip against all of them.
+  painter.setClipping(false);
+  const QRect area = event->rect();
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const digit::M_Degit& degit = *cells_[size_t(cell)];
+    if (degit.geometry().intersects(area)) degit.PaintOn(painter, degit.geometry());
+  }
+}
+
+void PanelWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  QWidget::mouseDoubleClickEvent(event);
+  if (const int cell = CellAt(event->position().toPoint()); cell != 0) {
+    emit cells_[size_t(cell)]->DblClick();
+  }
+}
+
+bool PanelWindow::event(QEvent* event) {
+  // The cells are never shown themselves, so they hear of the screen they draw for from here.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ScreenChangeInternal || type == QEvent::Show) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      QEvent forwarded(QEvent::ScreenChangeInternal);
+      QCoreApplication::sendEvent(cells_[size_t(cell)], &forwarded);
+    }
+  }
+  return QWidget::event(event);
 }
 
 void PanelWindow::ShapeWindow() {
@@ -339,6 +420,20 @@ void PanelWindow::FormatCellsLike(int cell) {
   if (setControlPanelEnabled) setControlPanelEnabled(true);
 }
 
+QString PanelWindow::AccessibleText() const {
+  QStringList fares;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const auto& drawing = cells_[size_t(cell)]->LastDrawing();
+    const QString shown = drawing ? drawing->shownText.trimmed() : QString();
+    if (shown.isEmpty()) continue;
+    const QString ticket =
+        labels_[size_t(cell)].visible ? labels_[size_t(cell)].caption : QString::number(cell);
+    fares << QStringLiteral("%1 %2").arg(ticket, shown);
+  }
+  return QStringLiteral("停留所：%1\n運賃：%2")
+      .arg(shownStopName_, fares.join(QStringLiteral("、")));
+}
+
 settings::FormInfo PanelWindow::GetFormInfo() const {
   const QPoint place = fullScreenArea_.isEmpty() ? pos() : windowedPosition_;
   return {place.x() * kTwipsPerPixel, place.y() * kTwipsPerPixel};
@@ -372,7 +467,8 @@ void PanelWindow::mousePressEvent(QMouseEvent* event) {
   // Only the background moves the window: a press that a cell or the strip passed on is theirs,
   // and a move started there would swallow the cell's double-click.
   const QPoint position = event->position().toPoint();
-  if (event->button() != Qt::LeftButton || childAt(position) != nullptr || OnLabel(position)) {
+  if (event->button() != Qt::LeftButton || childAt(position) != nullptr || CellAt(position) != 0 ||
+      OnLabel(position)) {
     return;
   }
   if (!fullScreenArea_.isEmpty()) return;  // a full screen stays where it is

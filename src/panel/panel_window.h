@@ -104,6 +104,12 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // Shows the picture error; without one, a message box with the stop icon titled "エラー".
   std::function<void(const QString& text)> showPictureError;
 
+  // What a screen reader is told the panel shows: the stop name, then each fare cell that shows
+  // something, by its ticket number. Worked out when asked for, so a stop costs nothing more.
+  QString AccessibleText() const;
+  // The stop name the strip was last given.
+  void SetShownStopName(const QString& name) { shownStopName_ = name; }
+
   settings::FormInfo GetFormInfo() const;
   void SetFormInfo(const settings::FormInfo& info);
 
@@ -125,11 +131,18 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // The fare cell (1 to 84) at a point of the window, 0 where there is none.
+  int CellAt(const QPoint& position) const;
+  // The window's area covered by the fare cells, kept until the cells move.
+  const QRegion& CellArea();
   const QImage& Background();
   QImage ZoomedBackground() const;
   // `area` in the panel's own pixels at the zoom, its top-left at the panel's.
+  // (The fare cells are painted after it, in the same pass: see paintEvent.)
   void PaintBehindCells(QPainter& painter, const QRect& area);
   void PlaceParts();
   // The window's size, the panel's place in it and its shape, from the zoom and the full screen.
@@ -151,6 +164,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // Only the label rows are kept composed: the rest of the window shows the background as it is.
   std::array<QImage, kLabelRows> labelRows_;
   bool labelRowsStale_ = true;
+  QString shownStopName_;
   QPoint dragOffset_;
   bool manualDrag_ = false;
   bool shaped_ = false;
@@ -158,6 +172,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   QPoint origin_;
   QSize fullScreenArea_;
   QPoint windowedPosition_;  // the window's place before full screen, kept as its position
+  QRegion cellArea_;         // empty until first needed after the cells move
 };
 
 }  // namespace panel

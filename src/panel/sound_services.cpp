@@ -17,7 +17,7 @@ SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings
           [sink]() -> std::unique_ptr<sound::SpeechEngine> {
             return sound::EspeakSpeechEngine::Create(sink, sound::DefaultVoiceSettingsPath());
           },
-          [] { return ZoD4Ori::GetOsInfo(); }) {
+          [] { return ZoD4Ori::GetOsInfo(); }, sound::SpeechInstalled) {
   // While a synchronous sound plays, windows may repaint; user input, timers and with them the
   // strip's scroll wait for its end.
   mci_.SetWaitHook([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });

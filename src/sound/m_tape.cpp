@@ -19,12 +19,13 @@ constexpr TapeView::Button kTapeButtons[] = {TapeView::Button::Next, TapeView::B
 }  // namespace
 
 M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-               SpeechFactory createSpeech, OsInfo osInfo)
+               SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled)
     : view_(view),
       sound_(sound),
       settings_(settings),
       createSpeech_(std::move(createSpeech)),
-      osInfo_(std::move(osInfo)) {
+      osInfo_(std::move(osInfo)),
+      speechInstalled_(std::move(speechInstalled)) {
   // The group opens disabled and unusable; only a successful load enables the buttons.
   view_.SetTapeGroupEnabled(false);
   view_.SetTapeGroupCaption(kUnusable);
@@ -107,10 +108,12 @@ void M_Tape::TapeBack() {
 
 void M_Tape::TapeSpeak(qint32 index) {
   const TapeRecord* record = Record(index);
-  if (!speech_ || !record) return;
-  speech_->Stop();
-  speech_->Speak(record->text, readings_);
-  if (speech_->State() == -1) speech_->Stop();
+  if (!record) return;
+  SpeechEngine* speech = Speech();
+  if (!speech) return;
+  speech->Stop();
+  speech->Speak(record->text, readings_);
+  if (speech->State() == -1) speech->Stop();
 }
 
 void M_Tape::TapeStop() {
@@ -118,20 +121,41 @@ void M_Tape::TapeStop() {
 }
 
 void M_Tape::TapeAdjust() {
-  if (speech_) speech_->ShowAdjustDialog(view_.TapeDialogOwner(), QStringLiteral("音声の調節"));
+  if (SpeechEngine* speech = Speech()) {
+    speech->ShowAdjustDialog(view_.TapeDialogOwner(), QStringLiteral("音声の調節"));
+  }
+}
+
+SpeechEngine* M_Tape::Speech() {
+  if (speechStartPending_) {
+    speechStartPending_ = false;
+    if (createSpeech_) speech_ = createSpeech_();
+    if (!speech_) ShowSpeechUsable(false);
+  }
+  return speech_.get();
+}
+
+void M_Tape::ShowSpeechUsable(bool usable) {
+  speechUsable_ = usable ? -1 : 0;
+  if (usable) {
+    view_.SetTapeGroupEnabled(true);
+    view_.SetTapeGroupCaption(kUsable);
+  } else {
+    view_.SetTapeGroupCaption(kUnusable);
+    view_.SetTapeGroupEnabled(false);
+  }
 }
 
 void M_Tape::SpeechCheck() {
-  if (!SpeechNotOffered(osInfo_) && createSpeech_) speech_ = createSpeech_();
-  if (speech_) {
-    view_.SetTapeGroupEnabled(true);
-    view_.SetTapeGroupCaption(kUsable);
-    speechUsable_ = -1;
+  const bool offered = !SpeechNotOffered(osInfo_) && createSpeech_;
+  if (offered && speechInstalled_) {
+    // What is installed answers; the engine and its libraries start when first spoken with.
+    speechStartPending_ = speechInstalled_();
+    ShowSpeechUsable(speechStartPending_);
     return;
   }
-  speechUsable_ = 0;
-  view_.SetTapeGroupCaption(kUnusable);
-  view_.SetTapeGroupEnabled(false);
+  if (offered) speech_ = createSpeech_();
+  ShowSpeechUsable(speech_ != nullptr);
 }
 
 void M_Tape::SpeechRelease() { speech_.reset(); }

@@ -55,8 +55,10 @@ class M_Tape final : public fare::TapePort {
   using SpeechFactory = std::function<std::unique_ptr<SpeechEngine>()>;
   using OsInfo = std::function<QString()>;
 
+  // With `speechInstalled`, the speech check answers from it and the engine starts on the first
+  // use; without it, the check starts the engine.
   M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-         SpeechFactory createSpeech, OsInfo osInfo);
+         SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled = {});
   ~M_Tape() override;
 
   // Loads "<route>tp.csv" from the folder, and the readings of "<route>yomi.csv" beside it.
@@ -77,16 +79,22 @@ class M_Tape final : public fare::TapePort {
   // Whether the last TapeLoad read its file.
   bool TapeLoaded() const { return loaded_; }
   const QList<ReadingOverride>& readings() const { return readings_; }
+  // The engine if it has started.
   SpeechEngine* speech() const { return speech_.get(); }
 
  private:
   const TapeRecord* Record(qint32 index) const;
+  // The engine, started on the first call; a start that fails shows the group unusable.
+  SpeechEngine* Speech();
+  void ShowSpeechUsable(bool usable);
 
   TapeView& view_;
   fare::SoundPort& sound_;
   const TapeSettings& settings_;
   SpeechFactory createSpeech_;
   OsInfo osInfo_;
+  std::function<bool()> speechInstalled_;
+  bool speechStartPending_ = false;
 
   QList<TapeRecord> table_;
   QList<ReadingOverride> readings_;

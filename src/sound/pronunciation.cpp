@@ -91,6 +91,8 @@ qsizetype ClockTimeLength(const QString& text, qsizetype from) {
 
 }  // namespace
 
+bool PronunciationDictionaryInstalled() { return !DictionaryFolder().isEmpty(); }
+
 QString LetterName(QChar c) {
   static const char16_t* const kLetters[26] = {
       u"エー",   u"ビー",       u"シー",     u"ディー", u"イー",  u"エフ",   u"ジー",

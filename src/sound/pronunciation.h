@@ -28,6 +28,9 @@ QList<TextPiece> SplitForReading(const QString& text, const QList<ReadingOverrid
 // The name of a Latin letter or digit as read in Japanese (A → エー), empty for other characters.
 QString LetterName(QChar c);
 
+// Whether MeCab's IPA dictionary is installed, without starting MeCab.
+bool PronunciationDictionaryInstalled();
+
 class Pronouncer {
  public:
   // Opens MeCab with the IPA dictionary; ok() tells whether that worked.

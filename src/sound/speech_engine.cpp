@@ -61,7 +61,25 @@ bool Synthesize(const QString& katakana, const VoiceSettings& settings,
   return rc == EE_OK;
 }
 
+// espeak-ng's data folders: the one the environment names, then where the packages put it.
+bool EspeakJapaneseInstalled() {
+  QStringList folders;
+  const QString chosen = qEnvironmentVariable("ESPEAK_DATA_PATH");
+  if (!chosen.isEmpty()) folders << chosen + QStringLiteral("/espeak-ng-data");
+  for (const QString& lib : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs)) {
+    folders << QStringLiteral("/usr/lib/") + lib + QStringLiteral("/espeak-ng-data");
+  }
+  folders << QStringLiteral("/usr/lib/espeak-ng-data")
+          << QStringLiteral("/usr/share/espeak-ng-data");
+  return std::any_of(folders.begin(), folders.end(), [](const QString& folder) {
+    return QFileInfo(folder + QStringLiteral("/ja_dict")).isFile() &&
+           QFileInfo(folder + QStringLiteral("/phontab")).isFile();
+  });
+}
+
 }  // namespace
+
+bool SpeechInstalled() { return EspeakJapaneseInstalled() && PronunciationDictionaryInstalled(); }
 
 VoiceSettings VoiceSettings::Load(const QString& path) {
   VoiceSettings loaded;

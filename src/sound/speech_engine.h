@@ -53,6 +53,10 @@ struct VoiceSettings {
 // first from the folder "srm-84" of earlier versions when only that one has it.
 QString DefaultVoiceSettingsPath();
 
+// Whether the engine can speak Japanese with what is installed (espeak-ng's Japanese dictionary
+// and MeCab's), answered from the files alone: nothing is started.
+bool SpeechInstalled();
+
 // The sentence the adjustment dialog's "試聴" speaks.
 QString SampleSentence();
 

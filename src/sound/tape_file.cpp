@@ -1,10 +1,10 @@
 // Announcement and reading-override files: the field rules, the reader and the writer.
 #include "tape_file.h"
 
-#include <QFile>
 #include <limits>
 
 #include "platform/cp932.h"
+#include "platform/file_open.h"
 #include "platform/text_encoding.h"
 
 namespace sound {
@@ -120,12 +120,12 @@ bool IsReadingCharacter(QChar c) {
 }
 
 QByteArray ReadWholeFile(const QString& path, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot open: %1").arg(file.errorString());
+  platform::ReadFile file = platform::ReadOutsideFile(path, kMaxTapeFileBytes);
+  if (!file.bytes) {
+    error = file.error.message;  // the file is named beside the error
     return {};
   }
-  return file.readAll();
+  return std::move(*file.bytes);
 }
 
 // A text as one quoted field on one line.

@@ -71,8 +71,11 @@ struct ReadingFileContents {
   QString ErrorText() const;
 };
 
+// The most an announcement or reading file may be: a route's texts take a few kilobytes.
+inline constexpr qint64 kMaxTapeFileBytes = 16 * 1024 * 1024;
+
 TapeFileContents ReadTapeFile(const QByteArray& bytes);
-// Opens and reads the file; a file that cannot be opened is a failure.
+// Opens and reads the file through the opener; a file it refuses is a failure.
 TapeFileContents ReadTapeFileAt(const QString& path);
 
 ReadingFileContents ReadReadingFile(const QByteArray& bytes);

@@ -2,8 +2,6 @@
 // [companies] and [draw]. Every field is checked; anything unexpected refuses the whole file.
 #include "ticket_plugin.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -11,6 +9,7 @@
 #include <limits>
 
 #include "platform/cp932.h"
+#include "platform/file_open.h"
 
 namespace ticket {
 
@@ -751,18 +750,9 @@ PluginReadResult ReadTicketPlugin(const QByteArray& bytes) {
 
 PluginReadResult ReadTicketPluginFile(const QString& path) {
   if (path.isEmpty()) return {std::nullopt, {0, QString(), QStringLiteral("no file given")}};
-  const QFileInfo info(path);
-  if (!info.isFile()) return {std::nullopt, {0, QString(), QStringLiteral("no such file")}};
-  if (info.size() > kMaxPluginFileBytes) {
-    return {std::nullopt, {0, QString(), QStringLiteral("the file is larger than 1 MB")}};
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {std::nullopt,
-            {0, QString(), QStringLiteral("cannot read: %1").arg(file.errorString())}};
-  }
-  // One byte past the limit tells a file that grew since it was measured.
-  return ReadTicketPlugin(file.read(kMaxPluginFileBytes + 1));
+  const platform::ReadFile file = platform::ReadOutsideFile(path, kMaxPluginFileBytes);
+  if (!file.bytes) return {std::nullopt, {0, QString(), file.error.message}};
+  return ReadTicketPlugin(*file.bytes);
 }
 
 QString SymbologyName(Symbology symbology) {

@@ -71,7 +71,7 @@ const ZipCase kDamagedZips[] = {
     // A small archive that claims a 2 GB entry is refused without reserving the 2 GB.
     {"EntryClaimsTwoGigabytes",
      [](const QByteArray& zip) { return WithStopsSize(zip, 0x7FFFFFF0); },
-     "stops.txt cannot be read: the entry ends early"},
+     "stops.txt cannot be read: it would inflate 2147483632 bytes from"},
     {"EntryClaimsFewerBytes", [](const QByteArray& zip) { return WithStopsSize(zip, 10); },
      "stops.txt cannot be read"},
     {"EntryDataDamaged", WithStopsDataFlipped, "stops.txt cannot be read"},

@@ -111,7 +111,7 @@ TEST(LargePlugin, AFileOverOneMegabyteIsRefusedUnread) {
   file.close();
   const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(path);
   ASSERT_FALSE(read.plugin.has_value());
-  EXPECT_TRUE(read.error.message.contains(QStringLiteral("larger than 1 MB")))
+  EXPECT_TRUE(read.error.message.contains(QStringLiteral("more than the 1048576 bytes")))
       << read.error.ToText().toStdString();
 }
 

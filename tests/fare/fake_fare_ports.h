@@ -135,13 +135,6 @@ inline FareRecord MadeRecord(int r) {
   return record;
 }
 
-inline QByteArray FareFileBytes(const QList<FareRecord>& records) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  WriteFareFile(buffer, records);
-  return buffer.data();
-}
-
 // Sets route 7 of `count` stops, "停留所r旧", at section 2, so a refused route shows what it left
 // alone; returns its records and leaves the logs empty.
 template <class Rig>

@@ -108,9 +108,7 @@ TEST_F(SpeakCommand, BadOptionsGetOneLineAndExitTwo) {
   }
   const ToolRun missing = Speak({"--reading", "--tape", dir.filePath("none.csv")});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_TRUE(
-      missing.err.startsWith("faretool speak: " + dir.filePath("none.csv") + ": cannot open"))
-      << missing.err.toStdString();
+  EXPECT_EQ(missing.err, "faretool speak: " + dir.filePath("none.csv") + ": no such file\n");
 }
 
 }  // namespace

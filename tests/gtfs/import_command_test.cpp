@@ -8,11 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "fare/fake_fare_ports.h"
 #include "feed_fixture.h"
 #include "sound/tape_file.h"
 #include "support/faretool_run.h"
+#include "support/small_disk.h"
 
 namespace gtfs::testing {
 namespace {
@@ -244,6 +246,46 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_NE(ReadBytes(dir.filePath("out/7tp.csv")), "mine");
   EXPECT_TRUE(forced.out.contains("fare pairs: none, the feed gives no fares (all 0)\n"));
   EXPECT_TRUE(forced.err.contains("warning: the feed gives no fares")) << forced.err.toStdString();
+}
+
+// A forced import that cannot write one of its files changes none of them, and says why.
+TEST(ImportCommand, AFailedWriteLeavesEveryOldFile) {
+  struct Scene {
+    const char* name;
+    std::function<bool(const QString& out, testsupport::SmallDisk& disk)> breakIt;
+    QString message;
+  };
+  const Scene scenes[] = {
+      {"the third file's place is a folder",
+       [](const QString& out, testsupport::SmallDisk&) {
+         return QFile::remove(out + "/21yomi.csv") && QDir(out).mkdir("21yomi.csv");
+       },
+       "21yomi.csv: cannot write: Is a directory"},
+      {"a full disk",
+       [](const QString&, testsupport::SmallDisk& disk) {
+         disk.Fill();
+         return disk.Mounted();
+       },
+       ": No space left on device"},
+  };
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    testsupport::SmallDisk disk(512 * 1024);
+    QTemporaryDir plain;
+    const QString out = disk.Mounted() ? disk.Path() : plain.path();
+    const QStringList words{kSampleFolder, "--route", "R21", "--out", out, "--force"};
+    ASSERT_EQ(Faretool(words).exitCode, 0);
+    WriteFolder(out, {{"21.hy3", "old table"}, {"21tp.csv", "old announcements"}});
+    if (!scene.breakIt(out, disk)) continue;  // a full disk needs root
+
+    const ToolRun run = Faretool(words);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(scene.message)) << run.err.toStdString();
+    EXPECT_EQ(ReadBytes(out + "/21.hy3"), "old table");
+    EXPECT_EQ(ReadBytes(out + "/21tp.csv"), "old announcements");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+  }
 }
 
 TEST(ImportCommand, AllWritesEveryRouteDirectionAndRoutesCsv) {

@@ -38,11 +38,13 @@ appstreamcli validate --no-net "$metainfo" > "$work/appstream.log" 2>&1 ||
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 desktop-file-validate "$prefix/share/applications/srm-84.desktop" || fail "the menu entry is not valid"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/srm-84.svg" ] || fail "no icon installed"
+[ -f "$prefix/share/dbus-1/interfaces/org.srm84.Simulator1.xml" ] ||
+  fail "no description of the outside-control interface installed"
 echo "metainfo, menu entry and icon in their places"
 
 unset QT_QPA_PLATFORM
 export prefix here
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   fail() { echo "installed: $*"; kill "$pid" 2>/dev/null; exit 1; }
   source "$here/../smoke/x11_session.sh"

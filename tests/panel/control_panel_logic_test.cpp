@@ -9,8 +9,8 @@
 namespace panel {
 namespace {
 
+using fare::FareFileBytes;
 using fare::FareRecord;
-using fare::testing::FareFileBytes;
 using fare::testing::MadeRecord;
 
 // Every port of the control panel writes into one ordered log.

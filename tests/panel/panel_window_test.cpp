@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -82,6 +83,16 @@ TEST_F(CellFormat, AcceptedFormatOfCell10GoesToEveryCell) {
   EXPECT_EQ(window.Degit(84)->Value().toInt(), 84);  // the values stay
 }
 
+TEST_F(CellFormat, ADoubleClickOnACellsPlaceOpensItsDialog) {
+  const QPoint inCell10 = window.Degit(10)->geometry().center();
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(inCell10), QPointF(inCell10),
+                    window.mapToGlobal(QPointF(inCell10)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &click);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(window.Degit(84)->FillZero(), 3);
+}
+
 TEST_F(CellFormat, CancelledDialogChangesOnlyTheDoubleClickedCell) {
   accept = false;
   window.FormatCellsLike(10);
@@ -95,6 +106,39 @@ TEST_F(CellFormat, CellWithoutUserSetOpensNothing) {
   window.FormatCellsLike(10);
   EXPECT_EQ(dialogs, 0);
   EXPECT_TRUE(controlPanelLog.isEmpty());
+}
+
+// Counts the paint events each watched widget receives.
+struct PaintCounter : QObject {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched];
+    return false;
+  }
+  QHash<QObject*, int> paints;
+};
+
+// A change of all 84 cells is one paint of the window, which draws every cell; no cell paints
+// itself, and nothing is painted when no cell changed.
+TEST(PanelWindowCells, AreAllPaintedInOnePassOfTheWindow) {
+  PanelWindow window;
+  window.show();
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  window.installEventFilter(&counter);
+  for (int cell = 1; cell <= 84; ++cell) window.Degit(cell)->installEventFilter(&counter);
+  const auto changeAll = [&window](qint16 fare) {
+    for (int cell = 1; cell <= 84; ++cell) window.Degit(cell)->SetValue(fare);
+    QCoreApplication::processEvents();
+  };
+  changeAll(230);
+  EXPECT_EQ(counter.paints.value(&window), 1);
+  EXPECT_EQ(counter.paints.size(), 1) << "a cell painted itself";
+  const QImage shown = window.grab().toImage();
+  const QRect cell84 = window.Degit(84)->geometry();
+  EXPECT_EQ(shown.copy(cell84), window.Degit(84)->Image().convertToFormat(shown.format()));
+  const int afterGrab = counter.paints.value(&window);  // the grab paints once itself
+  changeAll(230);                                       // the same fares again
+  EXPECT_EQ(counter.paints.value(&window), afterGrab);
 }
 
 TEST(PanelWindowLabels, AreDrawnIntoTheImageOnlyWhenTheyChange) {

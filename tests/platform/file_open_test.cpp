@@ -3,16 +3,13 @@
 #include "platform/file_open.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <cstring>
 #include <functional>
+
+#include "support/special_files.h"
 
 namespace {
 
@@ -20,77 +17,12 @@ using platform::FileError;
 
 constexpr qint64 kLimit = 64 * 1024;
 
-// Makes the special file in `folder` and returns its path.
-struct SpecialFileCase {
-  const char* name;
-  std::function<QString(const QString& folder)> make;
-  QString message;
-};
-
-void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << c.name; }
-
-QString MakeFifo(const QString& folder) {
-  const QString path = folder + QStringLiteral("/pipe");
-  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
-}
-
-QString MakeSocket(const QString& folder) {
-  const QString path = folder + QStringLiteral("/socket");
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray name = QFile::encodeName(path);
-  std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
-  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     ::listen(fd, 1) == 0;
-  // The name stays a socket after the descriptor closes; nothing answers on it.
-  ::close(fd);
-  return bound ? path : QString();
-}
-
-QString MakeFolder(const QString& folder) {
-  return QDir(folder).mkdir(QStringLiteral("sub")) ? folder + QStringLiteral("/sub") : QString();
-}
-
-QString MakeSparse(const QString& folder) {
-  // Far past the limit, yet costing no disk.
-  const QString path = folder + QStringLiteral("/sparse.hy3");
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.resize(qint64(8) << 30) ? path : QString();
-}
-
-QString LinkTo(const QString& folder, const QString& target) {
-  const QString link = folder + QStringLiteral("/link");
-  return !target.isEmpty() && QFile::link(target, link) ? link : QString();
-}
-
-const QString kFifo = QStringLiteral("is a FIFO, not a regular file");
-const QString kDevice = QStringLiteral("is a device, not a regular file");
-const QString kFolder = QStringLiteral("is a folder, not a file");
-const QString kSocket = QStringLiteral("is a socket, not a regular file");
-const QString kTooLarge =
-    QStringLiteral("is 8589934592 bytes, more than the 65536 bytes such a file may have");
-
-const SpecialFileCase kSpecialFiles[] = {
-    {"Fifo", MakeFifo, kFifo},
-    {"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); }, kDevice},
-    {"Folder", MakeFolder, kFolder},
-    {"Socket", MakeSocket, kSocket},
-    {"SparsePastTheLimit", MakeSparse, kTooLarge},
-    {"LinkToFifo", [](const QString& f) { return LinkTo(f, MakeFifo(f)); }, kFifo},
-    {"LinkToDevZero", [](const QString& f) { return LinkTo(f, QStringLiteral("/dev/zero")); },
-     kDevice},
-    {"LinkToFolder", [](const QString& f) { return LinkTo(f, MakeFolder(f)); }, kFolder},
-    {"LinkToSocket", [](const QString& f) { return LinkTo(f, MakeSocket(f)); }, kSocket},
-    {"LinkToSparse", [](const QString& f) { return LinkTo(f, MakeSparse(f)); }, kTooLarge},
-};
-
-class SpecialFiles : public ::testing::TestWithParam<SpecialFileCase> {};
+class SpecialFiles : public ::testing::TestWithParam<testsupport::SpecialFile> {};
 
 // Each way in refuses the file within 100 ms with its message.
 TEST_P(SpecialFiles, AreRefusedAtOnceWithTheirMessage) {
   QTemporaryDir folder;
-  const QString path = GetParam().make(folder.path());
+  const QString path = GetParam().make(folder.path(), QStringLiteral("table.hy3"));
   ASSERT_FALSE(path.isEmpty());
 
   const std::function<std::optional<FileError>()> waysIn[] = {
@@ -113,13 +45,13 @@ TEST_P(SpecialFiles, AreRefusedAtOnceWithTheirMessage) {
     EXPECT_LT(timer.elapsed(), 100);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->file, path);
-    EXPECT_EQ(error->message, GetParam().message);
-    EXPECT_EQ(error->ToText(), path + QStringLiteral(": ") + GetParam().message);
+    EXPECT_TRUE(error->message.startsWith(GetParam().message)) << error->message.toStdString();
+    EXPECT_TRUE(error->ToText().startsWith(path + QStringLiteral(": ") + GetParam().message));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, SpecialFiles, ::testing::ValuesIn(kSpecialFiles),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refused, SpecialFiles, ::testing::ValuesIn(testsupport::SpecialFiles()),
+                         [](const auto& row) { return std::string(row.param.kind); });
 
 TEST(Opener, ReadsARegularFileUpToItsLimit) {
   QTemporaryDir folder;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include "fake_panel.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -419,5 +421,90 @@ TEST_F(MdlIniIoTest, TheToolsReaderTakesTheFileAsTheLoadDoes) {
   EXPECT_EQ(refused.records.options.FareDataDir, "/from-file");
   EXPECT_EQ(settings::LoadSettingsFileForTool(ProgramFile() + "x", QDate()).failure->code, 53);
 }
+
+// A save that fails for real: the message names the file and the reason, and the old file stays.
+struct SaveFailureCase {
+  const char* name;
+  // Makes `path` fail to save; false when this machine cannot (a test run without root).
+  std::function<bool(const QString& path, testsupport::SmallDisk& disk)> breakIt;
+  QString message;  // %1 is the file
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
+
+const SaveFailureCase kSaveFailures[] = {
+    {"ReadOnlyDisk",
+     [](const QString&, testsupport::SmallDisk& disk) { return disk.MakeReadOnly(); },
+     "エラー Code:70\r\n内容:書き込みできません。 (%1: cannot create a file in its folder: "
+     "Read-only file system)"},
+    {"FolderWhereTheFileShouldBe",
+     [](const QString& path, testsupport::SmallDisk&) {
+       return QFile::remove(path) && QDir().mkdir(path);
+     },
+     "エラー Code:75\r\n内容:パス名が無効です。 (%1: cannot write: Is a directory)"},
+};
+
+class SaveIniFailure : public ::testing::TestWithParam<SaveFailureCase> {};
+
+TEST_P(SaveIniFailure, ShowsTheFileAndTheReasonAndKeepsTheOldFile) {
+  testsupport::SmallDisk disk(256 * 1024);
+  QTemporaryDir plain;
+  const QString folder = disk.Mounted() ? disk.Path() : plain.path();
+  const QString path = QDir(folder).filePath(QStringLiteral("SRM-84.in4"));
+  {
+    ProgramRun first({folder, QString(), QStringLiteral("SRM-84")});
+    ASSERT_TRUE(first.io.SaveIni());
+  }
+  const QByteArray old = [&] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  ASSERT_EQ(old.size(), 752);
+  if (!GetParam().breakIt(path, disk)) GTEST_SKIP() << "needs a disk of its own (root)";
+
+  ProgramRun run({folder, QString(), QStringLiteral("SRM-84")});
+  run.windows.speed = 1999;
+  EXPECT_FALSE(run.io.SaveIni());
+
+  ASSERT_EQ(run.messages.size(), 1);
+  EXPECT_EQ(run.messages[0], GetParam().message.arg(path));
+  if (QFileInfo(path).isFile()) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+  }
+  const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  EXPECT_TRUE(left.filter(QStringLiteral(".tmp")).isEmpty()) << left.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, SaveIniFailure, ::testing::ValuesIn(kSaveFailures),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class LoadIniOfASpecialFile : public ::testing::TestWithParam<testsupport::SpecialFile> {};
+
+// The settings file that is not a plain file is refused at once; the settings keep their values.
+TEST_P(LoadIniOfASpecialFile, IsRefusedAtOnceWithItsReason) {
+  QTemporaryDir folder;
+  const QString path = GetParam().make(folder.path(), QStringLiteral("SRM-84.in4"));
+  ASSERT_EQ(path, folder.filePath(QStringLiteral("SRM-84.in4")));
+  ProgramRun run({folder.path(), QString(), QStringLiteral("SRM-84")});
+
+  QElapsedTimer timer;
+  timer.start();
+  run.io.LoadIni();
+  EXPECT_LT(timer.elapsed(), 100);
+
+  ASSERT_EQ(run.messages.size(), 1);
+  EXPECT_TRUE(
+      run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:パス名が無効です。 (%1: %2")
+                                     .arg(path, GetParam().message)))
+      << run.messages[0].toStdString();
+  EXPECT_TRUE(run.messages[0].endsWith(QStringLiteral("モジュール:mdlIniIo.LoadIni()")));
+  EXPECT_EQ(run.windows.speed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LoadIniOfASpecialFile,
+                         ::testing::ValuesIn(testsupport::SpecialFilesAtAName()),
+                         [](const auto& row) { return std::string(row.param.kind); });
 
 }  // namespace

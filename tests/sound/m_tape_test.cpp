@@ -106,6 +106,60 @@ TEST_F(TapeTest, SpeechCheckSetsTheGroupState) {
   }
 }
 
+// Answered from what is installed, the check starts no engine; the first announcement starts it,
+// and an engine that does not start then shows the group unusable.
+TEST(TapeSpeechStart, TheEngineStartsOnTheFirstAnnouncementNotAtTheCheck) {
+  const struct {
+    const char* name;
+    bool installed;
+    bool starts;
+    bool usableAtCheck;
+    bool usableAfterSpeaking;
+  } cases[] = {
+      {"InstalledAndStarts", true, true, true, true},
+      {"InstalledButFailsToStart", true, false, true, false},
+      {"NotInstalled", false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("12tp.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cp932::Encode(kThree));
+    file.close();
+    RecordingView view;
+    RecordingSound sound;
+    FixedTapeSettings settings;
+    QStringList speech;
+    int starts = 0;
+    M_Tape tape{view,
+                sound,
+                settings,
+                [&]() -> std::unique_ptr<SpeechEngine> {
+                  ++starts;
+                  if (!c.starts) return nullptr;
+                  return std::make_unique<RecordingSpeech>(&speech);
+                },
+                [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); },
+                [&] { return c.installed; }};
+    tape.SpeechCheck();
+    EXPECT_EQ(starts, 0) << c.name;
+    EXPECT_EQ(tape.SpeechUsable(), c.usableAtCheck) << c.name;
+    EXPECT_EQ(view.caption, c.usableAtCheck ? "音合使用可" : "音合使用不可") << c.name;
+    tape.TapeLoad(dir.path(), "12");
+    tape.TapeNext();
+    tape.TapeNext();
+    EXPECT_EQ(starts, c.installed ? 1 : 0) << c.name << ": started once, on the first use";
+    EXPECT_EQ(tape.SpeechUsable(), c.usableAfterSpeaking) << c.name;
+    EXPECT_EQ(view.groupEnabled, c.usableAfterSpeaking) << c.name;
+    EXPECT_EQ(speech.filter("speak ").size(), c.usableAfterSpeaking ? 2 : 0) << c.name;
+  }
+}
+
+TEST(TapeSpeechStart, WhatIsInstalledHereIsFoundWithoutStartingAnything) {
+  // The test machine has the Japanese voice and the dictionary, as the set-up installs them.
+  EXPECT_TRUE(sound::SpeechInstalled());
+}
+
 TEST_F(TapeTest, LoadCountsLinesAndEnablesTheButtonsInOrder) {
   StartWithSpeech();
   Write("7tp.csv", kThree);

@@ -177,9 +177,8 @@ TEST(TapeFile, ErrorsOfAFileNameIt) {
   EXPECT_EQ(ReadTapeFileAt(path).ErrorText(),
             path + ": line 2: step flag 'x' is not a whole number from -32768 to 32767");
   EXPECT_TRUE(ReadReadingFileAt(path).ErrorText().startsWith(path + ": line 1: "));
-  EXPECT_TRUE(ReadTapeFileAt(dir.filePath("none.csv"))
-                  .ErrorText()
-                  .startsWith(dir.filePath("none.csv") + ": cannot open"));
+  EXPECT_EQ(ReadTapeFileAt(dir.filePath("none.csv")).ErrorText(),
+            dir.filePath("none.csv") + ": no such file");
 }
 
 TEST(TapeFile, NamesFromFolderAndRoute) {
@@ -196,7 +195,7 @@ TEST(TapeFile, MissingFileIsAFailure) {
   QTemporaryDir dir;
   const TapeFileContents read = ReadTapeFileAt(dir.filePath("12tp.csv"));
   EXPECT_FALSE(read.ok());
-  EXPECT_TRUE(read.error.startsWith("cannot open"));
+  EXPECT_EQ(read.error, "no such file");
   EXPECT_FALSE(ReadReadingFileAt(dir.filePath("12yomi.csv")).ok());
 }
 

@@ -29,6 +29,8 @@ class PrivateBus {
   PrivateBus& operator=(const PrivateBus&) = delete;
 
   bool ok() const { return !address_.isEmpty(); }
+  // What DBUS_SESSION_BUS_ADDRESS would say for this bus.
+  const QString& address() const { return address_; }
   // A connection of its own to the bus under `name`, closed when the bus ends.
   QDBusConnection Connect(const QString& name) {
     names_ << name;

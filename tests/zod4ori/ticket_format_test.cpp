@@ -258,7 +258,7 @@ TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
   }
   const ticket::PluginReadResult big =
       ticket::ReadTicketPluginFile(folder.Path("ten-megabytes.4SP"));
-  EXPECT_EQ(big.error.message, QStringLiteral("the file is larger than 1 MB"));
+  EXPECT_TRUE(big.error.message.endsWith("more than the 1048576 bytes such a file may have"));
 }
 
 TEST(TicketPluginHost, CommentGoesIntoTheTextBox) {

@@ -166,13 +166,7 @@ QString ShownText(const digit::M_Degit& cell) {
 }
 
 bool WritePng(const QImage& image, const QString& path) {
-  QImage plain = image;
-  plain.setDevicePixelRatio(1.0);  // the file holds the pixels as they are
-  if (!plain.save(path, "PNG")) {
-    FailDigit(QStringLiteral("cannot write '%1'").arg(path));
-    return false;
-  }
-  return true;
+  return WriteCommandOutput(QStringLiteral("digit"), path, PngBytes(image));
 }
 
 }  // namespace faretool

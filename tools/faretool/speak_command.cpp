@@ -1,7 +1,6 @@
 // faretool speak: the pronunciation the speech engine gives a text, and the speech itself as a wav
 // file or through the audio device, with the engine and sound layer of the simulator.
 #include <QCommandLineParser>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "command_line.h"
@@ -38,12 +37,16 @@ bool ParseRange(const QCommandLineParser& parser, const QString& name, int low, 
 
 int RunSpeak(const QStringList& arguments) {
   QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Speaks announcements as the tape buttons do: prints the katakana the voice is given, or\n"
+      "writes the speech to a wav file (- writes standard output)."));
   parser.addHelpOption();
   parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Texts to speak, in order."));
   parser.addOptions({
       {QStringLiteral("reading"),
        QStringLiteral("Print the katakana the voice is given, one line per text.")},
-      {QStringLiteral("wav"), QStringLiteral("Write the speech of all texts to a wav file."),
+      {QStringLiteral("wav"),
+       QStringLiteral("Write the speech of all texts to a wav file (- writes standard output)."),
        QStringLiteral("OUT.wav")},
       {QStringLiteral("tape"),
        QStringLiteral("Take the texts from an announcement file (…tp.csv) as well."),
@@ -57,7 +60,8 @@ int RunSpeak(const QStringList& arguments) {
   });
   const int parsed = ParseCommandWords(
       parser, kCommand,
-      QStringLiteral("faretool speak TEXT... [--reading] [--wav OUT.wav] [--rate N] [--pitch N]"),
+      QStringLiteral("Usage: faretool speak TEXT... [--reading] [--wav OUT.wav] [--rate N] "
+                     "[--pitch N]"),
       arguments);
   if (parsed >= 0) return parsed;
 
@@ -137,10 +141,8 @@ int RunSpeak(const QStringList& arguments) {
       if (!samples.empty()) samples.insert(samples.end(), pause.begin(), pause.end());
       samples.insert(samples.end(), piece.samples.begin(), piece.samples.end());
     }
-    QSaveFile file(wavPath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(sound::EncodeWav(samples, sound::CaptureSink::kRate)) < 0 || !file.commit()) {
-      Fail(QStringLiteral("cannot write %1: %2").arg(wavPath, file.errorString()));
+    if (!WriteCommandOutput(kCommand, wavPath,
+                            sound::EncodeWav(samples, sound::CaptureSink::kRate))) {
       return 1;
     }
   }

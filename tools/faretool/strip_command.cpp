@@ -100,7 +100,8 @@ void AddStripOptions(QCommandLineParser& parser) {
        QStringLiteral("MODE"), QStringLiteral("0")},
       {QStringLiteral("appearance"), QStringLiteral("window border: 1 sunken, 0 flat"),
        QStringLiteral("0|1"), QStringLiteral("1")},
-      {QStringLiteral("png"), QStringLiteral("write the whole strip image(s) to OUT.png"),
+      {QStringLiteral("png"),
+       QStringLiteral("write the whole strip image(s) to OUT.png (- writes standard output)"),
        QStringLiteral("OUT.png")},
       {QStringLiteral("json"),
        QStringLiteral("print bytes, pieces, height, scrolls and dots (an array for several)")},
@@ -205,8 +206,8 @@ int RunStrip(const QStringList& arguments) {
   const bool png = parser.isSet(QStringLiteral("png"));
   if (png) {
     const QString path = parser.value(QStringLiteral("png"));
-    if (!Compose(drawn.groups, options->scale).save(path, "PNG")) {
-      Fail(QStringLiteral("cannot write '%1'").arg(path));
+    if (!WriteCommandOutput(QStringLiteral("strip"), path,
+                            PngBytes(Compose(drawn.groups, options->scale)))) {
       return 1;
     }
   }

@@ -78,7 +78,8 @@ int RunTicket(const QStringList& arguments) {
        QStringLiteral("TEXT")},
       {QStringLiteral("time"), QStringLiteral("the time text (default now, HH:mm:ss)"),
        QStringLiteral("TEXT")},
-      {QStringLiteral("png"), QStringLiteral("write the preview to OUT.png"),
+      {QStringLiteral("png"),
+       QStringLiteral("write the preview to OUT.png (- writes standard output)"),
        QStringLiteral("OUT.png")},
       {QStringLiteral("scale"),
        QStringLiteral("image pixels per preview pixel in the PNG, 1 to 4 (default 1), as a "
@@ -144,11 +145,7 @@ int RunTicket(const QStringList& arguments) {
                                       time, qint32(route), qint16(number), qint16(row),
                                       qint16(company)) != 0;
     const QString out = parser.value(QStringLiteral("png"));
-    image.setDevicePixelRatio(1.0);
-    if (!image.save(out, "PNG")) {
-      Fail(QStringLiteral("cannot write '%1'").arg(out));
-      return 1;
-    }
+    if (!WriteCommandOutput(QStringLiteral("ticket"), out, PngBytes(image))) return 1;
     if (!drawn) {
       Fail(QStringLiteral("%1: an item could not be drawn (a barcode whose data its symbology "
                           "does not take, or that does not fit its box); the PNG shows the rest")

@@ -226,6 +226,7 @@ void M_Degit::Render(const DegitDrawing& drawing) {
   lastDrawing_ = drawing;
   imageShowsLastDrawing_ = true;
   update();
+  emit ImageChanged();
 }
 
 QSize M_Degit::ZoomedSize(QSize designSize) const {
@@ -255,11 +256,15 @@ void M_Degit::DrawAgain() {
 void M_Degit::paintEvent(QPaintEvent* event) {
   Q_UNUSED(event);
   QPainter painter(this);
+  PaintOn(painter, rect());
+}
+
+void M_Degit::PaintOn(QPainter& painter, const QRect& target) const {
   if (zoom_ == 1.0) {
-    painter.drawImage(QPointF(0, 0), image_);
+    painter.drawImage(QPointF(target.topLeft()), image_);
   } else {
-    // The image holds the zoomed cell pixel for pixel: it fills the widget without resampling.
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / ratio_), image_);
+    // The image holds the zoomed cell pixel for pixel: it fills the place without resampling.
+    painter.drawImage(QRectF(QPointF(target.topLeft()), QSizeF(image_.size()) / ratio_), image_);
   }
 }
 
@@ -287,6 +292,7 @@ void M_Degit::FitImage() {
   image_ = resized;
   imageShowsLastDrawing_ = false;
   update();
+  emit ImageChanged();
 }
 
 void M_Degit::mouseDoubleClickEvent(QMouseEvent* event) {

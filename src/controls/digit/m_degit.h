@@ -13,6 +13,8 @@
 #include "degit_format.h"
 #include "platform/color_ref.h"
 
+class QPainter;
+
 namespace digit {
 
 using controls::PropertyBag;
@@ -106,11 +108,16 @@ class M_Degit : public QWidget {
   // What the window shows: the image of the last drawing, at the device pixel ratio times the
   // zoom (the image's own ratio says so).
   const QImage& Image() const { return image_; }
+  // Draws the cell's image into `target` (its geometry on the holder), for a holder that paints
+  // its cells in its own pass instead of showing them as widgets.
+  void PaintOn(QPainter& painter, const QRect& target) const;
   // The last drawing, to draw it again elsewhere (another pixel ratio, a picture).
   const std::optional<DegitDrawing>& LastDrawing() const { return lastDrawing_; }
 
  signals:
   void DblClick();
+  // The image changed: a holder that paints the cell repaints its place.
+  void ImageChanged();
   // Raised by every property set, for the holder of the saved properties.
   void PropertyChanged(const QString& name);
 
