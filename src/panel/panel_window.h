@@ -104,6 +104,12 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // Shows the picture error; without one, a message box with the stop icon titled "エラー".
   std::function<void(const QString& text)> showPictureError;
 
+  // What a screen reader is told the panel shows: the stop name, then each fare cell that shows
+  // something, by its ticket number. Worked out when asked for, so a stop costs nothing more.
+  QString AccessibleText() const;
+  // The stop name the strip was last given.
+  void SetShownStopName(const QString& name) { shownStopName_ = name; }
+
   settings::FormInfo GetFormInfo() const;
   void SetFormInfo(const settings::FormInfo& info);
 
@@ -158,6 +164,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // Only the label rows are kept composed: the rest of the window shows the background as it is.
   std::array<QImage, kLabelRows> labelRows_;
   bool labelRowsStale_ = true;
+  QString shownStopName_;
   QPoint dragOffset_;
   bool manualDrag_ = false;
   bool shaped_ = false;

@@ -35,9 +35,9 @@ QStringList Strings(const QJsonValue& array) {
   return strings;
 }
 
-TEST(FaretoolRender, RouteSettingThatShowsAMessageStillExitsZero) {
+TEST(FaretoolRender, RouteSettingThatShowsAMessageExitsThreeAndStillWritesTheJson) {
   const ToolRun run = Render({"--route", "12", "--section", "30", "--json"});
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  ASSERT_EQ(run.exitCode, 3) << run.err.toStdString();
   EXPECT_EQ(
       Strings(run.json["messages"]),
       QStringList{
@@ -45,6 +45,18 @@ TEST(FaretoolRender, RouteSettingThatShowsAMessageStillExitsZero) {
   EXPECT_EQ(run.json["stopCount"].toInt(), 24);
   EXPECT_EQ(run.json["stop"].toString(), QString());
   EXPECT_EQ(Strings(run.json["cells"]), QStringList(84, QString()));
+}
+
+// Nothing typed before "リセット": an empty section is section 1, an empty route opens 0.hy3.
+TEST(FaretoolRender, EmptyRouteAndSectionAreTheEntriesOfNothingTyped) {
+  const ToolRun section = Render({"--route", "12", "--section", "", "--json"});
+  ASSERT_EQ(section.exitCode, 0) << section.err.toStdString();
+  EXPECT_EQ(section.json["startSection"].toInt(), 1);
+  EXPECT_EQ(section.json["stopCount"].toInt(), 24);
+
+  const ToolRun route = Render({"--route", "", "--section", "", "--json"});
+  EXPECT_EQ(route.exitCode, 3) << "the samples have no 0.hy3";
+  EXPECT_EQ(Strings(route.json["messages"]).size(), 1);
 }
 
 TEST(FaretoolRender, SteppedStopShowsItsFaresNameAndLabels) {

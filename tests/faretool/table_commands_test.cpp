@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/faretool_run.h"
@@ -15,21 +14,10 @@ using testsupport::ToolRun;
 
 ToolRun Faretool(const QStringList& arguments) { return testsupport::RunFaretool(arguments); }
 
-struct BytesRun {
-  int exitCode;
-  QByteArray out;
-  QString err;
-};
+using testsupport::BytesRun;
 
-// faretool with `input` on its standard input, its standard output kept as bytes.
 BytesRun FaretoolWithInput(const QStringList& arguments, const QByteArray& input) {
-  QProcess process;
-  process.start(QStringLiteral(FARETOOL_PATH), arguments);
-  process.write(input);
-  process.closeWriteChannel();
-  process.waitForFinished(120000);
-  return {process.exitCode(), process.readAllStandardOutput(),
-          QString::fromUtf8(process.readAllStandardError())};
+  return testsupport::RunFaretoolWithInput(arguments, input);
 }
 
 QByteArray ReadBytes(const QString& path) {

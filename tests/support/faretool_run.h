@@ -25,6 +25,23 @@ inline ToolRun RunFaretool(const QStringList& arguments) {
           QString::fromUtf8(process.readAllStandardError())};
 }
 
+struct BytesRun {
+  int exitCode;
+  QByteArray out;
+  QString err;
+};
+
+// faretool with `input` on its standard input and its standard output kept as bytes.
+inline BytesRun RunFaretoolWithInput(const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(QStringLiteral(FARETOOL_PATH), arguments);
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished(120000);
+  return {process.exitCode(), process.readAllStandardOutput(),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
 // As RunFaretool, with the tool's address space capped at `bytes`: an input that would take more
 // memory than that ends the tool with an allocation failure instead of swapping the machine.
 inline ToolRun RunFaretoolWithin(qint64 bytes, const QStringList& arguments) {

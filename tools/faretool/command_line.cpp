@@ -2,6 +2,8 @@
 #include "command_line.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +12,15 @@
 namespace faretool {
 
 bool WriteCommandOutput(const QString& command, const QString& path, const QByteArray& bytes) {
+  if (path == QLatin1String("-")) {
+    const auto size = static_cast<size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+      PrintCommandError(command,
+                        QStringLiteral("standard output: the output could not be written"));
+      return false;
+    }
+    return true;
+  }
   if (const auto error = platform::WriteOutsideFile(path, bytes)) {
     PrintCommandError(command, error->ToText());
     return false;
@@ -52,10 +63,62 @@ std::optional<int> ParseBoundedIntOption(const QString& command, const QString& 
   return number;
 }
 
+namespace {
+
+// Edits (insert, delete, replace a character) that turn `a` into `b`.
+int EditDistance(const QString& a, const QString& b) {
+  QList<int> row(b.size() + 1);
+  for (qsizetype j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+  for (qsizetype i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (qsizetype j = 1; j <= b.size(); ++j) {
+      const int above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The long options a parser knows, read from its help text: "  -x, --name <V>  ..." lines.
+QStringList KnownOptions(const QCommandLineParser& parser) {
+  static const QRegularExpression option(QStringLiteral("^\\s+(?:-\\w, )?--([\\w-]+)"),
+                                         QRegularExpression::MultilineOption);
+  QStringList names;
+  for (auto it = option.globalMatch(parser.helpText()); it.hasNext();) {
+    names << it.next().captured(1);
+  }
+  return names;
+}
+
+}  // namespace
+
+QString ClosestWord(const QString& word, const QStringList& candidates) {
+  QString best;
+  int bestDistance = std::max<int>(2, static_cast<int>(word.size()) / 3) + 1;
+  for (const QString& candidate : candidates) {
+    const int distance = EditDistance(word, candidate);
+    if (distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
                       const QStringList& words) {
   if (!parser.parse(QStringList{QStringLiteral("faretool ") + command} + words)) {
-    PrintCommandError(command, parser.errorText());
+    QString message = parser.errorText();
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+      const QString closest = ClosestWord(unknown.first(), KnownOptions(parser));
+      if (!closest.isEmpty()) {
+        if (message.endsWith(QLatin1Char('.'))) message.chop(1);
+        message += QStringLiteral(" (did you mean --%1?)").arg(closest);
+      }
+    }
+    PrintCommandError(command, message);
     return 2;
   }
   if (parser.isSet(QStringLiteral("help"))) {

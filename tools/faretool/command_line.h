@@ -11,9 +11,14 @@
 namespace faretool {
 
 // Parses the words after "faretool COMMAND"; --help prints the help with `usage` as its first line.
-// Returns -1 when the command goes on, else its exit code (0 after --help, 2 after a parse error).
+// Returns -1 when the command goes on, else its exit code (0 after --help, 2 after a parse error;
+// an unknown option's error suggests the closest known one).
 int ParseCommandWords(QCommandLineParser& parser, const QString& command, const QString& usage,
                       const QStringList& words);
+
+// The candidate closest to a mistyped `word`, when it is close enough to be what was meant; else
+// empty.
+QString ClosestWord(const QString& word, const QStringList& candidates);
 
 // The character of `text` that starts at `index`, both halves of a surrogate pair included, with
 // its code point: "🚌" (U+1F68C).
@@ -23,7 +28,8 @@ QString DescribeCharacter(const QString& text, qsizetype index);
 void PrintCommandError(const QString& command, const QString& message);
 
 // Writes `bytes` as `path` through the one writer of files, which keeps the old file on any
-// failure; a failure prints "faretool COMMAND: FILE: REASON" and returns false.
+// failure, or to standard output when `path` is "-"; a failure prints "faretool COMMAND: FILE:
+// REASON" and returns false.
 bool WriteCommandOutput(const QString& command, const QString& path, const QByteArray& bytes);
 
 // The image as the bytes of a PNG file of its pixels as they are, whatever its pixel ratio.

@@ -19,7 +19,8 @@ void AddDigitOptions(QCommandLineParser& parser) {
   parser.addHelpOption();
   AddCellOptions(parser);
   parser.addOptions({
-      {QStringLiteral("png"), QStringLiteral("Write the image to OUT.png."),
+      {QStringLiteral("png"),
+       QStringLiteral("Write the image to OUT.png (- writes standard output)."),
        QStringLiteral("OUT.png")},
       {QStringLiteral("json"), QStringLiteral("Print the cell's state as one JSON object.")},
       {QStringLiteral("sheet"),

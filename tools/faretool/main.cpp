@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "command_line.h"
 #include "commands.h"
 #include "platform/project_version.h"
 
@@ -111,6 +112,13 @@ int main(int argc, char** argv) {
     return name.isEmpty() ? 2 : 0;
   }
   if (command != nullptr) return command->run(words);
-  std::fprintf(stderr, "faretool: unknown command '%s'\n\n%s", argv[1], Usage().c_str());
+  QStringList names;
+  for (const Command& known : kCommands) names << QLatin1String(known.name);
+  const QString closest = faretool::ClosestWord(name, names);
+  std::fprintf(stderr, "faretool: unknown command '%s'%s\n\n%s", argv[1],
+               closest.isEmpty()
+                   ? ""
+                   : QStringLiteral(" (did you mean %1?)").arg(closest).toUtf8().constData(),
+               Usage().c_str());
   return 2;
 }

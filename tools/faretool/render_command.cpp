@@ -36,12 +36,13 @@ bool ReadSteps(const QString& name, const QString& text, int& steps) {
   return false;
 }
 
-// Route and section go in as the keypad takes them: 1 to `length` digits.
+// Route and section go in as the keypad takes them: up to `length` digits; none is the entry of
+// a user who presses "リセット" with nothing typed.
 bool KeypadDigits(const QString& name, const QString& text, int length) {
-  if (QRegularExpression(QStringLiteral("^[0-9]{1,%1}$").arg(length)).match(text).hasMatch()) {
+  if (QRegularExpression(QStringLiteral("^[0-9]{0,%1}$").arg(length)).match(text).hasMatch()) {
     return true;
   }
-  Fail(QStringLiteral("--%1 takes 1 to %2 digits, as the keypad does, not '%3'")
+  Fail(QStringLiteral("--%1 takes up to %2 digits, as the keypad does, not '%3'")
            .arg(name)
            .arg(length)
            .arg(text));
@@ -73,15 +74,18 @@ int RunRender(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Starts the panel without a display, sets a route and steps through it, then writes the\n"
-      "panel window as PNG and/or prints what it shows as JSON. No pauses, no sound."));
+      "panel window as PNG and/or prints what it shows as JSON. No pauses, no sound.\n"
+      "An empty --route or --section is the entry of nothing typed (route 0, section 1).\n"
+      "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong option, 3 route\n"
+      "setting showed a message (in the JSON's messages; the picture and JSON are written)."));
   parser.addHelpOption();
   const QCommandLineOption dataOption(QStringLiteral("data"),
                                       QStringLiteral("folder of the fare table files"),
                                       QStringLiteral("DIR"));
   const QCommandLineOption routeOption(
-      QStringLiteral("route"), QStringLiteral("route number, 1 to 5 digits"), QStringLiteral("R"));
+      QStringLiteral("route"), QStringLiteral("route number, up to 5 digits"), QStringLiteral("R"));
   const QCommandLineOption sectionOption(QStringLiteral("section"),
-                                         QStringLiteral("start section, 1 to 3 digits"),
+                                         QStringLiteral("start section, up to 3 digits"),
                                          QStringLiteral("S"));
   const QCommandLineOption forwardOption(QStringLiteral("forward"),
                                          QStringLiteral("steps forward after the route"),
@@ -98,7 +102,9 @@ int RunRender(const QStringList& arguments) {
                                           QStringLiteral("a settings file to load first"),
                                           QStringLiteral("FILE.in4"));
   const QCommandLineOption pngOption(
-      QStringLiteral("png"), QStringLiteral("write the panel window (938 x 284 times the scale)"),
+      QStringLiteral("png"),
+      QStringLiteral(
+          "write the panel window (938 x 284 times the scale; - writes standard output)"),
       QStringLiteral("OUT.png"));
   const QCommandLineOption controlPanelOption(
       QStringLiteral("control-panel-png"),
@@ -200,7 +206,9 @@ int RunRender(const QStringList& arguments) {
     for (QChar digit : route) logic.PressKey(digit.digitValue());
     logic.PressKey(panel::kKeySection);
     for (QChar digit : section) logic.PressKey(digit.digitValue());
+    const qsizetype messagesBefore = simulator.messages().size();
     logic.Reset(1);
+    const bool routeMessage = simulator.messages().size() > messagesBefore;
     for (int i = 0; i < forward; ++i) logic.StepStop(1);
     for (int i = 0; i < back; ++i) logic.StepStop(0);
 
@@ -231,6 +239,7 @@ int RunRender(const QStringList& arguments) {
       std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
       std::fputc('\n', stdout);
     }
+    if (status == 0 && routeMessage) status = 3;
   }
   platform::SetDefaultEventClock(nullptr);
   return status;

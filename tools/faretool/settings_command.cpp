@@ -27,6 +27,13 @@ QString RefusalLines(const QList<settings::LoadFailure>& refused) {
   for (const settings::LoadFailure& failure : refused) {
     lines << settings::LoadFailureMessage(failure).replace(QStringLiteral("\r\n"),
                                                            QStringLiteral("\n"));
+    // The range the program takes, which its own message leaves out.
+    if (const settings::SettingField* field = settings::FindSettingField(failure.field)) {
+      lines << QStringLiteral("%1 takes %2 to %3")
+                   .arg(field->name)
+                   .arg(field->minimum)
+                   .arg(field->maximum);
+    }
   }
   return lines.join(u'\n');
 }

@@ -37,12 +37,16 @@ bool ParseRange(const QCommandLineParser& parser, const QString& name, int low, 
 
 int RunSpeak(const QStringList& arguments) {
   QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Speaks announcements as the tape buttons do: prints the katakana the voice is given, or\n"
+      "writes the speech to a wav file (- writes standard output)."));
   parser.addHelpOption();
   parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Texts to speak, in order."));
   parser.addOptions({
       {QStringLiteral("reading"),
        QStringLiteral("Print the katakana the voice is given, one line per text.")},
-      {QStringLiteral("wav"), QStringLiteral("Write the speech of all texts to a wav file."),
+      {QStringLiteral("wav"),
+       QStringLiteral("Write the speech of all texts to a wav file (- writes standard output)."),
        QStringLiteral("OUT.wav")},
       {QStringLiteral("tape"),
        QStringLiteral("Take the texts from an announcement file (…tp.csv) as well."),
@@ -56,7 +60,8 @@ int RunSpeak(const QStringList& arguments) {
   });
   const int parsed = ParseCommandWords(
       parser, kCommand,
-      QStringLiteral("faretool speak TEXT... [--reading] [--wav OUT.wav] [--rate N] [--pitch N]"),
+      QStringLiteral("Usage: faretool speak TEXT... [--reading] [--wav OUT.wav] [--rate N] "
+                     "[--pitch N]"),
       arguments);
   if (parsed >= 0) return parsed;
 

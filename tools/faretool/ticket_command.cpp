@@ -78,7 +78,8 @@ int RunTicket(const QStringList& arguments) {
        QStringLiteral("TEXT")},
       {QStringLiteral("time"), QStringLiteral("the time text (default now, HH:mm:ss)"),
        QStringLiteral("TEXT")},
-      {QStringLiteral("png"), QStringLiteral("write the preview to OUT.png"),
+      {QStringLiteral("png"),
+       QStringLiteral("write the preview to OUT.png (- writes standard output)"),
        QStringLiteral("OUT.png")},
       {QStringLiteral("scale"),
        QStringLiteral("image pixels per preview pixel in the PNG, 1 to 4 (default 1), as a "
