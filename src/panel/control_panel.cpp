@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QFrame>
 #include <QGroupBox>
@@ -80,9 +81,12 @@ const QString kWindowStyle = QStringLiteral(
     " { background: #C0C000; }"
     "QPushButton[look=\"key\"]:pressed { background: #A0A0A0; }"
     "QPushButton[look=\"yellow\"]:disabled { background: #808060; color: #404040; }"
-    "QPushButton[look=\"yellow\"]:focus { border: 2px solid white; }"
-    "QPushButton[look=\"key\"]:focus, QPushButton[look=\"yellowKey\"]:focus"
-    " { border: 2px solid #FF8000; }"
+    "QPushButton[look=\"key\"]:disabled { background: #8A8A8A; color: #505050; }"
+    "QPushButton[look=\"yellowKey\"]:disabled { background: #808060; color: #404040; }"
+    "#listFrame QListWidget:disabled { background: #101010; color: #704018;"
+    " border: 1px solid #383838; }"
+    "#listFrame QListWidget::item:selected:disabled { background: #704018; color: black; }"
+    "QLabel[look=\"display\"]:disabled { color: #704018; }"
     "QPushButton[look=\"green\"] { background: #00C000; color: black; border: 1px solid #006000; }"
     "QPushButton[look=\"green\"]:pressed { background: #008000; }"
     "QPushButton[look=\"green\"]:disabled { background: #6A806A; color: #404040; }"
@@ -100,7 +104,14 @@ const QString kWindowStyle = QStringLiteral(
     " margin-top: 6px; }"
     "#grpBacklight::title { subcontrol-origin: margin; left: 4px; padding: 0 2px; color: white; }"
     "#scrollGroup { background: black; border: 1px solid #606060; }"
-    "#scrollGroup QCheckBox { color: white; }");
+    "#scrollGroup QCheckBox { color: white; }"
+    "#scrollGroup QCheckBox:disabled { color: #808080; }"
+    // The tick box drawn in full: the platform's box takes the caption's white for the tick.
+    "#scrollGroup QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #C0C0C0;"
+    " background: white; }"
+    "#scrollGroup QCheckBox::indicator:checked { background: #FF8000;"
+    " border: 1px solid white; image: none; }"
+    "#scrollGroup QCheckBox::indicator:disabled { background: #606060; }");
 
 // Digit keys 7 8 9 / 4 5 6 / 1 2 3 / 0, in the keypad frame's own pixels.
 QRect DigitKeyRect(int digit) {
@@ -129,6 +140,7 @@ FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
   BuildButtons();
   BuildGroups();
   BuildShortcuts();
+  focusRing_ = new FocusRing(*this);
 
   // Tab order: entry, stepping, tape, backlight, scroll, options.
   QList<QWidget*> order;
@@ -179,11 +191,13 @@ void FrmCtl::BuildListFrame() {
   };
   for (int i = 0; i < kRouteListCount; ++i) {
     routeLists_[size_t(i)] = makeList(4 + i * 25, 36);
+    routeLists_[size_t(i)]->setAccessibleName(QStringLiteral("系統 %1桁目").arg(i + 1));
     connect(routeLists_[size_t(i)], &QListWidget::currentRowChanged, this,
             [this, i](int row) { logic_.SelectRouteDigit(i, row); });
   }
   for (int i = 0; i < kSectionListCount; ++i) {
     sectionLists_[size_t(i)] = makeList(4 + i * 25, 110);
+    sectionLists_[size_t(i)]->setAccessibleName(QStringLiteral("区間 %1桁目").arg(i + 1));
     connect(sectionLists_[size_t(i)], &QListWidget::currentRowChanged, this,
             [this, i](int row) { logic_.SelectSectionDigit(i, row); });
   }
@@ -201,8 +215,10 @@ void FrmCtl::BuildKeypadFrame() {
 
   routeDisplay_ = new QLabel(frame);
   routeDisplay_->setGeometry(4, 10, 68, 24);
+  routeDisplay_->setAccessibleName(QStringLiteral("系統番号"));
   sectionDisplay_ = new QLabel(frame);
   sectionDisplay_->setGeometry(84, 10, 46, 24);
+  sectionDisplay_->setAccessibleName(QStringLiteral("区間番号"));
   for (QLabel* label : {routeDisplay_, sectionDisplay_}) {
     label->setFont(Face(kGothic, 19));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -219,9 +235,9 @@ void FrmCtl::BuildKeypadFrame() {
     keys_[size_t(digit)] = key;
   }
   keys_[kKeyRoute] = MakeButton(frame, QStringLiteral("系統"), {100, 40, 30, 26}, "yellowKey");
-  keys_[kKeyRoute]->setToolTip(QStringLiteral("系統番号を入力します (F1)"));
+  keys_[kKeyRoute]->setToolTip(QStringLiteral("系統番号を入力します"));
   keys_[kKeySection] = MakeButton(frame, QStringLiteral("区間"), {100, 68, 30, 26}, "yellowKey");
-  keys_[kKeySection]->setToolTip(QStringLiteral("区間番号を入力します (F2)"));
+  keys_[kKeySection]->setToolTip(QStringLiteral("区間番号を入力します"));
   for (int key : {kKeyRoute, kKeySection}) keys_[size_t(key)]->setFont(Face(kPGothic, 11));
   for (int key = 0; key <= kKeySection; ++key) {
     connect(keys_[size_t(key)], &QPushButton::clicked, this, [this, key] { logic_.PressKey(key); });
@@ -234,14 +250,14 @@ void FrmCtl::BuildKeypadFrame() {
 void FrmCtl::BuildButtons() {
   displayClear_ = MakeButton(this, QStringLiteral("表示消去"), {142, 5, 85, 25});
   displayClear_->setCheckable(true);
-  displayClear_->setToolTip(QStringLiteral("表示を消去します。もう一度押すと戻ります (Delete)"));
+  displayClear_->setToolTip(QStringLiteral("表示を消去します。もう一度押すと戻ります"));
   connect(displayClear_, &QPushButton::toggled, this,
           [this](bool pressed) { logic_.SetDisplayCleared(pressed); });
 
   stepButtons_[0] = MakeButton(this, QStringLiteral("データ\n戻し"), {138, 33, 43, 50}, "yellow");
-  stepButtons_[0]->setToolTip(QStringLiteral("一つ前の停留所へ戻します (← / PageUp)"));
+  stepButtons_[0]->setToolTip(QStringLiteral("一つ前の停留所へ戻します"));
   stepButtons_[1] = MakeButton(this, QStringLiteral("データ\n送り"), {182, 33, 46, 50}, "yellow");
-  stepButtons_[1]->setToolTip(QStringLiteral("次の停留所へ送ります (→ / PageDown)"));
+  stepButtons_[1]->setToolTip(QStringLiteral("次の停留所へ送ります"));
   for (int direction : {0, 1}) {
     connect(stepButtons_[size_t(direction)], &QPushButton::clicked, this,
             [this, direction] { logic_.StepStop(direction); });
@@ -312,10 +328,12 @@ void FrmCtl::BuildGroups() {
   speedBar_->setGeometry(4, 18, 107, 16);
   speedBar_->setPageStep(100);
   speedBar_->setToolTip(QStringLiteral("停名のスクロール速度"));
+  speedBar_->setAccessibleName(QStringLiteral("ｽｸﾛｰﾙ速度"));
   intervalBar_ = new ReversedScrollBar(kIntervalMinimum, kIntervalMaximum, scrollGroup_);
   intervalBar_->setGeometry(4, 52, 107, 16);
   intervalBar_->setPageStep(100);
   intervalBar_->setToolTip(QStringLiteral("スクロール開始までの間隔（ミリ秒）"));
+  intervalBar_->setAccessibleName(QStringLiteral("ｽｸﾛｰﾙ間隔"));
   connect(speedBar_, &ReversedScrollBar::ValueChanged, this,
           [this](int v) { logic_.SetSpeedBar(v); });
   connect(intervalBar_, &ReversedScrollBar::ValueChanged, this,
@@ -323,11 +341,14 @@ void FrmCtl::BuildGroups() {
   lateNight_ = new QCheckBox(QStringLiteral("深夜料金"), scrollGroup_);
   lateNight_->setGeometry(4, 72, 100, 18);
   lateNight_->setFont(Face(kPGothic, 12));
+  lateNight_->setAccessibleName(QStringLiteral("深夜料金"));
   lateNight_->setToolTip(QStringLiteral("運賃を深夜料金（2倍）で表示します"));
   connect(lateNight_, &QCheckBox::toggled, this, [this](bool on) { logic_.SetLateNightFare(on); });
 }
 
 void FrmCtl::BuildShortcuts() {
+  // The panel window hands every key it does not take itself to these shortcuts, so the same keys
+  // work from either window.
   auto bind = [this](const QKeySequence& keys, const std::function<void()>& action) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
@@ -336,33 +357,62 @@ void FrmCtl::BuildShortcuts() {
     return shortcut;
   };
   // The keypad's keys act only while its frame is in front; otherwise digits reach the lists.
-  auto keypad = [this, &bind](const QKeySequence& keys, QPushButton* button) {
+  auto keypad = [this, &bind](const QKeySequence& keys, QAbstractButton* button) {
     keypadShortcuts_.push_back(bind(keys, [this, button] { PressIfUsable(button); }));
   };
   for (int digit = 0; digit <= 9; ++digit) {
     keypad(QKeySequence(Qt::Key_0 + digit), keys_[size_t(digit)]);
     keypad(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + digit)), keys_[size_t(digit)]);
   }
-  keypad(QKeySequence(Qt::Key_F1), keys_[kKeyRoute]);
-  keypad(QKeySequence(Qt::Key_F2), keys_[kKeySection]);
   // Enter: the keypad's "リセット" while it is in front, else the focused button.
   const auto enter = [this] {
     if (logic_.state().frontFrame == 1) {
       PressIfUsable(resetButtons_[1]);
-    } else if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+    } else if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
       PressIfUsable(button);
     }
   };
   bind(QKeySequence(Qt::Key_Return), enter);
   bind(QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), enter);
-  bind(QKeySequence(Qt::Key_Right), [this] { PressIfUsable(stepButtons_[1]); });
-  bind(QKeySequence(Qt::Key_PageDown), [this] { PressIfUsable(stepButtons_[1]); });
-  bind(QKeySequence(Qt::Key_Left), [this] { PressIfUsable(stepButtons_[0]); });
-  bind(QKeySequence(Qt::Key_PageUp), [this] { PressIfUsable(stepButtons_[0]); });
-  bind(QKeySequence(Qt::Key_Delete), [this] { PressIfUsable(displayClear_); });
+
+  // Every other key presses its control exactly as a click does, and says so in its tooltip.
+  struct ControlKeys {
+    QAbstractButton* control;
+    std::vector<Qt::Key> keys;
+    const char* shown;  // as the tooltip and the documentation write the keys
+    bool keypadOnly;
+  };
+  const ControlKeys table[] = {
+      {keys_[kKeyRoute], {Qt::Key_F1}, "F1", true},
+      {keys_[kKeySection], {Qt::Key_F2}, "F2", true},
+      {stepButtons_[1], {Qt::Key_Right, Qt::Key_PageDown}, "→ / PageDown", false},
+      {stepButtons_[0], {Qt::Key_Left, Qt::Key_PageUp}, "← / PageUp", false},
+      {displayClear_, {Qt::Key_Delete}, "Delete", false},
+      {lateNight_, {Qt::Key_F3}, "F3", false},
+      {tapeButtons_[0], {Qt::Key_F5}, "F5", false},
+      {tapeButtons_[1], {Qt::Key_F6}, "F6", false},
+      {tapeButtons_[2], {Qt::Key_F7}, "F7", false},
+      {backlightButtons_[0], {Qt::Key_F8}, "F8", false},
+      {backlightButtons_[1], {Qt::Key_F9}, "F9", false},
+      {backlightButtons_[2], {Qt::Key_F10}, "F10", false},
+  };
+  for (const ControlKeys& entry : table) {
+    QAbstractButton* control = entry.control;
+    for (Qt::Key key : entry.keys) {
+      if (entry.keypadOnly) {
+        keypad(QKeySequence(key), control);
+      } else {
+        bind(QKeySequence(key), [this, control] { PressIfUsable(control); });
+      }
+    }
+    control->setToolTip(
+        QStringLiteral("%1 (%2)").arg(control->toolTip(), QString::fromUtf8(entry.shown)));
+  }
+  // Quitting by key asks the quit question, as closing the window does.
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
 
-void FrmCtl::PressIfUsable(QPushButton* button) {
+void FrmCtl::PressIfUsable(QAbstractButton* button) {
   if (button->isEnabled() && button->isVisibleTo(this)) button->click();
 }
 
@@ -443,16 +493,23 @@ void FrmCtl::ShowState() {
   }
   backlightButtons_[size_t(s.backlight)]->setChecked(true);
   for (QShortcut* shortcut : keypadShortcuts_) shortcut->setEnabled(s.frontFrame == 1);
+  // Raising the front frame must not put it over the focus frame.
+  if (focusRing_ != nullptr) focusRing_->raise();
 }
 
 void FrmCtl::MountTicketPreview(QWidget* toggle, QWidget* pane) {
   if (toggle != nullptr) {
+    if (toggle->accessibleName().isEmpty())
+      toggle->setAccessibleName(QStringLiteral("整理券プレビュー"));
     toggle->setParent(this);
     toggle->move(329, 3);
     toggle->show();
   }
   // The pane's owner shows it while the preview is open.
   if (pane != nullptr) {
+    for (QComboBox* list : pane->findChildren<QComboBox*>()) {
+      if (list->accessibleName().isEmpty()) list->setAccessibleName(QStringLiteral("会社"));
+    }
     const bool shown = !pane->isHidden();
     pane->setParent(this);
     pane->move(359, 0);

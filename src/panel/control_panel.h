@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "control_panel_logic.h"
+#include "focus_ring.h"
 #include "reversed_scroll_bar.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -60,6 +62,8 @@ class FrmCtl : public QWidget {
   QLabel* SectionDisplay() const { return sectionDisplay_; }
   QListWidget* RouteList(int list) const { return routeLists_[size_t(list)]; }
   QListWidget* SectionList(int list) const { return sectionLists_[size_t(list)]; }
+  // The frame around the focused control.
+  const FocusRing* FocusFrame() const { return focusRing_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -72,7 +76,7 @@ class FrmCtl : public QWidget {
   void BuildButtons();
   void BuildGroups();
   void BuildShortcuts();
-  void PressIfUsable(QPushButton* button);
+  void PressIfUsable(QAbstractButton* button);
 
   ControlPanelLogic& logic_;
   QString modelName_;  // for the version box
@@ -98,6 +102,7 @@ class FrmCtl : public QWidget {
   QPushButton* optionsButton_ = nullptr;
   QPushButton* versionButton_ = nullptr;
   std::vector<QShortcut*> keypadShortcuts_;
+  FocusRing* focusRing_ = nullptr;
 };
 
 }  // namespace panel

@@ -1,6 +1,8 @@
 // The fare panel window's fixed layout, its picture with the labels' rows, shape and drag.
 #include "panel_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,6 +46,27 @@ QRect LabelRowPixels(int row, qreal ratio) {
   return {0, top, qCeil(kPanelSize.width() * ratio), bottom - top};
 }
 
+// The panel window to assistive technology: its title as the name, what it shows as the
+// description, read from the window when asked.
+class PanelWindowAccessible final : public QAccessibleWidget {
+ public:
+  explicit PanelWindowAccessible(PanelWindow* window)
+      : QAccessibleWidget(window, QAccessible::Window) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) {
+      return static_cast<const PanelWindow*>(widget())->AccessibleText();
+    }
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* PanelWindowAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("panel::PanelWindow") && object->isWidgetType()) {
+    return new PanelWindowAccessible(static_cast<PanelWindow*>(object));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QString ModelName() {
@@ -69,6 +92,11 @@ QFont LabelFont(const QString& faceName) {
 }
 
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&PanelWindowAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setWindowTitle(ModelName());
   setFixedSize(kPanelSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -392,13 +420,28 @@ void PanelWindow::FormatCellsLike(int cell) {
   if (setControlPanelEnabled) setControlPanelEnabled(true);
 }
 
+QString PanelWindow::AccessibleText() const {
+  QStringList fares;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const auto& drawing = cells_[size_t(cell)]->LastDrawing();
+    const QString shown = drawing ? drawing->shownText.trimmed() : QString();
+    if (shown.isEmpty()) continue;
+    const QString ticket =
+        labels_[size_t(cell)].visible ? labels_[size_t(cell)].caption : QString::number(cell);
+    fares << QStringLiteral("%1 %2").arg(ticket, shown);
+  }
+  return QStringLiteral("停留所：%1\n運賃：%2")
+      .arg(shownStopName_, fares.join(QStringLiteral("、")));
+}
+
 settings::FormInfo PanelWindow::GetFormInfo() const {
   const QPoint place = fullScreenArea_.isEmpty() ? pos() : windowedPosition_;
-  return {place.x() * kTwipsPerPixel, place.y() * kTwipsPerPixel};
+  return {platform::TwipsFromPixels(place.x()), platform::TwipsFromPixels(place.y())};
 }
 
 void PanelWindow::SetFormInfo(const settings::FormInfo& info) {
-  const QPoint place(info.PanelLeft / kTwipsPerPixel, info.PanelTop / kTwipsPerPixel);
+  const QPoint place(platform::PixelsFromTwips(info.PanelLeft),
+                     platform::PixelsFromTwips(info.PanelTop));
   if (fullScreenArea_.isEmpty()) {
     move(place);
   } else {

@@ -10,6 +10,7 @@
 #include "lighting/backlight.h"
 #include "lighting/seiriken_labels.h"
 #include "platform/color_ref.h"
+#include "platform/panel_units.h"
 #include "settings/options.h"
 
 class QPainter;
@@ -37,8 +38,7 @@ inline constexpr std::array<int, kLabelRows> kLabelTop{30, 68, 106, 145, 184, 22
 inline constexpr QSize kLabelSize{52, 16};
 inline constexpr QPoint kChimeiPosition{32, 43};
 inline constexpr int kOutlineCorner = 12;  // corner ellipses of the rounded outline
-// A twip is 1/1440 inch: 15 to a pixel at 96 dots per inch.
-inline constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 
 QRect CellRect(int cell);   // Degit(1..84)
 QRect LabelRect(int cell);  // lblSeiriNum(1..84)
@@ -56,7 +56,7 @@ struct ClockCell {
 class PanelWindow : public QWidget, public lighting::BacklightTarget {
   Q_OBJECT
  public:
-  static constexpr int kCellCount = 84;
+  static constexpr int kCellCount = platform::kFareCellCount;
 
   explicit PanelWindow(QWidget* parent = nullptr);
   ~PanelWindow() override;
@@ -103,6 +103,12 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   std::function<void(bool)> setControlPanelEnabled;
   // Shows the picture error; without one, a message box with the stop icon titled "エラー".
   std::function<void(const QString& text)> showPictureError;
+
+  // What a screen reader is told the panel shows: the stop name, then each fare cell that shows
+  // something, by its ticket number. Worked out when asked for, so a stop costs nothing more.
+  QString AccessibleText() const;
+  // The stop name the strip was last given.
+  void SetShownStopName(const QString& name) { shownStopName_ = name; }
 
   settings::FormInfo GetFormInfo() const;
   void SetFormInfo(const settings::FormInfo& info);
@@ -158,6 +164,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // Only the label rows are kept composed: the rest of the window shows the background as it is.
   std::array<QImage, kLabelRows> labelRows_;
   bool labelRowsStale_ = true;
+  QString shownStopName_;
   QPoint dragOffset_;
   bool manualDrag_ = false;
   bool shaped_ = false;

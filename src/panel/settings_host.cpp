@@ -33,6 +33,9 @@ settings::FrmOption& SettingsHost::dialog() {
   // Built when it is first shown: nothing at start-up needs its controls.
   if (!dialog_) {
     dialog_ = std::make_unique<settings::FrmOption>();
+    // A title and a close box only: minimised alone it would take its owner with it.
+    dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
     // The simulator's record is the one live copy; the dialog shows it and "OK" writes it.
     dialog_->BindRecord(sim_.options(), custColors_);
     dialog_->SetOptionInfo(sim_.options());

@@ -53,8 +53,9 @@ class Simulator::Ports final : public fare::PanelPort,
     // Noted before the strip runs its event passes: a newer name shown inside them is the one
     // that stays, and this call must not put its own back afterwards.
     shownName = name;
+    sim_.panelWindow_->SetShownStopName(name);
     // Without a display a long name is drawn at the top of its scroll and left there.
-    if (sim_.mode_.headless) {
+    if (sim_.mode_.headless && !sim_.mode_.scrollWithoutDisplay) {
       strip.DrawChimei(name);
     } else {
       strip.SetChimei(name);

@@ -44,7 +44,7 @@ echo "metainfo, menu entry and icon in their places"
 
 unset QT_QPA_PLATFORM
 export prefix here
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   fail() { echo "installed: $*"; kill "$pid" 2>/dev/null; exit 1; }
   source "$here/../smoke/x11_session.sh"

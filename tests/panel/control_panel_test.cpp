@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -12,12 +13,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
 
 #include "controls/stopname/chimei_ctl_a.h"
+#include "keypad.h"
+#include "panel/panel_view.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
 
@@ -182,15 +186,6 @@ TEST_F(ControlPanelTest, EnterAndSpacePressTheFocusedButtonWhileTheListFrameIsIn
   EXPECT_EQ(simulator.controlPanelLogic().state().backlight, 1);
 }
 
-TEST_F(ControlPanelTest, ToolTipsNameTheKeys) {
-  EXPECT_TRUE(ctl().Key(kKeyRoute)->toolTip().contains(QStringLiteral("F1")));
-  EXPECT_TRUE(ctl().Key(kKeySection)->toolTip().contains(QStringLiteral("F2")));
-  EXPECT_TRUE(ctl().ResetButton(1)->toolTip().contains(QStringLiteral("Enter")));
-  EXPECT_TRUE(ctl().StepButton(1)->toolTip().contains(QStringLiteral("PageDown")));
-  EXPECT_TRUE(ctl().StepButton(0)->toolTip().contains(QStringLiteral("PageUp")));
-  EXPECT_TRUE(ctl().DisplayClearButton()->toolTip().contains(QStringLiteral("Delete")));
-}
-
 TEST_F(ControlPanelTest, ScrollBarsShowTheirValuesAndReachTheStrip) {
   ctl().IntervalBar()->SetValue(250);
   EXPECT_EQ(ctl().IntervalLabel()->text(), QStringLiteral("250"));
@@ -274,6 +269,206 @@ TEST_F(ControlPanelTest, BacklightButtonsRecolourTheLabels) {
   EXPECT_EQ(simulator.panelWindow().Labels()[1].color, 0x0000C000u);
   ctl().BacklightButton(0)->click();
   EXPECT_EQ(simulator.panelWindow().Labels()[84].color, 0x00008000u);
+}
+
+}  // namespace
+}  // namespace panel
+
+namespace panel {
+namespace {
+
+// A tape deck with speech, whose buttons only count their presses.
+class CountingTapeDeck final : public TapeDeckPort {
+ public:
+  QStringList presses;
+  bool SpeechCheck() override { return true; }
+  void SpeechRelease() override {}
+  bool TapeLoad(const QString&, const QString&) override { return true; }
+  void TapeNext() override { presses << QStringLiteral("送り"); }
+  void TapeBack() override { presses << QStringLiteral("戻し"); }
+  void TapeStop() override { presses << QStringLiteral("■"); }
+  void TapeAdjust() override { presses << QStringLiteral("調整"); }
+  qint32 TapePos() const override { return 0; }
+  qint16 TapeStepFlag(qint32) const override { return 0; }
+};
+
+// One keyboard map: every key works the same from the control panel and from the fare panel
+// window, and each control it presses names its key in its tooltip.
+TEST(KeyboardMap, EveryKeyWorksFromEitherWindow) {
+  for (const bool fromPanelWindow : {false, true}) {
+    SCOPED_TRACE(fromPanelWindow ? "panel window" : "control panel");
+    platform::InstantEventClock clock;
+    platform::SetDefaultEventClock(&clock);
+    {
+      CountingTapeDeck tape;
+      Simulator simulator{SimulatorMode{true, false, &clock}};
+      simulator.SetTapeDeck(&tape);
+      simulator.Start();
+      simulator.options().FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
+      FrmCtl& ctl = simulator.controlPanel();
+      PanelWindow& window = simulator.panelWindow();
+      PanelView view(window, ctl, QString());
+      ctl.show();
+      window.show();
+      QWidget* target = fromPanelWindow ? static_cast<QWidget*>(&window) : &ctl;
+      target->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(target));
+      const ControlPanelState& state = simulator.controlPanelLogic().state();
+      const fare::RouteState& route = simulator.fareOperation().route();
+      const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(target, key, modifiers);
+      };
+
+      simulator.controlPanelLogic().SetCtlEntry(0);  // the keypad in front
+      for (Qt::Key key : {Qt::Key_F1, Qt::Key_1, Qt::Key_2, Qt::Key_F2, Qt::Key_1}) press(key);
+      EXPECT_EQ(state.routeDisplay, QStringLiteral("12"));
+      EXPECT_EQ(state.sectionDisplay, QStringLiteral("1"));
+      press(Qt::Key_Return);
+      EXPECT_EQ(route.StopCount, 24);
+      struct Case {
+        const char* name;
+        Qt::Key key;
+        std::function<bool()> done;
+      };
+      const Case cases[] = {
+          {"Right", Qt::Key_Right, [&] { return route.CurStop == 1; }},
+          {"PageDown", Qt::Key_PageDown, [&] { return route.CurStop == 2; }},
+          {"Left", Qt::Key_Left, [&] { return route.CurStop == 1; }},
+          {"PageUp", Qt::Key_PageUp, [&] { return route.CurStop == 0; }},
+          {"F3", Qt::Key_F3, [&] { return state.lateNightFare; }},
+          {"F6", Qt::Key_F6, [&] { return tape.presses.join(' ') == QStringLiteral("送り"); }},
+          {"F5", Qt::Key_F5, [&] { return tape.presses.join(' ') == QStringLiteral("送り 戻し"); }},
+          {"F7", Qt::Key_F7, [&] { return tape.presses.size() == 3 && tape.presses[2] == "■"; }},
+          {"F9", Qt::Key_F9, [&] { return state.backlight == 1; }},
+          {"F10", Qt::Key_F10, [&] { return state.backlight == 2; }},
+          {"F8", Qt::Key_F8, [&] { return state.backlight == 0; }},
+          {"Delete", Qt::Key_Delete, [&] { return state.displayCleared; }},
+      };
+      for (const Case& c : cases) {
+        press(c.key);
+        EXPECT_TRUE(c.done()) << c.name;
+      }
+      press(Qt::Key_Right);  // no stepping while the display is cleared
+      EXPECT_EQ(route.CurStop, 0);
+      press(Qt::Key_Q, Qt::ControlModifier);  // the question, answered No here
+      EXPECT_FALSE(simulator.ended());
+      EXPECT_TRUE(ctl.isVisible());
+    }
+    platform::SetDefaultEventClock(nullptr);
+  }
+}
+
+// The controls Tab can reach while both frames have been in front once and a route is set.
+QList<QWidget*> FocusableControls(FrmCtl& ctl) {
+  QList<QWidget*> controls;
+  for (QWidget* widget : ctl.findChildren<QWidget*>()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&ctl) &&
+        widget->isEnabled()) {
+      controls << widget;
+    }
+  }
+  return controls;
+}
+
+// Every control Tab reaches shows the orange frame around it, drawn over whatever the control
+// paints itself, and has a name for a screen reader.
+TEST_F(ControlPanelTest, EveryControlShowsTheFocusFrameAndHasAnAccessibleName) {
+  ShowActive();
+  panel_test::TypeRoute(ctl(), QStringLiteral("12"), QStringLiteral("1"));
+  for (int front : {1, 0}) {
+    simulator.controlPanelLogic().SetCtlEntry(1 - front);
+    const QList<QWidget*> controls = FocusableControls(ctl());
+    EXPECT_GT(controls.size(), 15);
+    for (QWidget* control : controls) {
+      const std::string name = control->metaObject()->className() + std::string(" ") +
+                               control->accessibleName().toStdString();
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+      ASSERT_NE(accessible, nullptr) << name;
+      EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name;
+
+      control->setFocus(Qt::TabFocusReason);
+      const FocusRing& ring = *ctl().FocusFrame();
+      EXPECT_EQ(ring.Target(), control) << name;
+      EXPECT_TRUE(ring.isVisible()) << name;
+      const QRect frame = ring.Frame();
+      EXPECT_TRUE(frame.contains(QRect(control->mapTo(&ctl(), QPoint(0, 0)), control->size())))
+          << name;
+      const QImage shown = ctl().grab().toImage();
+      const QPoint corner = frame.topLeft() * shown.devicePixelRatio();
+      if (QRect(QPoint(0, 0), shown.size()).contains(corner)) {
+        EXPECT_EQ(shown.pixel(corner) & 0xFFFFFF, FocusRing::kColor) << name;
+      }
+    }
+  }
+  ctl().setFocus();
+  EXPECT_EQ(ctl().FocusFrame()->Target(), nullptr);
+  EXPECT_FALSE(ctl().FocusFrame()->isVisible());
+}
+
+// The late-night tick shows on the black group; the keypad keys and the lists look switched off
+// while "表示消去" is in.
+TEST_F(ControlPanelTest, TheTickShowsAndClearedControlsLookDisabled) {
+  const auto colours = [](QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) seen << (image.pixel(x, y) & 0xFFFFFF);
+    return seen;
+  };
+  const QSet<QRgb> unticked = colours(ctl().LateNightBox());
+  ctl().LateNightBox()->setChecked(true);
+  EXPECT_TRUE(colours(ctl().LateNightBox()).contains(0xFF8000));
+  EXPECT_FALSE(unticked.contains(0xFF8000));
+
+  panel_test::TypeRoute(ctl(), QStringLiteral("12"), QStringLiteral("1"));
+  simulator.controlPanelLogic().SetCtlEntry(1);  // the lists in front
+  const QImage keyEnabled = ctl().Key(1)->grab().toImage();
+  const QImage listEnabled = ctl().RouteList(0)->grab().toImage();
+  ctl().DisplayClearButton()->click();
+  EXPECT_NE(ctl().Key(1)->grab().toImage(), keyEnabled);
+  EXPECT_NE(ctl().RouteList(0)->grab().toImage(), listEnabled);
+  const QImage key = ctl().Key(1)->grab().toImage();
+  EXPECT_EQ(key.pixel(key.rect().center() + QPoint(8, 0)) & 0xFFFFFF, 0x8A8A8Au);
+}
+
+// The two windows ask the window manager for no minimise or maximise button.
+TEST_F(ControlPanelTest, NeitherWindowHasAMinimiseOrMaximiseButton) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(&ctl()), static_cast<QWidget*>(&simulator.panelWindow())}) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  }
+}
+
+// The fare panel tells a screen reader the stop name and the fares it shows.
+TEST_F(ControlPanelTest, ThePanelWindowReadsOutTheStopAndItsFares) {
+  panel_test::TypeRoute(ctl(), QStringLiteral("12"), QStringLiteral("1"));
+  ctl().StepButton(1)->click();
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(&simulator.panelWindow());
+  ASSERT_NE(accessible, nullptr);
+  const QString text = accessible->text(QAccessible::Description);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("停留所：") + simulator.ShownStopName()))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("運賃：１ 180、２ 170"))) << text.toStdString();
+  EXPECT_EQ(accessible->text(QAccessible::Name), simulator.panelWindow().windowTitle());
+}
+
+TEST_F(ControlPanelTest, EveryKeyIsNamedInItsControlsToolTip) {
+  const std::pair<QAbstractButton*, const char*> controls[] = {
+      {ctl().Key(kKeyRoute), "(F1)"},        {ctl().Key(kKeySection), "(F2)"},
+      {ctl().ResetButton(1), "(Enter)"},     {ctl().StepButton(1), "(→ / PageDown)"},
+      {ctl().StepButton(0), "(← / PageUp)"}, {ctl().DisplayClearButton(), "(Delete)"},
+      {ctl().LateNightBox(), "(F3)"},        {ctl().TapeButton(0), "(F5)"},
+      {ctl().TapeButton(1), "(F6)"},         {ctl().TapeButton(2), "(F7)"},
+      {ctl().BacklightButton(0), "(F8)"},    {ctl().BacklightButton(1), "(F9)"},
+      {ctl().BacklightButton(2), "(F10)"},
+  };
+  for (const auto& [control, key] : controls) {
+    EXPECT_TRUE(control->toolTip().endsWith(QString::fromUtf8(key)))
+        << control->toolTip().toStdString();
+  }
 }
 
 }  // namespace

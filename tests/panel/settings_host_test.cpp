@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "controls/digit/m_degit.h"
@@ -203,6 +204,25 @@ TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
     for (int x = 0; x < ticket.width(); ++x) ink += qGray(ticket.pixel(x, y)) < 128;
   }
   EXPECT_GT(ink, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// The options dialog asks the window manager for no minimise or maximise button, and stays
+// above the control panel that opened it.
+TEST_F(SettingsHostTest, TheOptionsDialogHasNoMinimiseOrMaximiseButton) {
+  StartProgram();
+  simulator->controlPanel().show();
+  WithDialogOpen([this](settings::FrmOption& dialog) {
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), simulator->controlPanel().windowHandle());
+  });
 }
 
 }  // namespace

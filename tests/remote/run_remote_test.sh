@@ -16,4 +16,4 @@ unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8
 export program="$work/SRM-84" faretool work docs
 session=$(cd "$(dirname "$0")" && pwd)/remote_session.sh
-timeout 80 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash "$session"
+timeout 80 dbus-run-session -- "$(dirname "$session")/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash "$session"

@@ -12,7 +12,7 @@ export XDG_CONFIG_HOME="$work/config"
 export work here
 cd "$2" || exit 1
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
+"$here/../support/xvfb_run.sh" -s "-screen 0 1600x900x24" bash -c '
   set -u
   exe=$work/SRM-84
   fail() { echo "panel view smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }

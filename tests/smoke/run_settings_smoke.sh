@@ -12,7 +12,7 @@ cp "$exe" "$work/SRM-84"
 cd "$samples" || exit 1
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$closer")/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   program=$0 closer=$1 work=$2
   # The first visible window whose title matches, waiting up to five seconds for it.

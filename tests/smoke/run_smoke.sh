@@ -14,7 +14,7 @@ export XDG_CONFIG_HOME="$work/config"
 export here
 cd "$2" || exit 1
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   exe=$0
   fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }

@@ -18,7 +18,7 @@ if [ -n "$pictures" ]; then pictures=$(cd "$pictures" && pwd) || exit 1; fi
 cd "$samples" || exit 1
 unset QT_QPA_PLATFORM
 export here work pictures
-timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+timeout 150 "$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   program=$work/SRM-84 settings=$work/SRM-84.in4
   pid= wm=
@@ -36,14 +36,7 @@ timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
 
-  window() {  # the first visible window whose title is $1, waiting up to five seconds
-    for _ in $(seq 50); do
-      w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-      [ -n "$w" ] && { echo "$w"; return 0; }
-      sleep 0.1
-    done
-    return 1
-  }
+  . "$here/x11_session.sh"  # window
   # The client area of a window: left, top, width and height on the screen.
   client() {
     xwininfo -id "$1" | awk "/Absolute upper-left X/{x=\$NF} /Absolute upper-left Y/{y=\$NF}
@@ -118,6 +111,24 @@ timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     [ "$(positions)" = "$first" ] || fail "run $run saved $(positions), not $first"
   done
   echo "five runs kept the saved positions: $first"
+
+  # The control panel, the panel window and the options dialog ask for no minimise or maximise
+  # button: their decorations are given and hold neither (nor "all").
+  no_minimise() {
+    read -r flags _ decorations _ <<<"$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n "s/.*= *//p" | tr -d ,)"
+    [ $((${flags:-0} & 2)) -ne 0 ] && [ $((${decorations:-1} & 0x61)) -eq 0 ] ||
+      fail "$2 asks for decorations $decorations (flags $flags)"
+  }
+  start
+  xdotool mousemove --window "$ctl" 258 160 click 1
+  options=$(window "オプション") || fail "no options dialog"
+  no_minimise "$ctl" "the control panel"
+  no_minimise "$panel" "the panel window"
+  no_minimise "$options" "the options dialog"
+  read -r _ _ ow oh <<<"$(client "$options")"
+  xdotool mousemove --window "$options" $((ow - 59)) $((oh - 22)) click 1; sleep 0.5  # "OK"
+  quit "$ctl" 30
+  echo "no window asks for a minimise or maximise button"
 
   # A double-click on a fare cell opens the format dialog; the drag leaves it alone.
   start
