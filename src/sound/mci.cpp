@@ -242,7 +242,9 @@ struct PipelineRecipe {
 GstElement* BuildPipeline(const PipelineRecipe& recipe, bool useSink, GstElement*& sink) {
   GstElement* source = gst_element_factory_make("filesrc", nullptr);
   if (source) g_object_set(source, "location", recipe.location.constData(), nullptr);
-  QList<GstElement*> elements{source};
+  // The parser reads what the queue hands it, never the file's size or places in it: a file
+  // that changes while it is read ends the stream rather than trips the parser.
+  QList<GstElement*> elements{source, gst_element_factory_make("queue", nullptr)};
   for (const char* factory : recipe.chain) elements << MakeChainElement(factory);
   elements << gst_element_factory_make("audioconvert", nullptr)
            << gst_element_factory_make("audioresample", nullptr)
