@@ -22,6 +22,10 @@ run_packages=(
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
   # Qt's own texts (standard buttons, choosers) in Japanese
   qt6-translations-l10n
+  # faretool record's MP4: H.264 (x264enc)
+  gstreamer1.0-plugins-ugly
+  # faretool record's MP4: AAC (avenc_aac)
+  gstreamer1.0-libav
 )
 
 # On top for the tests, CI and the sample makers.

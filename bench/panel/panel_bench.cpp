@@ -16,9 +16,9 @@
 
 namespace {
 
-// Stops 5 and 6 of the sample route 12 in turn: the few cells that hold fares change, both names
-// stand still.
-void BM_StopChangeOnPanelWindow(benchmark::State& state) {
+// Stops 5 and 6 of the sample route 12 in turn on the panel at `zoom`: the few cells that hold
+// fares change, both names stand still.
+void StopChanges(benchmark::State& state, qreal zoom) {
   bench_probe::NoPauseClock clock;
   platform::SetDefaultEventClock(&clock);
   {
@@ -29,6 +29,7 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
     panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
     for (int key : {panel::kKeyRoute, 1, 2, panel::kKeySection, 1}) logic.PressKey(key);
     logic.Reset(1);
+    simulator.panelWindow().SetZoom(zoom);
     QCoreApplication::processEvents();
     qint16 row = 5;
     for (auto _ : state) {
@@ -40,7 +41,13 @@ void BM_StopChangeOnPanelWindow(benchmark::State& state) {
   }
   platform::SetDefaultEventClock(nullptr);
 }
+void BM_StopChangeOnPanelWindow(benchmark::State& state) { StopChanges(state, 1.0); }
 BENCHMARK(BM_StopChangeOnPanelWindow)->Unit(benchmark::kMicrosecond);
+
+// The same on the panel zoomed ×3: every changed cell is drawn at three times its size (the
+// yardstick is the ×1 run above).
+void BM_StopChangeOnPanelWindowZoom3(benchmark::State& state) { StopChanges(state, 3.0); }
+BENCHMARK(BM_StopChangeOnPanelWindowZoom3)->Unit(benchmark::kMicrosecond);
 
 // A stop change where all 84 cells change: every cell takes the other of two fares, then the
 // window's repaint.

@@ -55,7 +55,7 @@ class Simulator::Ports final : public fare::PanelPort,
     shownName = name;
     sim_.panelWindow_->SetShownStopName(name);
     // Without a display a long name is drawn at the top of its scroll and left there.
-    if (sim_.mode_.headless) {
+    if (sim_.mode_.headless && !sim_.mode_.scrollWithoutDisplay) {
       strip.DrawChimei(name);
     } else {
       strip.SetChimei(name);

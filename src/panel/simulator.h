@@ -34,6 +34,8 @@ struct SimulatorMode {
   // The live options, the options dialog's; nullptr: a record of the simulator's own, with every
   // setting at its start-up value (options() below).
   OptionsHolderPort* options = nullptr;
+  // Without a display, long names scroll all the same, on the given clock (a recording).
+  bool scrollWithoutDisplay = false;
 };
 
 // What the simulator tells listeners outside its windows, such as the outside control.

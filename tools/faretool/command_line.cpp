@@ -143,6 +143,19 @@ QString DescribeCharacter(const QString& text, qsizetype index) {
   return QStringLiteral("\"%1\" (U+%2)").arg(text.mid(index, pair ? 2 : 1), hex);
 }
 
+bool CheckKeypadDigits(const QString& command, const QString& name, const QString& text,
+                       int length) {
+  if (QRegularExpression(QStringLiteral("^[0-9]{0,%1}$").arg(length)).match(text).hasMatch()) {
+    return true;
+  }
+  PrintCommandError(command,
+                    QStringLiteral("--%1 takes up to %2 digits, as the keypad does, not '%3'")
+                        .arg(name)
+                        .arg(length)
+                        .arg(text));
+  return false;
+}
+
 std::optional<double> ReadPanelScale(const QString& text) {
   bool ok = false;
   const double scale = text.trimmed().toDouble(&ok);

@@ -44,6 +44,12 @@ std::optional<int> ParseBoundedIntOption(const QString& command, const QString& 
                                          const QString& text, int minimum, int maximum,
                                          const QString& hint = QString());
 
+// Route and section go in as the keypad takes them: up to `length` digits, none being the entry
+// of a user who presses "リセット" with nothing typed. A refusal is told on stderr as
+// "faretool COMMAND: --NAME takes up to LENGTH digits, as the keypad does, not 'TEXT'".
+bool CheckKeypadDigits(const QString& command, const QString& name, const QString& text,
+                       int length);
+
 // A panel scale: 1 to 4 in steps of a half ("1", "1.5", "2" ... "4").
 std::optional<double> ReadPanelScale(const QString& text);
 

@@ -13,6 +13,7 @@ int RunDigitSheet(const QString& sheetPath, const QString& pngPath, int gap, int
 int RunStrip(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunImportGtfs(const QStringList& arguments);
 int RunRender(const QStringList& arguments);  // needs a QApplication (offscreen)
+int RunRecord(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunTicket(const QStringList& arguments);  // needs a QApplication (offscreen)
 int RunSpeak(const QStringList& arguments);
 int RunSettings(const QStringList& arguments);  // needs a QApplication (offscreen)

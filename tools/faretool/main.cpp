@@ -35,6 +35,8 @@ constexpr Command kCommands[] = {
      faretool::RunStrip, true},
     {"render", "render --data DIR --route R --section S [...]",
      "the panel window after a route and steps (PNG or JSON)", faretool::RunRender, true},
+    {"record", "record --data DIR --route R --section S --out FILE.webm|FILE.mp4 [...]",
+     "a video of a route with its sounds and announcements", faretool::RunRecord, true},
     {"import-gtfs", "import-gtfs FEED [...]",
      "build a route's fare table and announcements from GTFS-JP", faretool::RunImportGtfs, false},
     {"ticket", "ticket PLUGIN.4SP [...]", "check a ticket plugin and draw one ticket (PNG or JSON)",

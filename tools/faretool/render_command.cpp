@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +19,7 @@
 #include "panel/settings_host.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
+#include "route_options.h"
 #include "settings/mdl_ini_io.h"
 
 namespace faretool {
@@ -33,19 +33,6 @@ bool ReadSteps(const QString& name, const QString& text, int& steps) {
   steps = text.toInt(&ok);
   if (ok && steps >= 0 && steps <= 1000) return true;
   Fail(QStringLiteral("--%1 takes 0 to 1000, not '%2'").arg(name, text));
-  return false;
-}
-
-// Route and section go in as the keypad takes them: up to `length` digits; none is the entry of
-// a user who presses "リセット" with nothing typed.
-bool KeypadDigits(const QString& name, const QString& text, int length) {
-  if (QRegularExpression(QStringLiteral("^[0-9]{0,%1}$").arg(length)).match(text).hasMatch()) {
-    return true;
-  }
-  Fail(QStringLiteral("--%1 takes up to %2 digits, as the keypad does, not '%3'")
-           .arg(name)
-           .arg(length)
-           .arg(text));
   return false;
 }
 
@@ -79,14 +66,7 @@ int RunRender(const QStringList& arguments) {
       "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong option, 3 route\n"
       "setting showed a message (in the JSON's messages; the picture and JSON are written)."));
   parser.addHelpOption();
-  const QCommandLineOption dataOption(QStringLiteral("data"),
-                                      QStringLiteral("folder of the fare table files"),
-                                      QStringLiteral("DIR"));
-  const QCommandLineOption routeOption(
-      QStringLiteral("route"), QStringLiteral("route number, up to 5 digits"), QStringLiteral("R"));
-  const QCommandLineOption sectionOption(QStringLiteral("section"),
-                                         QStringLiteral("start section, up to 3 digits"),
-                                         QStringLiteral("S"));
+  const RouteOptions routeOptions;
   const QCommandLineOption forwardOption(QStringLiteral("forward"),
                                          QStringLiteral("steps forward after the route"),
                                          QStringLiteral("N"), QStringLiteral("0"));
@@ -98,9 +78,6 @@ int RunRender(const QStringList& arguments) {
   const QCommandLineOption backlightOption(QStringLiteral("backlight"),
                                            QStringLiteral("backlight 0 OFF, 1 ON1, 2 ON2"),
                                            QStringLiteral("0|1|2"), QStringLiteral("0"));
-  const QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                          QStringLiteral("a settings file to load first"),
-                                          QStringLiteral("FILE.in4"));
   const QCommandLineOption pngOption(
       QStringLiteral("png"),
       QStringLiteral(
@@ -119,8 +96,8 @@ int RunRender(const QStringList& arguments) {
   const QCommandLineOption jsonOption(
       QStringLiteral("json"),
       QStringLiteral("print messages, row, stopCount, startSection, stop, cells and labels"));
-  parser.addOptions({dataOption, routeOption, sectionOption, forwardOption, backOption,
-                     lateNightOption, backlightOption, settingsOption, pngOption,
+  parser.addOptions({routeOptions.data, routeOptions.route, routeOptions.section, forwardOption,
+                     backOption, lateNightOption, backlightOption, routeOptions.settings, pngOption,
                      controlPanelOption, keypadOption, scaleOption, jsonOption});
   if (const int code = ParseCommandWords(
           parser, QStringLiteral("render"),
@@ -130,19 +107,14 @@ int RunRender(const QStringList& arguments) {
     return code;
   }
 
-  for (const QCommandLineOption* required : {&dataOption, &routeOption, &sectionOption}) {
-    if (!parser.isSet(*required)) {
-      Fail(QStringLiteral("--%1 is needed (see --help)").arg(required->names().first()));
-      return 2;
-    }
+  if (const int code = routeOptions.Check(parser, QStringLiteral("render")); code >= 0) {
+    return code;
   }
-  const QString route = parser.value(routeOption);
-  const QString section = parser.value(sectionOption);
+  const QString route = parser.value(routeOptions.route);
+  const QString section = parser.value(routeOptions.section);
   int forward = 0;
   int back = 0;
-  if (!KeypadDigits(QStringLiteral("route"), route, panel::kRouteDisplayLength) ||
-      !KeypadDigits(QStringLiteral("section"), section, panel::kSectionDisplayLength) ||
-      !ReadSteps(QStringLiteral("forward"), parser.value(forwardOption), forward) ||
+  if (!ReadSteps(QStringLiteral("forward"), parser.value(forwardOption), forward) ||
       !ReadSteps(QStringLiteral("back"), parser.value(backOption), back)) {
     return 2;
   }
@@ -158,26 +130,8 @@ int RunRender(const QStringList& arguments) {
              .arg(parser.value(scaleOption)));
     return 2;
   }
-  const QString settingsFile = parser.value(settingsOption);
-  if (parser.isSet(settingsOption) && !QFileInfo(settingsFile).isFile()) {
-    Fail(QStringLiteral("--settings '%1' is not a file").arg(settingsFile));
-    return 2;
-  }
-  if (parser.isSet(settingsOption)) {
-    // A file the program's load would stop on is refused with the load's own message.
-    const settings::SettingsFileLoad load =
-        settings::LoadSettingsFileForTool(settingsFile, QDate::currentDate());
-    if (load.failure) {
-      Fail(settings::LoadFailureMessage(*load.failure)
-               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-      return 1;
-    }
-  }
-  const QString dataDir = parser.value(dataOption);
-  if (!QDir(dataDir).exists()) {
-    Fail(QStringLiteral("--data '%1' is not a folder").arg(dataDir));
-    return 2;
-  }
+  const QString settingsFile = parser.value(routeOptions.settings);
+  const QString dataDir = parser.value(routeOptions.data);
 
   platform::InstantEventClock clock;
   platform::SetDefaultEventClock(&clock);
@@ -185,7 +139,7 @@ int RunRender(const QStringList& arguments) {
   {
     panel::Simulator simulator(panel::SimulatorMode{true, false, &clock});
     std::unique_ptr<panel::SettingsHost> settingsHost;
-    if (parser.isSet(settingsOption)) {
+    if (parser.isSet(routeOptions.settings)) {
       settingsHost = std::make_unique<panel::SettingsHost>(
           simulator, settings::SettingsLocation{}, [](const QString& text) {
             // A message box's CR LF line ends, as plain lines on the terminal.

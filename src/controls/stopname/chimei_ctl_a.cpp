@@ -272,6 +272,7 @@ void ChimeiCtl_A::ScrollChimei() {
         picture1_->Present();
         scrollPos = 0.0;
         lastPassSteps_ = passSteps;
+        ++passesCompleted_;
         passSteps = 0;
         passComplete = true;
         break;

@@ -89,6 +89,8 @@ class ChimeiCtl_A : public QWidget {
   bool IsScrolling() const { return scrolling_; }
   // Steps of the last completed pass of a scroll.
   qint64 LastPassSteps() const { return lastPassSteps_; }
+  // Passes completed by every scroll so far, so that a watcher can tell one more has ended.
+  qint64 PassesCompleted() const { return passesCompleted_; }
 
   // The strip: the picture the dots are drawn on, moved up and down inside Picture2 to scroll.
   StripPicture* Picture1() const { return picture1_; }
@@ -128,6 +130,7 @@ class ChimeiCtl_A : public QWidget {
   quint64 namesShown_ = 0;
   quint64 clears_ = 0;  // empty texts shown, so a name cleared before its scroll starts stays still
   qint64 lastPassSteps_ = 0;
+  qint64 passesCompleted_ = 0;
   int dotsDrawn_ = 0;
   qreal zoom_ = 1.0;
   platform::EventClock* clock_ = nullptr;
