@@ -8,6 +8,7 @@
 #include "fare_settings.h"
 #include "fare_table.h"
 #include "platform/event_clock.h"
+#include "platform/panel_units.h"
 
 namespace fare {
 
@@ -33,7 +34,7 @@ struct FarePorts {
 
 class FareOperation {
  public:
-  static constexpr int kFareCellCount = 84;
+  static constexpr int kFareCellCount = platform::kFareCellCount;
   static constexpr int kLampTestMs = 3000;
 
   explicit FareOperation(FarePorts ports) : ports_(ports) {}

@@ -6,10 +6,11 @@
 #include <array>
 
 #include "platform/color_ref.h"
+#include "platform/panel_units.h"
 
 namespace lighting {
 
-inline constexpr int kLabelCount = 84;
+inline constexpr int kLabelCount = platform::kFareCellCount;
 // The face names the labels carry; InstallLabelFaces maps them onto installed faces.
 inline const QString kSeiriDigitFace = QStringLiteral("ヨルナギ数字平体");
 inline const QString kSeiriWordFace = QStringLiteral("ＭＳ Ｐゴシック");

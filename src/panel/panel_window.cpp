@@ -436,11 +436,12 @@ QString PanelWindow::AccessibleText() const {
 
 settings::FormInfo PanelWindow::GetFormInfo() const {
   const QPoint place = fullScreenArea_.isEmpty() ? pos() : windowedPosition_;
-  return {place.x() * kTwipsPerPixel, place.y() * kTwipsPerPixel};
+  return {platform::TwipsFromPixels(place.x()), platform::TwipsFromPixels(place.y())};
 }
 
 void PanelWindow::SetFormInfo(const settings::FormInfo& info) {
-  const QPoint place(info.PanelLeft / kTwipsPerPixel, info.PanelTop / kTwipsPerPixel);
+  const QPoint place(platform::PixelsFromTwips(info.PanelLeft),
+                     platform::PixelsFromTwips(info.PanelTop));
   if (fullScreenArea_.isEmpty()) {
     move(place);
   } else {

@@ -10,6 +10,7 @@
 #include "lighting/backlight.h"
 #include "lighting/seiriken_labels.h"
 #include "platform/color_ref.h"
+#include "platform/panel_units.h"
 #include "settings/options.h"
 
 class QPainter;
@@ -37,8 +38,7 @@ inline constexpr std::array<int, kLabelRows> kLabelTop{30, 68, 106, 145, 184, 22
 inline constexpr QSize kLabelSize{52, 16};
 inline constexpr QPoint kChimeiPosition{32, 43};
 inline constexpr int kOutlineCorner = 12;  // corner ellipses of the rounded outline
-// A twip is 1/1440 inch: 15 to a pixel at 96 dots per inch.
-inline constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 
 QRect CellRect(int cell);   // Degit(1..84)
 QRect LabelRect(int cell);  // lblSeiriNum(1..84)
@@ -56,7 +56,7 @@ struct ClockCell {
 class PanelWindow : public QWidget, public lighting::BacklightTarget {
   Q_OBJECT
  public:
-  static constexpr int kCellCount = 84;
+  static constexpr int kCellCount = platform::kFareCellCount;
 
   explicit PanelWindow(QWidget* parent = nullptr);
   ~PanelWindow() override;

@@ -52,12 +52,6 @@ LoadFailure FileFailure(const platform::FileError& error) {
 
 }  // namespace
 
-qint32 TwipsFromPixels(int pixels) { return static_cast<qint32>(pixels) * kTwipsPerPixel; }
-
-int PixelsFromTwips(qint32 twips) {
-  return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
-}
-
 SettingsLocation SettingsLocation::ForThisProgram() {
   const QString modelName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

@@ -7,16 +7,15 @@
 #include <functional>
 #include <optional>
 
+#include "platform/panel_units.h"
 #include "settings/settings_file.h"
 
 namespace settings {
 
 class PanelAppearancePort;
 
-// Window positions are stored in twips, 15 to a pixel.
-inline constexpr int kTwipsPerPixel = 15;
-qint32 TwipsFromPixels(int pixels);
-int PixelsFromTwips(qint32 twips);
+using platform::PixelsFromTwips;
+using platform::TwipsFromPixels;
 
 // Where the file lives: beside the program, or in the user's configuration folder when the
 // program's folder cannot be written (an installed program).

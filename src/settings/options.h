@@ -10,6 +10,7 @@
 
 #include "fare/fare_settings.h"
 #include "platform/color_ref.h"
+#include "platform/panel_units.h"
 
 namespace settings {
 
@@ -36,7 +37,7 @@ enum class SoundSourceChoice : qint16 { None = -1, Always = 0, ByData = 1 };
 enum class DateModeChoice : qint16 { None = -1, Today = 0, RouteSetDate = 1, Fixed = 2 };
 
 // Sizes of the dialog's lists.
-inline constexpr int kFareCells = 84;
+inline constexpr int kFareCells = platform::kFareCellCount;
 inline constexpr int kFareColumns = 150;
 inline constexpr int kSeiriNumStyles = 12;
 inline constexpr int kChimeiFontModes = 5;

@@ -32,7 +32,7 @@
 namespace settings {
 
 inline constexpr qsizetype kSettingsFileFixedBytes = 742;
-inline constexpr qint16 kStoredCellCount = 84;
+inline constexpr qint16 kStoredCellCount = platform::kFareCellCount;
 
 // A choice group as stored: one field per button, −1 selected, 0 not.
 inline constexpr qint16 kChoiceSelected = -1;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/panel_units.h"
 #include "plugin_page.h"
 
 class QAbstractButton;
@@ -81,7 +82,7 @@ struct PreviewToggleLook {
 };
 constexpr PreviewToggleLook kPreviewClosedLook{5385, ">>", "整理券プレビューを開きます"};
 constexpr PreviewToggleLook kPreviewOpenLook{9000, "<<", "整理券プレビューを隠します"};
-constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 
 // The client width the preview area adds: the difference of the two outer widths, 241 pixels.
 constexpr int kPreviewAreaWidth =
