@@ -2,7 +2,9 @@
 // of outside files; the fuzzers and the replay test call the same functions.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +32,18 @@ int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 int SoundContentEntry(const std::uint8_t* data, std::size_t size);
 // One text file of a GTFS feed as a table.
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size);
-// A zipped GTFS feed: read, listed, and each of its first routes imported in both directions.
+// A GTFS feed: its text files (zipped inside the entry) or a zip as it is; read, listed, and each
+// of its first routes imported in both directions.
 int GtfsFeedEntry(const std::uint8_t* data, std::size_t size);
+// The files of a feed input, in this order, separated by kFeedFileSeparator.
+inline constexpr const char* kFeedFiles[] = {
+    "stops.txt",           "routes.txt",     "trips.txt",       "stop_times.txt",
+    "fare_attributes.txt", "fare_rules.txt", "translations.txt"};
+inline constexpr char kFeedFileSeparator = '\x1E';
+// A feed input of the files, the first of kFeedFiles first.
+QByteArray FeedInput(const QList<QByteArray>& files);
+// A panel picture file loaded as the backlight loads it.
+int PanelPictureEntry(const std::uint8_t* data, std::size_t size);
 // A ticket plugin file read, written again and read back, and drawn.
 int TicketPluginEntry(const std::uint8_t* data, std::size_t size);
 
@@ -49,7 +61,8 @@ inline constexpr Target kTargets[] = {
     {"ticket_plugin", TicketPluginEntry},  // .4SP
     {"sound_content", SoundContentEntry},  // .wav, .mp3, .mid
     {"gtfs_csv", GtfsCsvEntry},            // a feed's .txt
-    {"gtfs_feed", GtfsFeedEntry},          // a feed's .zip
+    {"gtfs_feed", GtfsFeedEntry},          // a feed's .txt files, zipped, or a .zip
+    {"panel_picture", PanelPictureEntry},  // .bmp, .gif, .jpg, .png
 };
 
 // One widget for the whole run, made at first use and deleted while the application ends (a

@@ -1,7 +1,10 @@
-// Fuzz entries of the GTFS import: one text file of a feed as a table, and a whole zipped feed
-// read, listed and imported route by route.
+// Fuzz entries of the GTFS import: one text file of a feed as a table, and a whole feed, its text
+// files zipped here, read, listed and imported route by route.
+#include <zip.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <iterator>
 
 #include "fuzz_entries.h"
 #include "gtfs/feed.h"
@@ -37,7 +40,28 @@ void ImportEveryDirection(const gtfs::Feed& feed, const QString& folder) {
   }
 }
 
+// Zips the text files of an input at `path`. Stored, not deflated: every mutation lands in a file
+// as it is, and no checksum the fuzzer cannot know stands between it and the importer.
+bool ZipFeedFiles(const QString& path, const QList<QByteArray>& files) {
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) return false;
+  for (qsizetype i = 0; i < files.size() && i < qsizetype(std::size(kFeedFiles)); ++i) {
+    zip_source_t* source =
+        zip_source_buffer(archive, files[i].constData(), zip_uint64_t(files[i].size()), 0);
+    const zip_int64_t index = zip_file_add(archive, kFeedFiles[i], source, ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(source);
+      continue;
+    }
+    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+  }
+  return zip_close(archive) == 0;
+}
+
 }  // namespace
+
+QByteArray FeedInput(const QList<QByteArray>& files) { return files.join(kFeedFileSeparator); }
 
 int GtfsCsvEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -63,10 +87,14 @@ int GtfsCsvEntry(const std::uint8_t* data, std::size_t size) {
 int GtfsFeedEntry(const std::uint8_t* data, std::size_t size) {
   static QTemporaryDir folder;
   const QString zipPath = folder.filePath(QStringLiteral("feed.zip"));
-  {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  if (bytes.startsWith("PK\x03\x04")) {
+    // A zip as it is, for the archive reader itself.
     QFile file(zipPath);
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+    FUZZ_CHECK(file.write(bytes) == bytes.size());
+  } else if (!ZipFeedFiles(zipPath, bytes.split(kFeedFileSeparator))) {
+    return 0;
   }
   try {
     const std::unique_ptr<gtfs::FeedSource> source = gtfs::OpenFeed(zipPath);

@@ -46,7 +46,8 @@ for name in "${targets[@]}"; do
   [ -d "$top/fuzz/inputs/$name" ] && corpora+=("$top/fuzz/inputs/$name")
   [ -d "$top/fuzz/crashes/$name" ] && corpora+=("$top/fuzz/crashes/$name")
   status=0
-  "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=16384 \
+  # Inputs up to 256 KB: a table of 301 rows, the heaviest plugins and a feed's files all fit.
+  "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=262144 \
     -print_final_stats=1 -artifact_prefix="$findings/$name-" "${corpora[@]}" >"$log" 2>&1 ||
     status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

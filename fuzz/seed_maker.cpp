@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextStream>
 
 #include "fare/fare_failure.h"
@@ -77,6 +78,15 @@ void WriteFeedSeeds(const QDir& samples, const QDir& out) {
       throw std::runtime_error("cannot read " + name.toStdString());
     WriteSeed(csvSeeds, name, file.readAll());
   }
+  // The whole feed as the feed target reads it, and once without its fare files.
+  QList<QByteArray> files;
+  for (const char* name : fuzzing::kFeedFiles) {
+    QFile file(feedFolder.filePath(QString::fromLatin1(name)));
+    files << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+  }
+  QDir feedSeeds(out.filePath(QStringLiteral("gtfs_feed")));
+  WriteSeed(feedSeeds, QStringLiteral("sample-files"), fuzzing::FeedInput(files));
+  WriteSeed(feedSeeds, QStringLiteral("sample-without-fares"), fuzzing::FeedInput(files.mid(0, 4)));
   QDir tapeSeeds(out.filePath(QStringLiteral("tape_file")));
   const std::unique_ptr<gtfs::FeedSource> source = gtfs::OpenFeed(feedFolder.path());
   const gtfs::Feed feed = gtfs::LoadFeed(*source);
@@ -148,6 +158,26 @@ void WriteSoundSeeds(const QDir& samples, const QDir& out) {
   }
 }
 
+// Panel pictures: a small picture in each format the loader reads and writers make, and a bitmap
+// cut short.
+void WritePictureSeeds(const QDir& out) {
+  QImage picture(12, 8, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(20 * x, 30 * y, 90));
+  }
+  QDir seeds(out.filePath(QStringLiteral("panel_picture")));
+  for (const char* format : {"PNG", "BMP", "JPG"}) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format)) continue;
+    WriteSeed(seeds, QStringLiteral("panel.") + QString::fromLatin1(format).toLower(),
+              buffer.data());
+    if (qstrcmp(format, "BMP") == 0) {
+      WriteSeed(seeds, QStringLiteral("cut.bmp"), buffer.data().left(buffer.data().size() / 2));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +200,7 @@ int main(int argc, char** argv) {
     WriteSettingsSeeds(out);
     WriteTicketSeeds(samples, out);
     WriteSoundSeeds(samples, out);
+    WritePictureSeeds(out);
   } catch (const gtfs::ImportFailure& failure) {
     QTextStream(stderr) << "fuzz_seeds: " << failure.message() << "\n";
     return 1;

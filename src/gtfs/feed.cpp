@@ -7,6 +7,7 @@
 
 #include "feed_csv.h"
 #include "import_failure.h"
+#include "platform/whole_number.h"
 
 namespace gtfs {
 namespace {
@@ -110,10 +111,11 @@ void ReadStopTimes(FeedSource& source, Feed& feed, const QHash<QByteArray, qsize
   const int stopId = table.RequireColumn("stop_id");
   const int sequence = table.RequireColumn("stop_sequence");
 
+  // 16 bytes a row of stop_times: stop and row indexes fit 32 bits, as the file fits 2 GB.
   struct Visit {
     qint64 sequence;
-    qsizetype stop;
-    qsizetype row;
+    qint32 stop;
+    qint32 row;
   };
   std::vector<std::vector<Visit>> visits(static_cast<size_t>(feed.trips.size()));
   // Rows of one trip usually come together, so the last trip found is tried first.
@@ -132,14 +134,15 @@ void ReadStopTimes(FeedSource& source, Feed& feed, const QHash<QByteArray, qsize
       throw AtLine(table, r,
                    QStringLiteral("stop_id %1 is not in stops.txt").arg(QString::fromUtf8(stop)));
     }
-    bool ok = false;
-    const qint64 order = table.Field(r, sequence).toLongLong(&ok);
-    if (!ok || order < 0) {
+    const std::optional<qint64> read = platform::ReadWholeNumber(table.Field(r, sequence));
+    const qint64 order = read.value_or(-1);
+    if (order < 0) {
       throw AtLine(table, r,
                    QStringLiteral("stop_sequence \"%1\" is not a whole number of 0 or more")
                        .arg(table.Text(r, sequence)));
     }
-    visits[static_cast<size_t>(lastTripIndex)].push_back({order, stopIndex, r});
+    visits[static_cast<size_t>(lastTripIndex)].push_back(
+        {order, static_cast<qint32>(stopIndex), static_cast<qint32>(r)});
   }
   for (size_t t = 0; t < visits.size(); ++t) {
     std::vector<Visit>& trip = visits[t];
@@ -156,6 +159,8 @@ void ReadStopTimes(FeedSource& source, Feed& feed, const QHash<QByteArray, qsize
       }
       ids.append(feed.stops[trip[v].stop].id);
     }
+    // Given back as the trip's names are made, so the two never take their full size together.
+    std::vector<Visit>().swap(trip);
   }
 }
 

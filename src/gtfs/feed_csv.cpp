@@ -80,15 +80,14 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
   qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   int line = 1;
 
-  // A row cannot have more fields than separators and line ends allow, so reserving that many
-  // costs at most 8 bytes per byte of those and saves the copies of growing.
+  // A row takes at least a line end, so reserving one per line end costs 12 bytes per byte of
+  // those at most and saves the copies of growing.
   std::vector<Span>& spans = table.spans_;
   const qsizetype lineEnds = std::count(bytes.cbegin(), bytes.cend(), '\n');
-  spans.reserve(static_cast<size_t>(lineEnds + std::count(bytes.cbegin(), bytes.cend(), ',') + 1));
-  table.rowFirstSpan_.reserve(static_cast<size_t>(lineEnds + 1));
-  table.rowLine_.reserve(static_cast<size_t>(lineEnds + 1));
+  table.rows_.reserve(static_cast<size_t>(lineEnds + 1));
   bool header = true;
-  auto endRow = [&](int rowLine, size_t first) {
+  bool quoted = false;  // whether the row being read has a quoted field
+  auto endRow = [&](int rowLine, qsizetype rowStart, size_t first) {
     const size_t count = spans.size() - first;
     const bool blank = count == 1 && spans[first].length == 0;
     if (blank) {
@@ -104,9 +103,12 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
       }
       spans.resize(first);
       header = false;
+    } else if (quoted) {
+      table.quotedRows_.push_back(static_cast<quint32>(table.rows_.size()));
+      table.rows_.push_back({static_cast<quint32>(rowStart), rowLine, static_cast<quint32>(first)});
     } else {
-      table.rowFirstSpan_.push_back(static_cast<quint32>(first));
-      table.rowLine_.push_back(rowLine);
+      spans.resize(first);
+      table.rows_.push_back({static_cast<quint32>(rowStart), rowLine, kNoSpans});
     }
   };
   auto span = [](qsizetype offset, qsizetype length, bool unescaped) {
@@ -116,12 +118,15 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
 
   while (i < size) {
     const int rowLine = line;
+    const qsizetype rowStart = i;
     const size_t first = spans.size();
+    quoted = false;
     // One row: fields until a line end outside quotes, or the end of the file.
     for (;;) {
       while (i < size && IsBlank(data[i])) ++i;
       if (i < size && data[i] == '"') {
         ++i;
+        quoted = true;
         const int quoteLine = line;
         const qsizetype contentStart = i;
         bool doubled = false;
@@ -171,7 +176,7 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
     if (i < size && data[i] == '\r') ++i;
     if (i < size && data[i] == '\n') ++i;
     ++line;
-    endRow(rowLine, first);
+    endRow(rowLine, rowStart, first);
   }
   return table;
 }
@@ -188,10 +193,29 @@ int FeedTable::RequireColumn(QByteArrayView name) const {
 }
 
 QByteArrayView FeedTable::Field(qsizetype row, int column) const {
-  const auto r = static_cast<size_t>(row);
-  const size_t first = rowFirstSpan_[r];
-  const size_t end = r + 1 < rowFirstSpan_.size() ? rowFirstSpan_[r + 1] : spans_.size();
-  if (column < 0 || static_cast<size_t>(column) >= end - first) return {};
+  if (column < 0) return {};
+  const Row& at = rows_[static_cast<size_t>(row)];
+  if (at.firstSpan == kNoSpans) {
+    // The fields of a row without quotes are the bytes between its commas, up to its line end.
+    const char* data = source_.constData();
+    const qsizetype size = source_.size();
+    qsizetype start = at.offset;
+    for (int c = 0; c < column; ++c) {
+      while (start < size && data[start] != ',' && data[start] != '\n' && data[start] != '\r') {
+        ++start;
+      }
+      if (start >= size || data[start] != ',') return {};
+      ++start;
+    }
+    qsizetype end = start;
+    while (end < size && data[end] != ',' && data[end] != '\n' && data[end] != '\r') ++end;
+    return Trimmed(QByteArrayView(data + start, end - start));
+  }
+  const size_t first = at.firstSpan;
+  const auto next =
+      std::upper_bound(quotedRows_.cbegin(), quotedRows_.cend(), static_cast<quint32>(row));
+  const size_t end = next == quotedRows_.cend() ? spans_.size() : rows_[*next].firstSpan;
+  if (static_cast<size_t>(column) >= end - first) return {};
   const Span& span = spans_[first + static_cast<size_t>(column)];
   const QByteArray& from = span.length & kUnescaped ? unescaped_ : source_;
   return Trimmed(QByteArrayView(from.constData() + span.offset, span.length & ~kUnescaped));

@@ -49,9 +49,8 @@ RouteNumber NumberByShortName(const Feed& feed, const Route& route) {
   if (!digits) return {};
   for (const Route& other : feed.routes) {
     if (&other == &route) continue;
-    const std::optional<QString> theirs = PlainRouteNumber(other.shortName)
-                                              ? PlainRouteNumber(other.shortName)
-                                              : LastDigitsRoute(other.shortName);
+    std::optional<QString> theirs = PlainRouteNumber(other.shortName);
+    if (!theirs) theirs = LastDigitsRoute(other.shortName);
     if (theirs == digits) return {};
   }
   return {*digits, QStringLiteral("the digits of the short name \"%1\"").arg(route.shortName)};

@@ -1,11 +1,12 @@
 // Reading and writing the program's own "key=value" settings file.
 #include "platform/key_value_file.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+
+#include "platform/file_open.h"
+#include "platform/file_write.h"
 
 namespace platform {
 
@@ -18,26 +19,13 @@ constexpr qint64 kMaxFileBytes = 64 * 1024;
 
 std::optional<KeyValueFile> KeyValueFile::Read(const QString& path, QString* error) {
   const QFileInfo info(path);
-  if (!info.exists()) return KeyValueFile();
-  if (!info.isFile()) {
-    if (error) *error = path + QStringLiteral(": not a regular file");
+  if (!info.exists() && !info.isSymLink()) return KeyValueFile();
+  const ReadFile file = ReadOutsideFile(path, kMaxFileBytes);
+  if (!file.bytes) {
+    if (error) *error = file.error.ToText();
     return std::nullopt;
   }
-  if (info.size() > kMaxFileBytes) {
-    if (error) *error = path + QStringLiteral(": larger than 64 KB");
-    return std::nullopt;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = path + QStringLiteral(": ") + file.errorString();
-    return std::nullopt;
-  }
-  const QByteArray bytes = file.read(kMaxFileBytes + 1);
-  if (bytes.size() > kMaxFileBytes) {
-    if (error) *error = path + QStringLiteral(": larger than 64 KB");
-    return std::nullopt;
-  }
-  return Parse(bytes, path, error);
+  return Parse(*file.bytes, path, error);
 }
 
 std::optional<KeyValueFile> KeyValueFile::Parse(const QByteArray& bytes, const QString& name,
@@ -105,12 +93,8 @@ QByteArray KeyValueFile::Bytes() const {
 }
 
 bool KeyValueFile::Write(const QString& path, QString* error) const {
-  QSaveFile file(path);
-  const QByteArray bytes = Bytes();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-      !file.commit()) {
-    if (error) *error = path + QStringLiteral(": ") + file.errorString();
-    file.cancelWriting();
+  if (const std::optional<FileError> failure = WriteOutsideFile(path, Bytes())) {
+    if (error) *error = failure->ToText();
     return false;
   }
   return true;

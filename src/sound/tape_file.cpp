@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/file_open.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_number.h"
 
 namespace sound {
 namespace {
@@ -92,23 +93,10 @@ bool ParseFlag(const QString& field, qint16& value) {
     value = 0;
     return true;
   }
-  qsizetype i = 0;
-  bool negative = false;
-  if (digits[0] == QLatin1Char('+') || digits[0] == QLatin1Char('-')) {
-    negative = digits[0] == QLatin1Char('-');
-    ++i;
-  }
-  if (i >= digits.size()) return false;
-  qint32 number = 0;
-  for (; i < digits.size(); ++i) {
-    const char16_t c = digits[i].unicode();
-    if (c < u'0' || c > u'9') return false;
-    number = number * 10 + (c - u'0');
-    if (number > 32768) return false;
-  }
-  if (negative) number = -number;
-  if (number > std::numeric_limits<qint16>::max()) return false;
-  value = static_cast<qint16>(number);
+  const std::optional<qint64> number = platform::ReadWholeNumber(
+      digits, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+  if (!number) return false;
+  value = static_cast<qint16>(*number);
   return true;
 }
 

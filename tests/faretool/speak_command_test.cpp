@@ -31,6 +31,11 @@ class SpeakCommand : public ::testing::Test {
       empty.open(QIODevice::WriteOnly);
       environment.insert("ALSA_CONFIG_PATH", empty.fileName());
       environment.remove("QT_LOGGING_RULES");
+      // Under the sanitizers, their summary of suppressed leaks is not the tool's output.
+      if (environment.contains("LSAN_OPTIONS")) {
+        environment.insert("LSAN_OPTIONS",
+                           environment.value("LSAN_OPTIONS") + ":print_suppressions=0");
+      }
     }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(FARETOOL_PATH), QStringList{"speak"} + arguments);

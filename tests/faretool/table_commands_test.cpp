@@ -74,6 +74,12 @@ TEST_F(TableCommands, BuildRefusesBadRowsNamingLineAndColumn) {
       {"value too large", "a,1,10\nb,2,10,32768\n", "line 2, column 4:"},
       {"value too small", "a,1,-32769\n", "line 1, column 3:"},
       {"not a number", "a,1,10\nb,x\n", "line 2, column 2:"},
+      {"NUL inside a number",
+       QByteArray("a,1,2\0"
+                  "10\n",
+                  9),
+       "line 1, column 3: \"2\\x0010\" is not a whole number"},
+      {"fraction", "a,1,2.5\n", "line 1, column 3:"},
       {"name outside code page 932", "a,1\n\xF0\x9F\x9A\x8C,2\n",
        "line 2, column 1: the stop name \"\xF0\x9F\x9A\x8C\" has a character that code page 932 "
        "cannot hold: \"\xF0\x9F\x9A\x8C\" (U+1F68C)"},

@@ -55,6 +55,13 @@ TEST(Feed, RefusesFaultsNamingFileLineAndField) {
       {"SequenceNotANumber",
        with("stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,S1,1\nt1,S2,2.5\n"),
        "stop_times.txt: line 3: stop_sequence \"2.5\" is not a whole number of 0 or more"},
+      {"StopSequenceWithANul",
+       with("stop_times.txt", QByteArray("trip_id,stop_id,stop_sequence\nt1,S1,1\nt1,S2,2\0"
+                                         "10\n",
+                                         49)),
+       QString::fromUtf8(QByteArray("stop_times.txt: line 3: stop_sequence \"2\0"
+                                    "10\" is not a whole number of 0 or more",
+                                    79))},
       {"SequenceTwice", with("stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,S1,4\nt1,S2,4\n"),
        "stop_times.txt: line 3: trip t1 has stop_sequence 4 twice"},
       {"DirectionTwo", with("trips.txt", "route_id,trip_id,direction_id\nR,t1,2\n"),

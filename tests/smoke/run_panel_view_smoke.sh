@@ -43,5 +43,8 @@ unset QT_QPA_PLATFORM
   grep -q "PanelZoom=1.5" "$work/SRM-84.conf" && grep -q "FullScreen=0" "$work/SRM-84.conf" ||
     fail "the choice was not saved: $(cat "$work/SRM-84.conf")"
   echo "full screen, zoom, hidden control panel and its keys from the panel window"
-  kill "$pid"
+  # Still running, and ended only by the signal: a crash or a report on the way would say otherwise.
+  kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+  kill "$pid"; wait "$pid"; status=$?
+  [ "$status" -eq 143 ] || fail "the program ended with status $status, not by the signal"
   exit 0'

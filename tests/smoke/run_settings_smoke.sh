@@ -23,14 +23,17 @@ export XDG_CONFIG_HOME="$work/config"
       sleep 0.1
     done
   }
-  # Closes the control panel and answers Yes to the quit question.
+  # Closes the control panel, answers Yes to the quit question, and wants the program to end by
+  # itself with status 0 (a sanitizer report at exit ends it otherwise).
   quit() {
     python3 "$closer" "$(window "集中操作盤")"
     question=$(window "ソラミネの終了確認")
     [ -n "$question" ] || { echo "no quit question"; return 1; }
     xdotool windowfocus --sync "$question" key Return
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    echo "the program did not end after Yes"; return 1
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { echo "the program did not end after Yes"; return 1; }
+    wait "$pid"; status=$?
+    [ "$status" -eq 0 ] || { echo "the program ended with status $status"; return 1; }
   }
 
   "$program" & pid=$!

@@ -66,6 +66,11 @@ TEST(TapeFile, FailsWithTheLineOfTheFault) {
       {"too_large", "a,0,32768\r\n", 1, "sound flag '32768' is not a whole number"},
       {"too_small", "a,-32769,0\r\n", 1, "step flag '-32769' is not a whole number"},
       {"sign_alone", "a,-,0\r\n", 1, "step flag '-' is not a whole number"},
+      {"nul_inside",
+       QByteArray("a,2\0"
+                  "1,0\r\n",
+                  9),
+       1, "step flag '2"},
       {"full_width_digit", Sjis("a,１,0\r\n"), 1, "step flag '１' is not a whole number"},
       {"lone_lead_byte", "a,0,0\r\n\x82\r\n", 2, "a byte that is not code page 932"},
       {"undefined_byte", "a,0,0\r\nb,0,0\r\n\xff,0,0\r\n", 3, "a byte that is not code page 932"},

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/file_open.h"
 #include "platform/file_write.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_number.h"
 
 namespace faretool {
 namespace {
@@ -53,10 +55,11 @@ QString EscapeTsv(const QString& text) {
 
 // A CSV field read as a number: empty is 0.
 std::optional<int> ReadCsvNumber(const QString& field) {
-  if (field.trimmed().isEmpty()) return 0;
-  bool ok = false;
-  const int number = field.trimmed().toInt(&ok);
-  return ok ? std::optional<int>(number) : std::nullopt;
+  const QString number = field.trimmed();
+  if (number.isEmpty()) return 0;
+  // All of the field or nothing: "2\0" "10" is not 2.
+  const std::optional<qint64> value = platform::ReadWholeNumber(number, INT_MIN, INT_MAX);
+  return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 bool IsBlankOrComment(const CsvRow& row) {
@@ -166,9 +169,9 @@ RowResult RecordOfRow(const CsvRow& row) {
   for (qsizetype c = 1; c < fields; ++c) {
     const std::optional<int> value = ReadCsvNumber(row.fields[c]);
     if (!value || *value < kInt16Min || *value > kInt16Max) {
-      return fail(
-          static_cast<int>(c + 1),
-          QStringLiteral("\"%1\" is not a whole number from -32768 to 32767").arg(row.fields[c]));
+      return fail(static_cast<int>(c + 1),
+                  QStringLiteral("\"%1\" is not a whole number from -32768 to 32767")
+                      .arg(EscapeTsv(row.fields[c])));
     }
     if (c == 1) {
       record.SeiriNum = static_cast<qint16>(*value);

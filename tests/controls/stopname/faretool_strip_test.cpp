@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -123,6 +125,29 @@ TEST(FaretoolStrip, JsonListsPiecesOfWholeCharacters) {
     EXPECT_EQ(rows, c.rows) << c.text;
     EXPECT_EQ(json.value("height").toInt(), 192) << c.text;
   }
+}
+
+// A half-width character alone in its cell is drawn in the middle of it: its eight dots a row
+// span columns 10 to 24, where a full cell spans 2 to 32.
+TEST(FaretoolStrip, ALoneHalfWidthCharacterIsDrawnInTheMiddleOfItsCell) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("strip.png");
+  const ToolRun run = FaretoolStrip({"大森町A", "--png", path});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage image(path);
+  int left = image.width();
+  int right = -1;
+  for (int y = 152; y < 152 + 31; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFBE00) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  ASSERT_GE(right, 0) << "the fourth cell holds the letter";
+  EXPECT_GE(left, 10);
+  EXPECT_LE(right, 24);
+  EXPECT_LE(std::abs((left - 2) - (32 - right)), 4) << "about as far from either edge";
 }
 
 // Names whose half-width characters all pair up look exactly as they did before lone half-width
