@@ -17,9 +17,11 @@ QString DeviceTypeText(const QString& fileName) {
 
 void SndAPI::SndPlay(const QString& fileName, const QString& alias, qint16 sync, qint16 waitMs) {
   if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
-  if (fileName.contains(QLatin1Char('"'))) return;
   const QString device = modelName_ + alias;
   mci_.mciSendString(QStringLiteral("close ") + device);
+  // A double quote would end the quoted name early and let the rest of the name be read as
+  // words of the command; such a name plays nothing, after the channel was closed like any.
+  if (fileName.contains(QLatin1Char('"'))) return;
   const QString type = DeviceTypeText(fileName);
   if (type.isEmpty()) return;
   const QString open = QStringLiteral("open \"") + fileName + QLatin1Char('"') + type + device +

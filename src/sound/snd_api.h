@@ -24,8 +24,8 @@ class SndAPI final : public fare::SoundPort {
       : mci_(mci), modelName_(std::move(modelName)), clock_(clock) {}
 
   // Plays `fileName` on the channel `alias` ("S1" to "S4"); `sync` nonzero plays to the end and
-  // then pauses `waitMs`. Nothing is sent for an empty or missing file, or for a name holding a
-  // double quote, which would end the quoted name inside the command early.
+  // then pauses `waitMs`. Nothing is sent for an empty or missing file; a name holding a double
+  // quote, which would end the quoted name inside the command early, only closes the channel.
   void SndPlay(const QString& fileName, const QString& alias, qint16 sync, qint16 waitMs) override;
 
   // Closes the devices of all four channels.

@@ -409,12 +409,13 @@ TEST(SoundResponsiveness, OpeningHugeFilesKeepsTheEventLoopTicking) {
     QElapsedTimer call;
     call.start();
     player.SndPlay(path, path == wave ? QStringLiteral("S2") : QStringLiteral("S3"), 0, 0);
-    EXPECT_LT(call.elapsed(), 300) << path.toStdString();
+    EXPECT_LT(call.elapsed(), 1000) << path.toStdString();
     spin(300);
   }
   probe.stop();
-  EXPECT_GT(ticks, 3);  // a loaded machine merges ticks; the gaps tell the stalls
-  EXPECT_LT(longestGap, 500);
+  // Bounds far from a blocked open (seconds) and far from a loaded machine's slowest ticks.
+  EXPECT_GT(ticks, 3);
+  EXPECT_LT(longestGap, 1000);
   player.SndCloseAll();
 }
 

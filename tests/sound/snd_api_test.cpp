@@ -88,7 +88,7 @@ TEST_F(SndPlayTest, SendsTheCommandStringsInOrder) {
         "play SRM-84S1 from 0"}},
       {"wave_closes_but_does_not_play", "c.wave", "S2", 0, {"close SRM-84S2"}},
       {"mp4_closes_but_does_not_play", "d.mp4", "S2", -1, {"close SRM-84S2"}},
-      {"double_quote_sends_nothing", "quo\"te.wav", "S1", 0, {}},
+      {"double_quote_closes_but_does_not_play", "quo\"te.wav", "S1", 0, {"close SRM-84S1"}},
       {"missing_file_sends_nothing", "nothing-here.wav", "S1", 0, {}},
   };
   for (const auto& c : cases) {

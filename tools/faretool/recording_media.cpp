@@ -173,7 +173,7 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const QString& path, Container co
       "video/x-raw,format=BGRx,width=" + QByteArray::number(size.width()) +
       ",height=" + QByteArray::number(size.height()) + ",framerate=" + QByteArray::number(fps) +
       "/1 ! videoconvert ! video/x-raw,format=I420 ! " +
-      (webm ? "vp8enc deadline=1 cpu-used=16 threads=4 end-usage=vbr "
+      (webm ? "vp8enc deadline=1 cpu-used=16 threads=1 end-usage=vbr "
               "target-bitrate=4000000 keyframe-max-dist=150"
             : "x264enc speed-preset=veryfast tune=zerolatency threads=4 key-int-max=150 ! "
               "video/x-h264,profile=high ! h264parse") +

@@ -393,6 +393,8 @@ RecordingResult Recorder::Run() {
     result.announcements = announcements_;
     clock_.advanced = nullptr;
     clock_.eventPass = nullptr;
+    // The settings host leaves the simulator before the simulator goes.
+    settingsHost.reset();
     simulator_.reset();
     tape_.reset();
   }

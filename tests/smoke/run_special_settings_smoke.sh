@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The real program whose settings file is a FIFO: start-up says so in a message instead of waiting
+# on it for good, quitting saves the settings in the configuration folder instead, and the program
+# ends by itself with status 0, the FIFO left a FIFO.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/SRM-84"
+mkfifo "$work/SRM-84.in4"
+export XDG_CONFIG_HOME="$work/config"
+export here work
+cd "$2" || exit 1
+unset QT_QPA_PLATFORM
+"$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  exe=$0
+  fail() { echo "special settings smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
+  source "$here/x11_session.sh"
+  answer() {  # presses OK in the message box titled $1
+    box=$(window "$1") || fail "no message: $2"
+    xdotool windowfocus --sync "$box" 2>/dev/null; sleep 0.3
+    key Return
+  }
+
+  "$exe" & pid=$!
+  answer "ソラミネ" "the settings file that is a FIFO"
+  ctl=$(window "集中操作盤") || fail "the control panel did not appear"
+  python3 "$here/close_window.py" "$ctl" || fail "cannot ask the control panel to close"
+  answer "ソラミネの終了確認" "the quit question"
+  answer "ソラミネ" "where the settings are saved now"
+  for _ in $(seq 1 25); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && fail "the program kept running after the messages"
+  wait "$pid"; status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  [ -p "$work/SRM-84.in4" ] || fail "the FIFO was replaced"
+  size=$(stat -c %s "$work/config/SRM-84/SRM-84.in4" 2>/dev/null || echo none)
+  [ "$size" = 752 ] || fail "the settings saved in the configuration folder are $size bytes, not 752"
+  echo "a FIFO as the settings file: said at start, saved elsewhere at quit, status 0"
+  exit 0' "$work/SRM-84"
