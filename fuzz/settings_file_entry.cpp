@@ -16,7 +16,9 @@ settings::OptionChoosers CancellingChoosers() {
   choosers.file = [](QWidget*, qint32, const QString&, const QString&, const QString&) {
     return QString();
   };
-  choosers.color = [](QWidget*, quint32&, ZoD4Ori::CustomColorBlock&) { return qint32(0); };
+  choosers.color = [](QWidget*, platform::ColorRef&, ZoD4Ori::CustomColorBlock&) {
+    return qint32(0);
+  };
   choosers.showFolder = [](const QString&) {};
   return choosers;
 }

@@ -9,7 +9,7 @@ void Backlight::Option4_Click(qint16 state) {
   if (state < 0 || state >= kBacklightStates) return;
   const size_t s = static_cast<size_t>(state);
   const PanelPictureSettings settings = settings_();
-  const quint32 labelColor = settings.labelColor[s];
+  const platform::ColorRef labelColor = settings.labelColor[s];
 
   const bool builtIn = settings.assign == 0 || (settings.assign == 1 && settings.source[s] == 0);
   if (builtIn) {

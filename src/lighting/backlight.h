@@ -25,7 +25,7 @@ class BacklightTarget {
  public:
   virtual ~BacklightTarget() = default;
   virtual void SetPanelPicture(const QImage& picture) = 0;
-  virtual void SetLabelColor(quint32 colorRef) = 0;
+  virtual void SetLabelColor(platform::ColorRef colorRef) = 0;
   // The picture error message: stop icon, title "エラー".
   virtual void ShowPictureError(const QString& text) = 0;
 };

@@ -69,7 +69,7 @@ void SeirikenNumSet(SeiriLabelSet& labels, qint16 style, qint16 zeroFill) {
   }
 }
 
-void SetLabelColor(SeiriLabelSet& labels, quint32 colorRef) {
+void SetLabelColor(SeiriLabelSet& labels, platform::ColorRef colorRef) {
   for (int i = 1; i <= kLabelCount; ++i) labels[static_cast<size_t>(i)].color = colorRef;
 }
 

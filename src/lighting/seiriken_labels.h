@@ -39,7 +39,7 @@ QString NoTicketWord(int style);
 void SeirikenNumSet(SeiriLabelSet& labels, qint16 style, qint16 zeroFill);
 
 // Every label's colour, as the backlight sets it.
-void SetLabelColor(SeiriLabelSet& labels, quint32 colorRef);
+void SetLabelColor(SeiriLabelSet& labels, platform::ColorRef colorRef);
 
 // Makes the two face names resolve to installed faces (once per process): the bold numeric
 // display face stands in for the digit face, IPA P Gothic for the word face.

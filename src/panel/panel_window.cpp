@@ -242,7 +242,7 @@ const QImage& PanelWindow::Background() {
   return background_;
 }
 
-void PanelWindow::SetLabelColor(quint32 colorRef) {
+void PanelWindow::SetLabelColor(platform::ColorRef colorRef) {
   ModifyLabels(
       [colorRef](lighting::SeiriLabelSet& labels) { lighting::SetLabelColor(labels, colorRef); });
 }

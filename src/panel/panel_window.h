@@ -73,7 +73,7 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // The background picture, drawn at its own size from the top-left over the grey background.
   const QImage& Picture() const { return picture_; }
   void SetPanelPicture(const QImage& picture) override;
-  void SetLabelColor(quint32 colorRef) override;
+  void SetLabelColor(platform::ColorRef colorRef) override;
   void ShowPictureError(const QString& text) override;
 
   // The rounded outline from the client area, as the window's shape (start-up); its corners grow

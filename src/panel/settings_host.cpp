@@ -129,9 +129,9 @@ void SettingsHost::SetClockColors(settings::ColorRef back, settings::ColorRef un
                                   settings::ColorRef lit) {
   for (int index : {0, 1}) {
     ClockCell& clock = sim_.panelWindow().TimeDegit(index);
-    clock.BackColor = static_cast<qint32>(back);
-    clock.BaseForeColor = static_cast<qint32>(unlit);
-    clock.DegitForeColor = static_cast<qint32>(lit);
+    clock.BackColor = static_cast<qint32>(back.value());
+    clock.BaseForeColor = static_cast<qint32>(unlit.value());
+    clock.DegitForeColor = static_cast<qint32>(lit.value());
   }
 }
 

@@ -845,7 +845,7 @@ void FrmOption::GetOptionInfo(Options& options) const {
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
       field.setNumber(record, list->currentIndex());
     } else if (auto* colour = qobject_cast<ColorButton*>(control)) {
-      field.setNumber(record, colour->Color());
+      field.setNumber(record, colour->Color().value());
     } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
       field.setNumber(record, option->isChecked() ? kChoiceSelected : kChoiceNotSelected);
     }
@@ -870,7 +870,7 @@ void FrmOption::SetOptionInfo(const Options& options) {
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
       list->setCurrentIndex(value);
     } else if (auto* colour = qobject_cast<ColorButton*>(control)) {
-      colour->SetColor(static_cast<ColorRef>(field.number(record)));
+      colour->SetColor(ColorRef(static_cast<quint32>(field.number(record))));
     } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
       SetOptionButton(option, value);
     }
@@ -923,7 +923,7 @@ void FrmOption::UpdatePreview() {
 
 void FrmOption::ChooseColor(ColorButton* button) {
   // GetBtnColor: the chooser opens with the button's colour and the kept custom colours.
-  quint32 color = button->Color();
+  ColorRef color = button->Color();
   if (choosers_.color(this, color, *custColors_) != 0) button->SetColor(color);
 }
 

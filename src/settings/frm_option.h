@@ -43,8 +43,9 @@ struct OptionChoosers {
   std::function<QString(QWidget* owner, qint32 flags, const QString& filter,
                         const QString& initialName, const QString& title)>
       file = ZoD4Ori::Rz3FileDlg;
-  std::function<qint32(QWidget* owner, quint32& color, ZoD4Ori::CustomColorBlock& custom)> color =
-      ZoD4Ori::Rz3ChooseColor;
+  std::function<qint32(QWidget* owner, platform::ColorRef& color,
+                       ZoD4Ori::CustomColorBlock& custom)>
+      color = ZoD4Ori::Rz3ChooseColor;
   // Shows an existing folder in the desktop's file manager.
   std::function<void(const QString& folder)> showFolder = ShowFolderInFileManager;
   // The message "OK" shows for a text the settings file cannot hold.

@@ -45,9 +45,16 @@ class TableBuilder {
   void Index(const QString& name, const QString& control, int items, Ref ref) {
     Number(name, FieldEncoding::Int16, control, ref, FieldRule::Index, -1, items - 1);
   }
+  // A colour travels as its stored 32 bits.
   template <class Ref>
   void Colour(const QString& name, const QString& control, Ref ref) {
-    Number(name, FieldEncoding::Colour, control, ref);
+    SettingField& f = Add(name, FieldEncoding::Colour, FieldRule::Any, control);
+    f.number = [ref](const SettingsFile& r) -> qint64 {
+      return ref(const_cast<SettingsFile&>(r)).value();
+    };
+    f.setNumber = [ref](SettingsFile& r, qint64 value) {
+      ref(r) = ColorRef(static_cast<quint32>(value));
+    };
   }
   // One button of an option group: stored −1 when the group's choice is `button`. A non-zero value
   // selects the button; 0 clears it if it was the selected one, which can leave no button on.
@@ -348,7 +355,7 @@ std::optional<QString> ParseInto(const SettingField& field, const QString& value
       if (value.size() != 7 || !value.startsWith(u'#') || !hex) {
         return refuse(QStringLiteral("a colour is written #RRGGBB"));
       }
-      field.setNumber(file, platform::ColorRefOfRgb(digits.toUInt(nullptr, 16)));
+      field.setNumber(file, platform::ColorRefOfRgb(digits.toUInt(nullptr, 16)).value());
       return std::nullopt;
     }
     default: {

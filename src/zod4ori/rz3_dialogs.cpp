@@ -72,7 +72,7 @@ QString Rz3FolderDlg(QWidget* owner, const QString& prompt) {
   return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
-qint32 Rz3ChooseColor(QWidget* owner, quint32& color, CustomColorBlock& customColors) {
+qint32 Rz3ChooseColor(QWidget* owner, platform::ColorRef& color, CustomColorBlock& customColors) {
   KeepNoQtConfigurationFile();
   const int shown = std::min(QColorDialog::customCount(), kCustomColorSlots);
   for (int i = 0; i < shown; ++i) QColorDialog::setCustomColor(i, ColorOf(customColors[i]));

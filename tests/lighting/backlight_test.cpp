@@ -26,7 +26,7 @@ class RecordingTarget final : public BacklightTarget {
     pictures << picture.cacheKey();
     lastPicture = picture;
   }
-  void SetLabelColor(quint32 colorRef) override { colors << colorRef; }
+  void SetLabelColor(platform::ColorRef colorRef) override { colors << colorRef.value(); }
   void ShowPictureError(const QString& text) override { errors << text; }
 };
 

@@ -69,8 +69,9 @@ struct FakeChoosers {
                    ZoD4Ori::NameFiltersFromList(filter).join(u'|');
       return fileAnswer;
     };
-    c.color = [this](QWidget*, quint32& color, ZoD4Ori::CustomColorBlock& custom) -> qint32 {
-      calls << QStringLiteral("color %1").arg(color, 6, 16, QLatin1Char('0'));
+    c.color = [this](QWidget*, platform::ColorRef& color,
+                     ZoD4Ori::CustomColorBlock& custom) -> qint32 {
+      calls << QStringLiteral("color %1").arg(color.value(), 6, 16, QLatin1Char('0'));
       custom[16] = 0x00ABCDEF;  // the block is the dialog's own, kept between choosers
       if (!colorAnswer) return 0;
       color = *colorAnswer;

@@ -15,7 +15,8 @@ TEST(DefaultOptions, HoldTheStartUpValuesOfEveryPage) {
   const Options o = settings::DefaultOptions(QDate(2026, 3, 7));
   EXPECT_EQ(o.SeiriFixedDate, "2026/03/07");
   EXPECT_EQ(o.SeiriNumAuto, 1);
-  EXPECT_EQ(o.SeiriNumColor, (std::array<quint32, 3>{0x00008000, 0x0000C000, 0x0000C000}));
+  EXPECT_EQ(o.SeiriNumColor,
+            (std::array<settings::ColorRef, 3>{0x00008000, 0x0000C000, 0x0000C000}));
   EXPECT_EQ(o.PanelAssign, settings::PanelAssignChoice::Automatic);
   EXPECT_EQ(o.DegitBackColor, 0x00808080u);
   EXPECT_EQ(o.DegitUnlitColor, 0x00969696u);

@@ -93,7 +93,7 @@ TEST(Rz3ChooseColor, ConfirmSetsColourAndCustomSlotsCancelChangesNothing) {
   ZoD4Ori::CustomColorBlock block{};
   block[0] = 0x00112233;
   block[16] = 0x00ABCDEF;
-  quint32 color = 0x000000FF;  // red
+  platform::ColorRef color = 0x000000FF;  // red
   QColor shown;
   WhenModal([&](QDialog* dialog) {
     auto* colors = static_cast<QColorDialog*>(dialog);
@@ -126,7 +126,7 @@ TEST(Rz3ChooseColor, LeavesNoQtConfigurationFileBehind) {
   if (qEnvironmentVariableIsSet("SRM_CHOOSER_CHILD")) {
     ZoD4Ori::CustomColorBlock block{};
     block[3] = 0x00123456;
-    quint32 color = 0;
+    platform::ColorRef color = 0;
     WhenModal([](QDialog* dialog) { dialog->reject(); });
     ZoD4Ori::Rz3ChooseColor(nullptr, color, block);
     return;

@@ -26,7 +26,7 @@ ColorRef ToColor(const QVariant& value, ColorRef fallback) {
   bool ok = false;
   const qlonglong number = value.toLongLong(&ok);
   if (!ok) return fallback;
-  return static_cast<ColorRef>(number & 0xFFFFFFFF);
+  return ColorRef(static_cast<quint32>(number & 0xFFFFFFFF));
 }
 
 QColor QColorOf(ColorRef colorRef) { return QColor(platform::RgbOfColorRef(colorRef)); }
@@ -155,10 +155,11 @@ qint32 M_Degit::ShowSetDlg() {
 }
 
 void M_Degit::ReadProperties(const PropertyBag& bag) {
-  baseForeColor_ = ToColor(bag.ReadProperty(QStringLiteral("BaseForeColor"), kDefaultBaseForeColor),
-                           kDefaultBaseForeColor);
+  baseForeColor_ =
+      ToColor(bag.ReadProperty(QStringLiteral("BaseForeColor"), kDefaultBaseForeColor.value()),
+              kDefaultBaseForeColor);
   degitForeColor_ =
-      ToColor(bag.ReadProperty(QStringLiteral("DegitForeColor"), kDefaultDegitForeColor),
+      ToColor(bag.ReadProperty(QStringLiteral("DegitForeColor"), kDefaultDegitForeColor.value()),
               kDefaultDegitForeColor);
   fillZero_ = ToInt16(bag.ReadProperty(QStringLiteral("FillZero"), 0), 0);
   zeroMode_ = ToInt16(bag.ReadProperty(QStringLiteral("ZeroMode"), 0), 0);
@@ -170,8 +171,8 @@ void M_Degit::ReadProperties(const PropertyBag& bag) {
       NormalizeValue(bag.ReadProperty(QStringLiteral("Value"), QVariant::fromValue<qint16>(0)));
   userSet_ = bag.ReadProperty(QStringLiteral("UserSet"), true).toBool();
   const ColorRef previousBackColor = backColor_;
-  backColor_ =
-      ToColor(bag.ReadProperty(QStringLiteral("BackColor"), kDefaultBackColor), kDefaultBackColor);
+  backColor_ = ToColor(bag.ReadProperty(QStringLiteral("BackColor"), kDefaultBackColor.value()),
+                       kDefaultBackColor);
   // A new window colour clears the image to it, so a loaded cell shows its own background;
   // nothing is drawn on it until a redrawing property is set.
   if (backColor_ != previousBackColor) {
@@ -182,8 +183,11 @@ void M_Degit::ReadProperties(const PropertyBag& bag) {
 }
 
 void M_Degit::WriteProperties(PropertyBag& bag) const {
-  bag.WriteProperty(QStringLiteral("BaseForeColor"), baseForeColor_, kDefaultBaseForeColor);
-  bag.WriteProperty(QStringLiteral("DegitForeColor"), degitForeColor_, kDefaultDegitForeColor);
+  // Colours are saved as their stored 32 bits.
+  bag.WriteProperty(QStringLiteral("BaseForeColor"), baseForeColor_.value(),
+                    kDefaultBaseForeColor.value());
+  bag.WriteProperty(QStringLiteral("DegitForeColor"), degitForeColor_.value(),
+                    kDefaultDegitForeColor.value());
   // The 16-bit fields are saved as 16-bit values; a plain QVariant would widen them.
   const auto int16 = [](qint16 value) { return QVariant::fromValue(value); };
   bag.WriteProperty(QStringLiteral("FillZero"), int16(fillZero_), 0);
@@ -194,7 +198,7 @@ void M_Degit::WriteProperties(PropertyBag& bag) const {
   bag.WriteProperty(QStringLiteral("DegitStyle"), int16(degitStyle_), 0);
   bag.WriteProperty(QStringLiteral("Value"), value_, QVariant::fromValue<qint16>(0));
   bag.WriteProperty(QStringLiteral("UserSet"), userSet_, true);
-  bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kDefaultBackColor);
+  bag.WriteProperty(QStringLiteral("BackColor"), backColor_.value(), kDefaultBackColor.value());
 }
 
 void M_Degit::Redraw() {
