@@ -47,7 +47,11 @@ bool IsCutBitmap(const QByteArray& file) {
   constexpr quint32 kRgb = 0, kBitFields = 3;
   if (compression != kRgb && compression != kBitFields) return false;  // run-length rows vary
   const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-  return file.size() < qint64(pixelsAt) + rowBytes * (height < 0 ? -height : height);
+  if (rowBytes <= 0) return false;  // no width: left to the reader
+  // Compared by division: the rows a header may announce times their bytes can pass 64 bits.
+  const qint64 rows = height < 0 ? -height : height;
+  const qint64 available = file.size() - qint64(pixelsAt);
+  return available < 0 || rows > available / rowBytes;
 }
 
 }  // namespace
