@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "pcm_stream.h"
+#include "platform/file_open.h"
+#include "platform/file_write.h"
 #include "pronunciation.h"
 #include "speech_dialog.h"
 
@@ -77,13 +79,19 @@ bool EspeakJapaneseInstalled() {
   });
 }
 
+// The voice file holds three numbers.
+constexpr qint64 kMaxVoiceFileBytes = 64 * 1024;
+
 }  // namespace
 
 bool SpeechInstalled() { return EspeakJapaneseInstalled() && PronunciationDictionaryInstalled(); }
 
 VoiceSettings VoiceSettings::Load(const QString& path) {
   VoiceSettings loaded;
-  if (!QFileInfo::exists(path)) return loaded;
+  // Anything but a small regular file (a FIFO would block the reading for good) keeps the defaults.
+  if (!QFileInfo::exists(path) || platform::CheckOutsideFile(path, kMaxVoiceFileBytes)) {
+    return loaded;
+  }
   QSettings file(path, QSettings::IniFormat);
   auto read = [&](const char* key, int fallback, int low, int high) {
     bool ok = false;
@@ -98,12 +106,12 @@ VoiceSettings VoiceSettings::Load(const QString& path) {
 
 bool VoiceSettings::Save(const QString& path) const {
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  QSettings file(path, QSettings::IniFormat);
-  file.setValue(QStringLiteral("voice/rate"), rate);
-  file.setValue(QStringLiteral("voice/pitch"), pitch);
-  file.setValue(QStringLiteral("voice/volume"), volume);
-  file.sync();
-  return file.status() == QSettings::NoError;
+  // The three lines as the settings reader reads them, through the writer that keeps the old
+  // file when the disk is full.
+  const QByteArray text = "[voice]\nrate=" + QByteArray::number(rate) +
+                          "\npitch=" + QByteArray::number(pitch) +
+                          "\nvolume=" + QByteArray::number(volume) + "\n";
+  return !platform::WriteOutsideFile(path, text);
 }
 
 QString DefaultVoiceSettingsPath() {

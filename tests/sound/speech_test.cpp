@@ -11,6 +11,7 @@
 #include "sound/pcm_stream.h"
 #include "sound/pronunciation.h"
 #include "sound/speech_engine.h"
+#include "support/special_files.h"
 
 namespace sound {
 namespace {
@@ -265,6 +266,23 @@ TEST_F(SpeechTest, VoiceSettingsKeepTheirFileAndClampValues) {
   EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{300, 20, 150}));
   ASSERT_TRUE((VoiceSettings{9999, -5, 201}).Save(path));
   EXPECT_EQ(VoiceSettings::Load(path), (VoiceSettings{450, 0, 200}));
+}
+
+// A voice file that is a FIFO or a folder keeps the defaults at once, and a save that cannot
+// replace it says so and leaves it as it was.
+TEST_F(SpeechTest, VoiceSettingsOfASpecialFileKeepTheDefaults) {
+  for (const testsupport::SpecialFile& kind : testsupport::SpecialFilesAtAName()) {
+    SCOPED_TRACE(kind.kind);
+    QTemporaryDir folder;
+    const QString path = kind.make(folder.path(), "speech.ini");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(VoiceSettings::Load(path), VoiceSettings{});
+    EXPECT_LT(timer.elapsed(), 100);
+    if (kind.message != testsupport::kSparseMessage) {
+      EXPECT_FALSE((VoiceSettings{300, 20, 150}).Save(path));
+    }
+  }
 }
 
 TEST_F(SpeechTest, VoiceSettingsMoveFromTheOldFolderOnce) {
