@@ -140,18 +140,34 @@ AudioOutput SystemAudioOutput() {
   return chosen;
 }
 
-std::shared_ptr<AudioSink> SystemAudioSink() {
+namespace {
+
+// The element of this run's output; no element plays into a fake sink at the sound's own pace.
+QString SystemOutputDescription() {
   switch (SystemAudioOutput()) {
     case AudioOutput::SoundServer:
-      return std::make_shared<DescribedSink>(QStringLiteral("pulsesink"));
+      return QStringLiteral("pulsesink");
     case AudioOutput::Alsa:
-      return std::make_shared<DescribedSink>(QStringLiteral("alsasink"));
+      return QStringLiteral("alsasink");
     case AudioOutput::Silent:
       break;
   }
-  // No element: every pipeline plays into a fake sink at the sound's own pace.
-  return std::make_shared<DescribedSink>(QString());
+  return QString();
 }
+
+// GStreamer starts, and the output is chosen, when the first pipeline asks for its element, not
+// when the program starts.
+class SystemSink final : public AudioSink {
+ public:
+  GstElement* CreateElement() override {
+    static const QString description = SystemOutputDescription();
+    return ElementFromDescription(description);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<AudioSink> SystemAudioSink() { return std::make_shared<SystemSink>(); }
 
 std::shared_ptr<AudioSink> SinkFromDescription(const QString& description) {
   return std::make_shared<DescribedSink>(description);
