@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/faretool_run.h"
+#include "support/special_files.h"
 #include "support/test_files.h"
 
 namespace {
@@ -263,6 +265,24 @@ TEST_F(TableCommands, DumpCsvBuildsBackTheSameBytes) {
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString();
     EXPECT_EQ(build.out, ReadBytes(table));
+  }
+}
+
+// A fare table or a source that is a FIFO, a device, a folder, a socket, a link to one of them or
+// a sparse file far past the limit: refused by name and kind, never read.
+TEST_F(TableCommands, DumpAndBuildRefuseFilesThatAreNotPlainFiles) {
+  for (const testsupport::SpecialFile& kind : testsupport::SpecialFiles()) {
+    SCOPED_TRACE(kind.kind);
+    QTemporaryDir folder;
+    const QString path = kind.make(folder.path(), "12.hy3");
+    ASSERT_FALSE(path.isEmpty());
+    for (const QStringList& words :
+         {QStringList{"dump", path}, QStringList{"build", path, folder.filePath("out.hy3")}}) {
+      const ToolRun run = Faretool(words);
+      EXPECT_EQ(run.exitCode, 1) << words.join(' ').toStdString();
+      EXPECT_TRUE(run.err.contains(path + ": " + kind.message)) << run.err.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(folder.filePath("out.hy3")));
+    }
   }
 }
 
