@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The real program whose settings file is a FIFO: start-up says so in a message instead of waiting
 # on it for good, quitting saves the settings in the configuration folder instead, and the program
-# ends by itself with status 0, the FIFO left a FIFO.
+# ends by itself with status 0, the FIFO left a FIFO. Then settings whose panel picture is a FIFO:
+# the picture's error at start, and again a quit with status 0.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+faretool=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/SRM-84"
 mkfifo "$work/SRM-84.in4"
 export XDG_CONFIG_HOME="$work/config"
+mkfifo "$work/panel.bmp"
+"$faretool" settings --default "$work/picture.in4" --set PanelAssign.Automatic=0 \
+  --set PanelAssign.Individual=-1 --set PanelSource.OFF.BuiltIn=0 \
+  --set PanelSource.OFF.UserPicture=-1 --set "PanelFile.OFF=$work/panel.bmp" || exit 1
 export here work
 cd "$2" || exit 1
 unset QT_QPA_PLATFORM
@@ -37,4 +43,23 @@ unset QT_QPA_PLATFORM
   size=$(stat -c %s "$work/config/SRM-84/SRM-84.in4" 2>/dev/null || echo none)
   [ "$size" = 752 ] || fail "the settings saved in the configuration folder are $size bytes, not 752"
   echo "a FIFO as the settings file: said at start, saved elsewhere at quit, status 0"
+
+  cp "$work/picture.in4" "$work/config/SRM-84/SRM-84.in4"
+  "$exe" & pid=$!
+  answer "エラー" "the panel picture that is a FIFO"
+  # Start-up applies the picture twice, and says so each time; never more.
+  for _ in 1 2 3 4; do
+    sleep 1
+    box=$(xdotool search --onlyvisible --name "^エラー\$" 2>/dev/null | head -n 1)
+    [ -z "$box" ] && break
+    xdotool windowfocus --sync "$box" 2>/dev/null; sleep 0.3
+    key Return
+  done
+  [ -z "$box" ] || fail "the picture error keeps coming back"
+  ctl=$(window "集中操作盤") || fail "the control panel did not appear"
+  quit_through_question "$ctl" "$pid"
+  wait "$pid"; status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  [ -p "$work/panel.bmp" ] || fail "the picture FIFO was replaced"
+  echo "a FIFO as the panel picture: its error at start, status 0"
   exit 0' "$work/SRM-84"
