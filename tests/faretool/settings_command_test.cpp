@@ -38,6 +38,15 @@ TEST_F(SettingsCommand, DefaultFileIs752BytesAndPrintsInFileOrder) {
   const ToolRun write = Faretool({"settings", "--default", path});
   ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
   EXPECT_EQ(QFileInfo(path).size(), 752);
+  // "-" gives the same file on standard output and leaves no file named "-".
+  const testsupport::BytesRun piped =
+      testsupport::RunFaretoolWithInput({"settings", "--default", "-"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray fileBytes = written.readAll();
+  EXPECT_EQ(piped.out, fileBytes);
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("-")));
 
   const ToolRun print = Faretool({"settings", path});
   ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();

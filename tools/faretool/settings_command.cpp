@@ -11,7 +11,6 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "platform/file_write.h"
 #include "settings/frm_option.h"
 #include "settings/mdl_ini_io.h"
 #include "settings/settings_file.h"
@@ -67,12 +66,10 @@ int WriteDefault(const QString& path, const QString& ticketPlugin, const QString
          RefusalLines(refused));
     return 1;
   }
-  const QByteArray bytes = settings::WriteSettingsFile(records);
-  if (const auto error = platform::WriteOutsideFile(path, bytes)) {
-    Fail(QStringLiteral("cannot write: %1").arg(error->ToText()));
-    return 1;
-  }
-  return 0;
+  // "-" writes the file to standard output, as every other output file of the tool.
+  return WriteCommandOutput(QStringLiteral("settings"), path, settings::WriteSettingsFile(records))
+             ? 0
+             : 1;
 }
 
 int Print(const QString& path) {
