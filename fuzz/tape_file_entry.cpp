@@ -1,9 +1,16 @@
 // Fuzz entry of the announcement file and reading-override file readers.
+#include <algorithm>
+
 #include "fuzz_entries.h"
+#include "platform/cp932.h"
 #include "sound/tape_file.h"
 
 namespace fuzzing {
 namespace {
+
+// Whether code page 932 gives back exactly this text; a file read as UTF-8 may hold characters
+// that the code page 932 writer turns into "?" or into their Windows form.
+bool SurvivesCp932(const QString& text) { return cp932::Decode(cp932::Encode(text)) == text; }
 
 // A file that fails names a line inside it; one that reads has a record per line, and what the
 // writer makes of its records reads back to the same records.
@@ -15,6 +22,10 @@ void CheckTapeFile(const QByteArray& bytes) {
     return;
   }
   FUZZ_CHECK(contents.records.size() == contents.lineCount);
+  if (!std::all_of(contents.records.begin(), contents.records.end(),
+                   [](const auto& record) { return SurvivesCp932(record.text); })) {
+    return;
+  }
   const sound::TapeFileContents again =
       sound::ReadTapeFile(sound::EncodeTapeFile(contents.records));
   FUZZ_CHECK(again.ok());
@@ -24,6 +35,11 @@ void CheckTapeFile(const QByteArray& bytes) {
 void CheckReadingFile(const QByteArray& bytes) {
   const sound::ReadingFileContents contents = sound::ReadReadingFile(bytes);
   if (!contents.ok()) return;
+  if (!std::all_of(contents.overrides.begin(), contents.overrides.end(), [](const auto& entry) {
+        return SurvivesCp932(entry.written) && SurvivesCp932(entry.reading);
+      })) {
+    return;
+  }
   const sound::ReadingFileContents again =
       sound::ReadReadingFile(sound::EncodeReadingFile(contents.overrides));
   FUZZ_CHECK(again.ok());
