@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "support/faretool_run.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/test_files.h"
 
 namespace {

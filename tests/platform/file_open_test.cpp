@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <QtEndian>
 
 #include "fake_panel.h"
+#include "support/non_regular_files.h"
 #include "support/small_disk.h"
-#include "support/special_files.h"
 
 namespace {
 

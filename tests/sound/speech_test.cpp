@@ -11,7 +11,7 @@
 #include "sound/pcm_stream.h"
 #include "sound/pronunciation.h"
 #include "sound/speech_engine.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 namespace sound {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/key_value_file.h"
 #include "settings/mdl_ini_io.h"
 #include "sound/tape_file.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "zod4ori/ticket_plugin.h"
 
 namespace {
