@@ -6,11 +6,13 @@
 #include <QString>
 #include <memory>
 
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 struct mecab_t;
 
 namespace sound {
+
+using tape_file::ReadingOverride;
 
 // One piece of the text with the way it is to be read.
 struct TextPiece {

@@ -14,11 +14,13 @@
 #include <thread>
 
 #include "audio_sink.h"
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 class QWidget;
 
 namespace sound {
+
+using tape_file::ReadingOverride;
 
 class SpeechEngine {
  public:
