@@ -18,8 +18,9 @@ namespace panel {
 SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation location,
                            std::function<void(const QString&)> showMessage)
     : sim_(simulator) {
-  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), sim_.options(), custColors_,
-                                               *this, *this, std::move(showMessage));
+  file_ = std::make_unique<settings::MdlIniIo>(
+      std::move(location), sim_.options(), custColors_,
+      settings::IniPorts{.windows = *this, .appearance = *this}, std::move(showMessage));
   sim_.SetOptionsDialog(this);
   sim_.SetSettingsFile(this);
 }

@@ -68,7 +68,7 @@ class TapeTest : public ::testing::Test {
   QStringList speech;
   QString osName = "Debian GNU/Linux 12 (bookworm)";
   bool engineStarts = true;
-  M_Tape tape{view, sound, settings,
+  M_Tape tape{{.view = view, .sound = sound, .settings = settings},
               [this]() -> std::unique_ptr<SpeechEngine> {
                 if (!engineStarts) return nullptr;
                 return std::make_unique<RecordingSpeech>(&speech);
@@ -131,9 +131,7 @@ TEST(TapeSpeechStart, TheEngineStartsOnTheFirstAnnouncementNotAtTheCheck) {
     FixedTapeSettings settings;
     QStringList speech;
     int starts = 0;
-    M_Tape tape{view,
-                sound,
-                settings,
+    M_Tape tape{{.view = view, .sound = sound, .settings = settings},
                 [&]() -> std::unique_ptr<SpeechEngine> {
                   ++starts;
                   if (!c.starts) return nullptr;
