@@ -10,11 +10,14 @@
 
 #include "fare/fare_ports.h"
 #include "speech_engine.h"
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 class QWidget;
 
 namespace sound {
+
+using tape_file::ReadingOverride;
+using tape_file::TapeRecord;
 
 // The tape group as the control panel shows it; the control panel implements it.
 class TapeView {

@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "speech_libraries.h"
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 namespace sound {
+
+using tape_file::ReadingOverride;
 
 // One piece of the text with the way it is to be read.
 struct TextPiece {

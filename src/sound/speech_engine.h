@@ -16,11 +16,13 @@
 
 #include "audio_sink.h"
 #include "speech_libraries.h"
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 class QWidget;
 
 namespace sound {
+
+using tape_file::ReadingOverride;
 
 class SpeechEngine : public QObject {
   Q_OBJECT
