@@ -1,5 +1,5 @@
-// The espeak-ng speech engine: one worker thread starts the voice and speaks; the user interface never
-// waits for it.
+// The espeak-ng speech engine: one worker thread starts the voice and speaks, and the user
+// interface never waits for it.
 #include "speech_engine.h"
 
 #include <QDir>
