@@ -506,6 +506,7 @@ void FrmCtl::MountTicketPreview(QWidget* toggle, QWidget* pane) {
     if (toggle->accessibleName().isEmpty())
       toggle->setAccessibleName(QStringLiteral("整理券プレビュー"));
     toggle->setParent(this);
+    toggle->setFont(Face(kPGothic, 12));
     toggle->move(329, 3);
     toggle->show();
   }
