@@ -30,7 +30,7 @@ void ImportEveryDirection(const gtfs::Feed& feed, const QString& folder) {
             gtfs::ImportRoute(feed, {listing[r].route.id, direction, QString()});
         FUZZ_CHECK(route.records.size() == route.stops.size());
         FUZZ_CHECK(route.stops.size() <= 301 && route.ticketCount <= 150);
-        const QList<sound::TapeRecord> announcements = gtfs::Announcements(route);
+        const QList<tape_file::TapeRecord> announcements = gtfs::Announcements(route);
         FUZZ_CHECK(announcements.size() == route.stops.size());
         gtfs::WriteRouteFiles(route, folder, QStringLiteral("7"), true);
       } catch (const gtfs::ImportFailure& failure) {

@@ -91,7 +91,7 @@ void SettingsHost::OptionsRestored(const settings::Options& options) {
     PluginPage().SetPlgin(options.SeiriPlgFile);
     return;
   }
-  ticket::PlgInfo info{};
+  ticket_plugin::PlgInfo info{};
   pluginLoadedBeforeDialog_ =
       ticket::LoadPluginIntoPreview(options.SeiriPlgFile, *sim_.ticketPreview().Pane(), info) == 2;
 }
