@@ -31,7 +31,8 @@ FileError SystemFileError(const QString& file, const QString& doing, int systemE
                         systemError);
 }
 
-FileError LineError(const QString& file, qint64 line, const QString& field, const QString& message) {
+FileError LineError(const QString& file, qint64 line, const QString& field,
+                    const QString& message) {
   return {file, line, -1, field, message, 0};
 }
 
