@@ -18,11 +18,11 @@ constexpr TapeView::Button kTapeButtons[] = {TapeView::Button::Next, TapeView::B
 
 }  // namespace
 
-M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-               SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled)
-    : view_(view),
-      sound_(sound),
-      settings_(settings),
+M_Tape::M_Tape(TapePorts ports, SpeechFactory createSpeech, OsInfo osInfo,
+               std::function<bool()> speechInstalled)
+    : view_(ports.view),
+      sound_(ports.sound),
+      settings_(ports.settings),
       createSpeech_(std::move(createSpeech)),
       osInfo_(std::move(osInfo)),
       speechInstalled_(std::move(speechInstalled)) {

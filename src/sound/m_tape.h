@@ -54,6 +54,13 @@ struct FixedTapeSettings final : TapeSettings {
   }
 };
 
+// The tape's view, its sound channel and its settings, named where they are wired.
+struct TapePorts {
+  TapeView& view;
+  fare::SoundPort& sound;
+  const TapeSettings& settings;
+};
+
 class M_Tape final : public fare::TapePort {
  public:
   using SpeechFactory = std::function<std::unique_ptr<SpeechEngine>()>;
@@ -62,8 +69,8 @@ class M_Tape final : public fare::TapePort {
   // With `speechInstalled`, the speech check answers from it and the engine starts on the first
   // use; without it, the check starts the engine. An engine that says startFailed shows the group
   // unusable. Made in the thread that owns the view.
-  M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-         SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled = {});
+  M_Tape(TapePorts ports, SpeechFactory createSpeech, OsInfo osInfo,
+         std::function<bool()> speechInstalled = {});
   ~M_Tape() override;
 
   // Loads "<route>tp.csv" from the folder, and the readings of "<route>yomi.csv" beside it.

@@ -264,7 +264,8 @@ void EspeakSpeechEngine::SetSettings(const VoiceSettings& settings) {
 
 void EspeakSpeechEngine::ShowAdjustDialog(QWidget* owner, const QString& title) {
   SpeechAdjustDialog dialog(owner, title, settings());
-  dialog.onPreview = [this](const VoiceSettings& trial) { SpeakWith(SampleSentence(), trial); };
+  QObject::connect(&dialog, &SpeechAdjustDialog::PreviewRequested, &dialog,
+                   [this](const VoiceSettings& trial) { SpeakWith(SampleSentence(), trial); });
   if (dialog.exec() == QDialog::Accepted) SetSettings(dialog.voiceSettings());
   Stop();
 }

@@ -70,7 +70,7 @@ class TapeTest : public ::testing::Test {
   QStringList speech;
   QString osName = "Debian GNU/Linux 12 (bookworm)";
   bool engineStarts = true;
-  M_Tape tape{view, sound, settings,
+  M_Tape tape{{.view = view, .sound = sound, .settings = settings},
               [this]() -> std::unique_ptr<SpeechEngine> {
                 if (!engineStarts) return nullptr;
                 return std::make_unique<RecordingSpeech>(&speech);
@@ -112,9 +112,7 @@ TEST_F(TapeTest, SpeechCheckSetsTheGroupState) {
 // the check answers from `installed`.
 struct FirstUseTape {
   explicit FirstUseTape(M_Tape::SpeechFactory createSpeech, bool installed = true)
-      : tape{view,
-             sound,
-             settings,
+      : tape{{.view = view, .sound = sound, .settings = settings},
              std::move(createSpeech),
              [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); },
              [installed] { return installed; }} {
