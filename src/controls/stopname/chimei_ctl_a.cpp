@@ -12,8 +12,8 @@ namespace stopname {
 
 namespace {
 
-constexpr int kWindowHeight = 196;
-constexpr QSize kSunkenWindow(37, 195);
+constexpr int kWindowHeight = platform::kStripRect.height();
+constexpr QSize kSunkenWindow(kStripWidth, 195);
 constexpr QSize kFlatWindow(35, 185);
 
 constexpr double kSpeedDivisor = 200.0;
