@@ -212,7 +212,7 @@ void FareOperation::DispData(qint16 row) {
   // A stop display that ran inside the event pass has shown its own fares and name, and a
   // display clear pressed in during it leaves the strip empty.
   if (generation != displayGeneration_ || ports_.controlPanel.DisplayCleared()) return;
-  ports_.panel.StopShown(row);
+  emit StopShown(row);
   ports_.panel.SetChimei(record.StopName);
 }
 

@@ -156,7 +156,7 @@ FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
 
-  logic_.onChanged = [this] { ShowState(); };
+  connect(&logic_, &ControlPanelLogic::StateChanged, this, &FrmCtl::ShowState);
   ShowState();
 }
 

@@ -17,7 +17,6 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "fixed_text_font.h"
 #include "lighting/panel_artwork.h"
-#include "platform/message_box.h"
 
 namespace panel {
 namespace {
@@ -235,14 +234,6 @@ void PanelWindow::SetLabelColor(platform::ColorRef colorRef) {
       [colorRef](lighting::SeiriLabelSet& labels) { lighting::SetLabelColor(labels, colorRef); });
 }
 
-void PanelWindow::ShowPictureError(const QString& text) {
-  if (showPictureError) {
-    showPictureError(text);
-  } else {
-    platform::ShowMessage(this, text, QMessageBox::Critical, QStringLiteral("エラー"));
-  }
-}
-
 void PanelWindow::Invalidate() {
   labelRowsStale_ = true;
   update();
@@ -390,7 +381,7 @@ void PanelWindow::FormatCellsLike(int cell) {
   if (cell < 1 || cell > kCellCount) return;
   digit::M_Degit& source = *cells_[size_t(cell)];
   if (!source.UserSet()) return;
-  if (setControlPanelEnabled) setControlPanelEnabled(false);
+  emit FormatDialogShown(true);
   const qint32 result = showSetDlg ? showSetDlg(source) : source.ShowSetDlg();
   if (result == 1) {
     const qint16 zeroMode = source.ZeroMode();
@@ -405,7 +396,7 @@ void PanelWindow::FormatCellsLike(int cell) {
       target.SetValue(value);
     }
   }
-  if (setControlPanelEnabled) setControlPanelEnabled(true);
+  emit FormatDialogShown(false);
 }
 
 QString PanelWindow::AccessibleText() const {

@@ -7,7 +7,6 @@
 #include <array>
 #include <functional>
 
-#include "lighting/backlight.h"
 #include "lighting/seiriken_labels.h"
 #include "platform/color_ref.h"
 #include "platform/panel_units.h"
@@ -52,7 +51,7 @@ struct ClockCell {
   platform::ColorRef DegitForeColor = 0;
 };
 
-class PanelWindow : public QWidget, public lighting::BacklightTarget {
+class PanelWindow : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kCellCount = platform::kFareCellCount;
@@ -71,9 +70,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
 
   // The background picture, drawn at its own size from the top-left over the grey background.
   const QImage& Picture() const { return picture_; }
-  void SetPanelPicture(const QImage& picture) override;
-  void SetLabelColor(platform::ColorRef colorRef) override;
-  void ShowPictureError(const QString& text) override;
+  void SetPanelPicture(const QImage& picture);
+  void SetLabelColor(platform::ColorRef colorRef);
 
   // The rounded outline from the client area, as the window's shape (start-up); its corners grow
   // with the zoom.
@@ -98,10 +96,6 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   void FormatCellsLike(int cell);
   // The format dialog of a cell; tests answer it themselves. Returns the dialog's result.
   std::function<qint32(digit::M_Degit&)> showSetDlg;
-  // Switches the control panel off and on around the format dialog.
-  std::function<void(bool)> setControlPanelEnabled;
-  // Shows the picture error; without one, a message box with the stop icon titled "エラー".
-  std::function<void(const QString& text)> showPictureError;
 
   // What a screen reader is told the panel shows: the stop name, then each fare cell that shows
   // something, by its ticket number. Worked out when asked for, so a stop costs nothing more.
@@ -123,6 +117,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // The window manager's close (its close box, Alt+F4): the window stays, the quit question
   // decides.
   void CloseRequested();
+  // The cell format dialog opens (true) or has closed (false).
+  void FormatDialogShown(bool shown);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

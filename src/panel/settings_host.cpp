@@ -18,8 +18,9 @@ namespace panel {
 SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation location,
                            std::function<void(const QString&)> showMessage)
     : sim_(simulator) {
-  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), sim_.options(), custColors_,
-                                               *this, *this, std::move(showMessage));
+  file_ = std::make_unique<settings::MdlIniIo>(
+      std::move(location), sim_.options(), custColors_,
+      settings::IniPorts{.windows = *this, .appearance = *this}, std::move(showMessage));
   sim_.SetOptionsDialog(this);
   sim_.SetSettingsFile(this);
 }
@@ -53,11 +54,16 @@ ticket::PluginPageBinding& SettingsHost::PluginPage() {
     const settings::TicketPageWidgets page = dialog_->TicketPage();
     settings::FrmOption* dialog = dialog_.get();
     pluginPage_ = std::make_unique<ticket::PluginPageBinding>(
-        ticket::PluginPageWidgets{
-            dialog, page.txtSeiriPlgDir, page.List1, page.txtPlginComment, page.Command1,
-            page.Command7, page.Command11,
-            [dialog](const QString& date) { dialog->SetSeiriFixedDate(date); }},
+        ticket::PluginPageWidgets{.optionsWindow = dialog,
+                                  .txtSeiriPlgDir = page.txtSeiriPlgDir,
+                                  .List1 = page.List1,
+                                  .txtPlginComment = page.txtPlginComment,
+                                  .Command1 = page.Command1,
+                                  .Command7 = page.Command7,
+                                  .Command11 = page.Command11},
         *sim_.ticketPreview().Pane());
+    QObject::connect(pluginPage_.get(), &ticket::PluginPageBinding::FixedDateChosen, dialog,
+                     &settings::FrmOption::SetSeiriFixedDate);
   }
   return *pluginPage_;
 }

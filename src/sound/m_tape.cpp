@@ -18,11 +18,11 @@ constexpr TapeView::Button kTapeButtons[] = {TapeView::Button::Next, TapeView::B
 
 }  // namespace
 
-M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-               SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled)
-    : view_(view),
-      sound_(sound),
-      settings_(settings),
+M_Tape::M_Tape(TapePorts ports, SpeechFactory createSpeech, OsInfo osInfo,
+               std::function<bool()> speechInstalled)
+    : view_(ports.view),
+      sound_(ports.sound),
+      settings_(ports.settings),
       createSpeech_(std::move(createSpeech)),
       osInfo_(std::move(osInfo)),
       speechInstalled_(std::move(speechInstalled)) {
@@ -130,10 +130,21 @@ void M_Tape::TapeAdjust() {
 SpeechEngine* M_Tape::Speech() {
   if (speechStartPending_) {
     speechStartPending_ = false;
-    if (createSpeech_) speech_ = createSpeech_();
+    if (createSpeech_) TakeSpeech(createSpeech_());
     if (!speech_) ShowSpeechUsable(false);
   }
   return speech_.get();
+}
+
+void M_Tape::TakeSpeech(std::unique_ptr<SpeechEngine> engine) {
+  speech_ = std::move(engine);
+  if (!speech_) return;
+  SpeechEngine* taken = speech_.get();
+  QObject::connect(taken, &SpeechEngine::startFailed, &speechEvents_, [this, taken] {
+    if (speech_.get() != taken) return;  // released or replaced since
+    speech_.reset();
+    ShowSpeechUsable(false);
+  });
 }
 
 void M_Tape::ShowSpeechUsable(bool usable) {
@@ -155,7 +166,7 @@ void M_Tape::SpeechCheck() {
     ShowSpeechUsable(speechStartPending_);
     return;
   }
-  if (offered) speech_ = createSpeech_();
+  if (offered) TakeSpeech(createSpeech_());
   ShowSpeechUsable(speech_ != nullptr);
 }
 

@@ -208,7 +208,7 @@ void RecordingSpeech::Speak(const QString& text,
 RecordingTape::RecordingTape(Recorder& recorder, RecordingSound& sound,
                              const sound::TapeSettings& settings)
     : tape_(
-          *this, sound, settings,
+          {.view = *this, .sound = sound, .settings = settings},
           [&recorder]() -> std::unique_ptr<sound::SpeechEngine> {
             auto capture = std::make_shared<sound::CaptureSink>(false);
             auto engine =
