@@ -80,6 +80,10 @@ int GtfsCsvEntry(const std::uint8_t* data, std::size_t size) {
     table.Column("stop_id");
   } catch (const gtfs::ImportFailure& failure) {
     FUZZ_CHECK(!failure.message().isEmpty());
+    // A refused file names the line and the byte of the fault, both inside it.
+    const platform::FileError& error = failure.error();
+    FUZZ_CHECK(error.offset >= 0 && error.offset < bytes.size());
+    FUZZ_CHECK(error.line >= 1 && error.line <= bytes.count('\n') + 1);
   }
   return 0;
 }

@@ -225,7 +225,7 @@ QStringList WriteOutputs(const QList<RouteOutput>& outputs, bool force) {
     written << output.path;
   }
   if (const std::optional<platform::FileError> error = platform::WriteOutsideFiles(files)) {
-    throw ImportFailure(error->ToText());
+    throw ImportFailure(*error);
   }
   return written;
 }

@@ -54,8 +54,9 @@ const Reader kReaders[] = {
      }},
     {"ProgramOptionsFile", "SRM-84.conf",
      [](const QString& path) {
-       QString error;
-       return platform::KeyValueFile::Read(path, &error) ? QStringLiteral("<read>") : error;
+       platform::FileError error;
+       return platform::KeyValueFile::Read(path, &error) ? QStringLiteral("<read>")
+                                                         : error.ToText();
      }},
     // /dev/zero has no name of the feed's files.
     {"FeedFolderFile",
