@@ -72,18 +72,6 @@ QString ModelName() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-QRect CellRect(int cell) {
-  const size_t row = size_t((cell - 1) / kPanelColumns);
-  const size_t column = size_t((cell - 1) % kPanelColumns);
-  return {kColumnLeft[column], kRowTop[row], 52, 20};
-}
-
-QRect LabelRect(int cell) {
-  const size_t row = size_t((cell - 1) / kPanelColumns);
-  const size_t column = size_t((cell - 1) % kPanelColumns);
-  return {QPoint(kColumnLeft[column], kLabelTop[row]), kLabelSize};
-}
-
 // The captions are full-width digits and the no-ticket words, all in the faces the label's face
 // stands for.
 QFont LabelFont(const QString& faceName) {
@@ -114,8 +102,8 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
-  clockCells_[0].geometry = QRect(363, 2, 26, 20);
-  clockCells_[1].geometry = QRect(390, 2, 26, 20);
+  clockCells_[0].geometry = platform::kClockCellRect[0];
+  clockCells_[1].geometry = platform::kClockCellRect[1];
   chimeiCtl_ = new stopname::ChimeiCtl_A(this);
   chimeiCtl_->move(kChimeiPosition);
 }
