@@ -16,7 +16,6 @@ set(SRM_FLOOR_TABLE
   srm_fare             1
   srm_digit            1
   srm_stopname         1
-  srm_controls_common  1
   srm_tape_file        1
   srm_ticket_plugin    1
   srm_sound_content    1

@@ -26,21 +26,20 @@ namespace panel {
 // The model name is the executable's base name; it titles the windows.
 QString ModelName();
 
-// The fixed layout of the panel window, in pixels from its top-left corner.
-inline constexpr QSize kPanelSize{938, 284};
-inline constexpr int kPanelColumns = 14;
-inline constexpr std::array<int, kPanelColumns> kColumnLeft{129, 185, 242, 298, 355, 411, 467,
-                                                            524, 581, 638, 695, 752, 808, 865};
-inline constexpr std::array<int, 6> kRowTop{47, 86, 124, 163, 202, 241};
-inline constexpr int kLabelRows = 6;
-inline constexpr std::array<int, kLabelRows> kLabelTop{30, 68, 106, 145, 184, 223};
-inline constexpr QSize kLabelSize{52, 16};
-inline constexpr QPoint kChimeiPosition{32, 43};
-inline constexpr int kOutlineCorner = 12;  // corner ellipses of the rounded outline
+// The fixed layout of the panel window.
+using platform::CellRect;  // Degit(1..84)
+using platform::kColumnLeft;
+using platform::kLabelSize;
+using platform::kLabelTop;
+using platform::kOutlineCorner;
+using platform::kPanelColumns;
+using platform::kPanelSize;
+using platform::kRowTop;
 using platform::kTwipsPerPixel;
+using platform::LabelRect;  // lblSeiriNum(1..84)
+inline constexpr int kLabelRows = platform::kPanelRows;
+inline constexpr QPoint kChimeiPosition = platform::kStripRect.topLeft();
 
-QRect CellRect(int cell);   // Degit(1..84)
-QRect LabelRect(int cell);  // lblSeiriNum(1..84)
 // The font of a label drawn in the face named `faceName`.
 QFont LabelFont(const QString& faceName);
 
@@ -133,6 +132,8 @@ class PanelWindow : public QWidget {
  private:
   // The fare cell (1 to 84) at a point of the window, 0 where there is none.
   int CellAt(const QPoint& position) const;
+  // Repaints a cell whose image changed, together with the others changed since the last paint.
+  void UpdateCell(const digit::M_Degit& degit);
   // The window's area covered by the fare cells, kept until the cells move.
   const QRegion& CellArea();
   const QImage& Background();
@@ -169,6 +170,7 @@ class PanelWindow : public QWidget {
   QSize fullScreenArea_;
   QPoint windowedPosition_;  // the window's place before full screen, kept as its position
   QRegion cellArea_;         // empty until first needed after the cells move
+  QRect changedCells_;       // around the cells changed since the last paint
 };
 
 }  // namespace panel

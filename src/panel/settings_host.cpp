@@ -90,8 +90,8 @@ void SettingsHost::LoadIni() {
 void SettingsHost::SaveIni() { file_->SaveIni(); }
 
 void SettingsHost::OptionsRestored(const settings::Options& options) {
-  // The panel picture follows the restored picture settings; then the saved plugin is loaded.
-  Option4_Click(settings::BacklightToApply(SelectedBacklight()));
+  // The saved plugin is loaded. The restored picture settings reach the panel once, with the
+  // load's last step (SetProp): applied here as well, a picture that cannot be read said so twice.
   if (dialog_) {
     dialog_->SetOptionInfo(options);
     PluginPage().SetPlgin(options.SeiriPlgFile);
