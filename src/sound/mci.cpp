@@ -7,7 +7,10 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -105,11 +108,69 @@ QList<const char*> DecodingChain(SoundContent content, QByteArrayView head) {
 GstElement* MakeChainElement(const char* factory) {
   GstElement* element = gst_element_factory_make(factory, nullptr);
   if (element && g_strcmp0(factory, "fluiddec") == 0) {
-    static const QByteArray soundFont = SoundFontPath().toUtf8();
+    static const QByteArray soundFont = QFile::encodeName(SoundFontPath());
     if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
     g_object_set(element, "synth-gain", 0.8, nullptr);
   }
+  if (element && g_strcmp0(factory, "rawaudioparse") == 0) {
+    g_object_set(element, "use-sink-caps", FALSE, "sample-rate", 44100, "num-channels", 2, nullptr);
+    gst_util_set_object_arg(G_OBJECT(element), "format", "pcm");
+    gst_util_set_object_arg(G_OBJECT(element), "pcm-format", "s16le");
+  }
   return element;
+}
+
+// The MIDI renderer beside the program: installed in libexec, or in the build tree for a program
+// run from there; empty when there is none, and the synthesiser then runs in the program.
+QByteArray MidiRendererPath() {
+  static const QByteArray path = [] {
+    const QString programFolder =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    QStringList candidates{programFolder + QStringLiteral("/" SRM_MIDI_RENDER_INSTALLED)};
+    const QString buildFolder = QStringLiteral(SRM_BUILD_DIR);
+    if (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/'))) {
+      candidates << buildFolder + QStringLiteral("/srm-midi-render");
+    }
+    for (const QString& candidate : candidates) {
+      const QFileInfo info(candidate);
+      if (info.isFile() && info.isExecutable()) return QFile::encodeName(info.canonicalFilePath());
+    }
+    return QByteArray();
+  }();
+  return path;
+}
+
+// A running renderer: the process and the read end of its output.
+struct MidiRender {
+  pid_t pid = -1;
+  int output = -1;
+};
+
+// Starts the renderer on the checked MIDI file `fd`, given as its standard input.
+MidiRender StartMidiRender(int fd) {
+  const QByteArray program = MidiRendererPath();
+  int pipe[2];
+  if (program.isEmpty() || ::pipe2(pipe, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  QByteArray programArgument = program;
+  QByteArray soundFont = QFile::encodeName(SoundFontPath());
+  char* arguments[] = {programArgument.data(), soundFont.data(), nullptr};
+  MidiRender render;
+  const int spawned =
+      posix_spawn(&render.pid, program.constData(), &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  if (spawned != 0) {
+    ::close(pipe[0]);
+    return {};
+  }
+  render.output = pipe[0];
+  return render;
 }
 
 // The checked file: its first bytes, its identity, and a descriptor of the very file that was
@@ -224,9 +285,11 @@ std::atomic<int> liveDecoders{0};
 // that holds only a few buffers, so a long file is read no faster than it plays.
 class PcmDecoder {
  public:
+  // `render`, when it runs, is the source: the decoder then owns its process and output.
   static std::unique_ptr<PcmDecoder> Start(int fd, const QList<const char*>& chain,
-                                           const Observer& observer) {
+                                           const Observer& observer, MidiRender render = {}) {
     auto decoder = std::unique_ptr<PcmDecoder>(new PcmDecoder);
+    decoder->render_ = render;
     decoder->pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
     GstElement* source = gst_element_factory_make("fdsrc", nullptr);
     if (source) g_object_set(source, "fd", fd, nullptr);
@@ -253,6 +316,11 @@ class PcmDecoder {
     if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_NULL);
     if (out_) gst_object_unref(out_);
     if (pipeline_) gst_object_unref(pipeline_);
+    if (render_.output >= 0) ::close(render_.output);
+    if (render_.pid > 0) {
+      ::kill(render_.pid, SIGKILL);
+      ::waitpid(render_.pid, nullptr, 0);
+    }
     --liveDecoders;
   }
 
@@ -269,13 +337,22 @@ class PcmDecoder {
       gst_message_unref(error);
       return Pulled::Failed;
     }
-    return gst_app_sink_is_eos(out_) ? Pulled::End : Pulled::Nothing;
+    if (!gst_app_sink_is_eos(out_)) return Pulled::Nothing;
+    // The renderer's output ends when it exits; only a renderer that ended well rendered all.
+    if (render_.pid > 0) {
+      int status = 0;
+      const pid_t ended = ::waitpid(render_.pid, &status, 0);
+      render_.pid = -1;
+      if (ended <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return Pulled::Failed;
+    }
+    return Pulled::End;
   }
 
  private:
   PcmDecoder() { ++liveDecoders; }
   GstElement* pipeline_ = nullptr;
   GstAppSink* out_ = nullptr;
+  MidiRender render_;
 };
 
 GstCaps* PcmCaps(int rate, int channels) {
@@ -536,8 +613,8 @@ void GstMci::Channel::StopDecoder() {
   if (!decoder_) return;
   decoder_.reset();
   collected_.reset();
-  // The MIDI synthesiser frees its soundfont in many blocks; they go back to the system rather
-  // than stay with the program for the rest of the run.
+  // The MIDI synthesiser, when it runs in the program, frees its soundfont in many blocks; they go
+  // back to the system rather than stay with the program for the rest of the run.
   if (sound_ && sound_->synthesiser) malloc_trim(0);
 }
 
@@ -572,8 +649,13 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
   if (kept) {
     PushKept(kept, fromMs);
   } else {
-    if (::lseek(sound_->fd, 0, SEEK_SET) != 0 ||
-        !(decoder_ = PcmDecoder::Start(sound_->fd, sound_->chain, observer_))) {
+    if (::lseek(sound_->fd, 0, SEEK_SET) == 0) {
+      const MidiRender render = sound_->synthesiser ? StartMidiRender(sound_->fd) : MidiRender{};
+      decoder_ = render.pid > 0
+                     ? PcmDecoder::Start(render.output, {"rawaudioparse"}, observer_, render)
+                     : PcmDecoder::Start(sound_->fd, sound_->chain, observer_);
+    }
+    if (!decoder_) {
       decoder_.reset();
       FailLoad();
       return;

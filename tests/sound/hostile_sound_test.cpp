@@ -198,8 +198,8 @@ TEST(HostileSoundFiles, ThroughTheSoundPlayerReachNoServer) {
 }
 
 // Every sample sound is decoded from the checked file by the one parser and decoder of its type
-// and plays through the channel's appsrc, converters, volume and sink: no element of the
-// contents' choosing.
+// (a MIDI file by the synthesiser in the renderer process, whose samples are read raw) and plays
+// through the channel's appsrc, converters, volume and sink: no element of the contents' choosing.
 TEST(HostileSoundFiles, SampleSoundsGoThroughTheFixedChainOfTheirType) {
   const struct {
     const char* file;
@@ -213,7 +213,7 @@ TEST(HostileSoundFiles, SampleSoundsGoThroughTheFixedChainOfTheirType) {
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
       {"terminus.mid", "sequencer",
        "appsrc audioconvert audioresample volume bin "
-       "fdsrc queue midiparse fluiddec audioconvert appsink"},
+       "fdsrc queue rawaudioparse audioconvert appsink"},
   };
   for (const auto& c : cases) {
     ObservedMci observed;

@@ -153,6 +153,12 @@ QString OpenCommand(const QString& path, const char* type, const char* alias) {
       .arg(path, QLatin1String(type), QLatin1String(alias));
 }
 
+// The libraries mapped into this process.
+QByteArray LoadedLibraries() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
 constexpr const char* kChannelElements = "appsrc audioconvert audioresample volume bin";
 
 // Each kind of sample is decoded on its first play only; its channel's pipeline is built once and
@@ -166,7 +172,8 @@ TEST(GstMciKeptSounds, TheSecondPlayOfAFileBuildsNothingAndTheChannelIsKept) {
       {"step-chime.wav", "waveaudio", "fdsrc queue wavparse audioconvert appsink"},
       {"tape-chime.mp3", "mpegvideo",
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
-      {"terminus.mid", "sequencer", "fdsrc queue midiparse fluiddec audioconvert appsink"},
+      // The synthesiser runs in a renderer process of its own, whose output is read here.
+      {"terminus.mid", "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -180,6 +187,7 @@ TEST(GstMciKeptSounds, TheSecondPlayOfAFileBuildsNothingAndTheChannelIsKept) {
                 play == 0 ? QStringLiteral("%1 %2").arg(kChannelElements, c.decoder) : QString());
     }
     EXPECT_EQ(observed.mci.cache().KeptSounds(), 1);
+    EXPECT_FALSE(LoadedLibraries().contains("libfluidsynth"));
     // Another file on the same channel needs its decoder, not another channel.
     ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample("key-click.wav"), "waveaudio", "S2")),
               0u);
