@@ -1,5 +1,6 @@
 # The floor plan at include level: every `#include "dir/..."` of a file of src/ or tools/ must
-# name a header of its own library or of a library on a lower floor. Run as a script:
+# name a header of its own library or of a library on a lower floor; a header of src/ outside
+# every library fails too. Run as a script:
 #   cmake -DFLOOR_MAP=<map written by srm_write_floor_map> -DSOURCE_DIR=<top> -P this file
 # EXTRA_FILE, EXTRA_LIBRARY and EXTRA_FLOOR add one more file to check, as a test does.
 cmake_minimum_required(VERSION 3.25)
@@ -75,7 +76,14 @@ foreach(path IN LISTS owned_files)
       continue()  # a header of another tree (tests' support, a library's own)
     endif()
     owner_of_header("${header}" owner)
-    if(owner STREQUAL "" OR owner STREQUAL library)
+    if(owner STREQUAL "")
+      # A header outside every library's folder would escape the plan.
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
+      string(APPEND problems "\n  ${shown} (${library}) includes \"${included}\", "
+                             "which belongs to no library")
+      continue()
+    endif()
+    if(owner STREQUAL library)
       continue()
     endif()
     set(owner_floor "${floor_of_${owner}}")
@@ -88,7 +96,7 @@ foreach(path IN LISTS owned_files)
 endforeach()
 
 if(NOT problems STREQUAL "")
-  message(FATAL_ERROR "A file includes a header of its own floor or a higher one:${problems}\n"
+  message(FATAL_ERROR "A file includes a header of its own floor, a higher one or no library:${problems}\n"
                       "A lower floor reaches a higher one only through a function or interface "
                       "it is given (see cmake/floors.cmake).")
 endif()

@@ -16,10 +16,10 @@ set(SRM_FLOOR_TABLE
   srm_fare             1
   srm_digit            1
   srm_stopname         1
-  srm_controls_common  1
   srm_tape_file        1
+  srm_ticket_plugin    1
   srm_sound_content    1
-  # The resource library: its dialogs and the ticket-plugin host with the plugin format.
+  # The resource library: its dialogs and the ticket-plugin host.
   srm_zod4ori          2
   # Subsystems that join controls and files.
   srm_lighting         3

@@ -30,7 +30,7 @@ void ImportEveryDirection(const gtfs::Feed& feed, const QString& folder) {
             gtfs::ImportRoute(feed, {listing[r].route.id, direction, QString()});
         FUZZ_CHECK(route.records.size() == route.stops.size());
         FUZZ_CHECK(route.stops.size() <= 301 && route.ticketCount <= 150);
-        const QList<sound::TapeRecord> announcements = gtfs::Announcements(route);
+        const QList<tape_file::TapeRecord> announcements = gtfs::Announcements(route);
         FUZZ_CHECK(announcements.size() == route.stops.size());
         gtfs::WriteRouteFiles(route, folder, QStringLiteral("7"), true);
       } catch (const gtfs::ImportFailure& failure) {
@@ -80,6 +80,10 @@ int GtfsCsvEntry(const std::uint8_t* data, std::size_t size) {
     table.Column("stop_id");
   } catch (const gtfs::ImportFailure& failure) {
     FUZZ_CHECK(!failure.message().isEmpty());
+    // A refused file names the line and the byte of the fault, both inside it.
+    const platform::FileError& error = failure.error();
+    FUZZ_CHECK(error.offset >= 0 && error.offset < bytes.size());
+    FUZZ_CHECK(error.line >= 1 && error.line <= bytes.count('\n') + 1);
   }
   return 0;
 }

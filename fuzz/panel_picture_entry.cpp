@@ -21,6 +21,9 @@ int PanelPictureEntry(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(load.image.isNull() == (load.errorNumber != 0));
   if (load.errorNumber != 0) {
     FUZZ_CHECK(!lighting::PictureErrorText(load.errorNumber).isEmpty());
+    // The refusal names the file, and any byte it names is inside it or where it ends.
+    FUZZ_CHECK(load.error.file == path && !load.error.message.isEmpty());
+    FUZZ_CHECK(load.error.offset <= qint64(size));
   } else {
     FUZZ_CHECK(qint64(load.image.width()) * load.image.height() <= lighting::kMaxPicturePixels);
   }

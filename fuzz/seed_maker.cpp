@@ -18,8 +18,8 @@
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "sound/sound_content.h"
-#include "sound/tape_file.h"
-#include "zod4ori/ticket_plugin.h"
+#include "tape_file/tape_file.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 namespace {
 
@@ -95,10 +95,10 @@ void WriteFeedSeeds(const QDir& samples, const QDir& out) {
         gtfs::ImportRoute(feed, {listing.route.id, gtfs::ImportRequest::kOnlyDirection, QString()});
     const QString base = QStringLiteral("route-") + listing.route.id;
     WriteSeed(tapeSeeds, base + QStringLiteral("tp.csv"),
-              sound::EncodeTapeFile(gtfs::Announcements(route)));
+              tape_file::EncodeTapeFile(gtfs::Announcements(route)));
     if (!route.readings.isEmpty()) {
       WriteSeed(tapeSeeds, base + QStringLiteral("yomi.csv"),
-                sound::EncodeReadingFile(route.readings));
+                tape_file::EncodeReadingFile(route.readings));
     }
   }
 }
@@ -134,12 +134,12 @@ void WriteTicketSeeds(const QDir& samples, const QDir& out) {
     WriteSeed(ticketSeeds, name, bytes);
     WriteSeed(ticketSeeds, QStringLiteral("cp932-") + name,
               cp932::Encode(QString::fromUtf8(bytes)));
-    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes);
     if (!read.plugin) {
       throw std::runtime_error("sample plugin " + name.toStdString() + " is refused");
     }
     WriteSeed(ticketSeeds, QStringLiteral("written-") + name,
-              ticket::WriteTicketPlugin(*read.plugin));
+              ticket_plugin::WriteTicketPlugin(*read.plugin));
   }
 }
 

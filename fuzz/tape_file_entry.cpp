@@ -3,7 +3,7 @@
 
 #include "fuzz_entries.h"
 #include "platform/cp932.h"
-#include "sound/tape_file.h"
+#include "tape_file/tape_file.h"
 
 namespace fuzzing {
 namespace {
@@ -15,7 +15,7 @@ bool SurvivesCp932(const QString& text) { return cp932::Decode(cp932::Encode(tex
 // A file that fails names a line inside it; one that reads has a record per line, and what the
 // writer makes of its records reads back to the same records.
 void CheckTapeFile(const QByteArray& bytes) {
-  const sound::TapeFileContents contents = sound::ReadTapeFile(bytes);
+  const tape_file::TapeFileContents contents = tape_file::ReadTapeFile(bytes);
   if (!contents.ok()) {
     FUZZ_CHECK(contents.errorLine >= 0 &&
                contents.errorLine <= bytes.count('\n') + bytes.count('\r') + 1);
@@ -26,22 +26,22 @@ void CheckTapeFile(const QByteArray& bytes) {
                    [](const auto& record) { return SurvivesCp932(record.text); })) {
     return;
   }
-  const sound::TapeFileContents again =
-      sound::ReadTapeFile(sound::EncodeTapeFile(contents.records));
+  const tape_file::TapeFileContents again =
+      tape_file::ReadTapeFile(tape_file::EncodeTapeFile(contents.records));
   FUZZ_CHECK(again.ok());
   FUZZ_CHECK(again.records == contents.records);
 }
 
 void CheckReadingFile(const QByteArray& bytes) {
-  const sound::ReadingFileContents contents = sound::ReadReadingFile(bytes);
+  const tape_file::ReadingFileContents contents = tape_file::ReadReadingFile(bytes);
   if (!contents.ok()) return;
   if (!std::all_of(contents.overrides.begin(), contents.overrides.end(), [](const auto& entry) {
         return SurvivesCp932(entry.written) && SurvivesCp932(entry.reading);
       })) {
     return;
   }
-  const sound::ReadingFileContents again =
-      sound::ReadReadingFile(sound::EncodeReadingFile(contents.overrides));
+  const tape_file::ReadingFileContents again =
+      tape_file::ReadReadingFile(tape_file::EncodeReadingFile(contents.overrides));
   FUZZ_CHECK(again.ok());
   FUZZ_CHECK(again.overrides == contents.overrides);
 }

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "fuzz_entries.h"
-#include "zod4ori/ticket_drawing.h"
-#include "zod4ori/ticket_plugin.h"
+#include "ticket_plugin/ticket_drawing.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 namespace fuzzing {
 
@@ -13,20 +13,21 @@ namespace fuzzing {
 // for (the largest preview a plugin may ask for is drawn too).
 int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes);
   if (!read.plugin) {
     FUZZ_CHECK(!read.error.message.isEmpty());
     return 0;
   }
-  const ticket::TicketPlugin& plugin = *read.plugin;
-  FUZZ_CHECK(plugin.info.PreviewWidth >= 1 && plugin.info.PreviewWidth <= ticket::kMaxPreviewSide);
+  const ticket_plugin::TicketPlugin& plugin = *read.plugin;
+  FUZZ_CHECK(plugin.info.PreviewWidth >= 1 &&
+             plugin.info.PreviewWidth <= ticket_plugin::kMaxPreviewSide);
   FUZZ_CHECK(plugin.info.PreviewHeight >= 1 &&
-             plugin.info.PreviewHeight <= ticket::kMaxPreviewSide);
-  FUZZ_CHECK(plugin.items.size() <= ticket::kMaxDrawItems);
-  FUZZ_CHECK(plugin.companies.size() <= ticket::kMaxCompanies);
+             plugin.info.PreviewHeight <= ticket_plugin::kMaxPreviewSide);
+  FUZZ_CHECK(plugin.items.size() <= ticket_plugin::kMaxDrawItems);
+  FUZZ_CHECK(plugin.companies.size() <= ticket_plugin::kMaxCompanies);
 
-  const ticket::PluginReadResult again =
-      ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(plugin));
+  const ticket_plugin::PluginReadResult again =
+      ticket_plugin::ReadTicketPlugin(ticket_plugin::WriteTicketPlugin(plugin));
   FUZZ_CHECK(again.plugin.has_value());
   FUZZ_CHECK(*again.plugin == plugin);
 
@@ -35,14 +36,14 @@ int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
   QImage image(plugin.info.PreviewWidth, plugin.info.PreviewHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  const ticket::TicketFields fields{QStringLiteral("ソラミネ駅前（北口）ロータリー"),
-                                    QStringLiteral("04-01-2026"),
-                                    QStringLiteral("09:30:15"),
-                                    99999,
-                                    32767,
-                                    301,
-                                    qint16(plugin.companies.size())};
-  ticket::DrawTicket(plugin, fields, painter);
+  const ticket_plugin::TicketFields fields{QStringLiteral("ソラミネ駅前（北口）ロータリー"),
+                                           QStringLiteral("04-01-2026"),
+                                           QStringLiteral("09:30:15"),
+                                           99999,
+                                           32767,
+                                           301,
+                                           qint16(plugin.companies.size())};
+  ticket_plugin::DrawTicket(plugin, fields, painter);
   return 0;
 }
 

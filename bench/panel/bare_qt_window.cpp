@@ -4,14 +4,15 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "platform/panel_units.h"
 #include "probe_support.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget panel;
-  panel.resize(938, 284);
+  panel.resize(platform::kPanelSize);
   QWidget controls;
-  controls.resize(353, 173);
+  controls.resize(platform::kControlPanelSize);
   panel.show();
   controls.show();
   bench_probe::WaitUntilShown({&panel, &controls});

@@ -12,6 +12,7 @@
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
+#include "platform/panel_units.h"
 #include "probe_support.h"
 
 namespace {
@@ -58,7 +59,7 @@ void BM_StopChangeOfAll84Cells(benchmark::State& state) {
   QCoreApplication::processEvents();
   bool high = false;
   for (auto _ : state) {
-    for (int cell = 1; cell <= 84; ++cell) {
+    for (int cell = 1; cell <= platform::kFareCellCount; ++cell) {
       window.Degit(cell)->SetValue(QVariant::fromValue<qint16>(high ? 1230 : 450));
     }
     QCoreApplication::processEvents();  // the repaint of the changed cells
@@ -70,9 +71,9 @@ BENCHMARK(BM_StopChangeOfAll84Cells)->Unit(benchmark::kMicrosecond);
 // The reference of this program: one copy of a panel-sized picture, what a full repaint of the
 // window's background costs at least.
 void BM_BlitPanelSizedPicture(benchmark::State& state) {
-  QImage source(938, 284, QImage::Format_RGB32);
+  QImage source(platform::kPanelSize, QImage::Format_RGB32);
   source.fill(Qt::darkGray);
-  QImage target(938, 284, QImage::Format_RGB32);
+  QImage target(platform::kPanelSize, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&target);
     painter.drawImage(0, 0, source);

@@ -95,7 +95,7 @@ void BM_TapeSpeakFirstSample(benchmark::State& state) {
   NoSound noSound;
   sound::FixedTapeSettings settings;
   sound::M_Tape tape(
-      view, noSound, settings,
+      {.view = view, .sound = noSound, .settings = settings},
       [&]() -> std::unique_ptr<sound::SpeechEngine> {
         auto created =
             sound::EspeakSpeechEngine::Create(sink, dir.filePath(QStringLiteral("speech.ini")));

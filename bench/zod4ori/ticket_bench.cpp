@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "zod4ori/ticket_drawing.h"
+#include "ticket_plugin/ticket_drawing.h"
+#include "ticket_plugin/ticket_plugin.h"
 #include "zod4ori/ticket_host.h"
-#include "zod4ori/ticket_plugin.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ BENCHMARK(BM_ReadPluginBytes);
 
 void BM_Rz4_GetPlgInfo(benchmark::State& state) {
   for (auto _ : state) {
-    ticket::PlgInfo info{};
+    ticket_plugin::PlgInfo info{};
     if (ZoD4Ori::Rz4_GetPlgInfo(SamplePlugin(), info) == 0) state.SkipWithError("refused");
     benchmark::DoNotOptimize(info);
   }
@@ -76,34 +76,34 @@ QByteArray HeavyPlugin(const QString& item, int count, bool barcodes = false) {
 // The most items of one kind that the drawing budget accepts.
 QByteArray CostliestPlugin(const QString& item, bool barcodes = false) {
   int count = 1;
-  while (count < ticket::kMaxDrawItems &&
-         ticket::ReadTicketPlugin(HeavyPlugin(item, count + 1, barcodes)).plugin) {
+  while (count < ticket_plugin::kMaxDrawItems &&
+         ticket_plugin::ReadTicketPlugin(HeavyPlugin(item, count + 1, barcodes)).plugin) {
     ++count;
   }
   return HeavyPlugin(item, count, barcodes);
 }
 
 void DrawPlugin(benchmark::State& state, const QByteArray& bytes) {
-  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes);
   if (!read.plugin) {
     state.SkipWithError(read.error.ToText().toUtf8().constData());
     return;
   }
   QImage preview(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
                  QImage::Format_RGB32);
-  const ticket::TicketFields fields{QStringLiteral("ソラミネ駅前"),
-                                    QStringLiteral("04-01-2008"),
-                                    QStringLiteral("14:05:09"),
-                                    12,
-                                    5,
-                                    6,
-                                    0};
+  const ticket_plugin::TicketFields fields{QStringLiteral("ソラミネ駅前"),
+                                           QStringLiteral("04-01-2008"),
+                                           QStringLiteral("14:05:09"),
+                                           12,
+                                           5,
+                                           6,
+                                           0};
   for (auto _ : state) {
     QPainter painter(&preview);
-    ticket::DrawTicket(*read.plugin, fields, painter);
+    ticket_plugin::DrawTicket(*read.plugin, fields, painter);
   }
   state.counters["items"] = double(read.plugin->items.size());
-  state.counters["cost"] = double(ticket::DrawCost(*read.plugin));
+  state.counters["cost"] = double(ticket_plugin::DrawCost(*read.plugin));
 }
 
 void BM_DrawSamplePlugin(benchmark::State& state) {

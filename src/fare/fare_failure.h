@@ -4,6 +4,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "platform/file_error.h"
+
 namespace fare {
 
 class FareFailure : public std::runtime_error {
@@ -14,6 +16,17 @@ class FareFailure : public std::runtime_error {
 
  private:
   QString description_;
+};
+
+// A fare table file refused: the description is the error's message, and the error says where.
+class FareFileFailure : public FareFailure {
+ public:
+  explicit FareFileFailure(platform::FileError error)
+      : FareFailure(error.message), error_(std::move(error)) {}
+  const platform::FileError& error() const { return error_; }
+
+ private:
+  platform::FileError error_;
 };
 
 // A row or field number outside the table.

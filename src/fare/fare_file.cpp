@@ -11,21 +11,29 @@ namespace {
 
 constexpr int kValuesBytes = 2 * FareRecord::kFareCount;
 
-// A file that ends before its records are complete.
-FareFailure CutShort(int index, int count) {
-  return FareFailure(
-      QStringLiteral("運賃データファイルが途中で終わっています(%1 件中 %2 件目が不完全です)。")
-          .arg(count)
-          .arg(index));
-}
-
 void AppendInt16(QByteArray& out, qint16 value) {
   char bytes[2];
   qToLittleEndian(value, bytes);
   out.append(bytes, 2);
 }
 
+FareFileFailure CountError(const QString& fileName, const QString& message) {
+  return FareFileFailure(platform::OffsetError(fileName, 0, kRecordCountField, message));
+}
+
 }  // namespace
+
+QString RecordFieldName(const QString& field, int index) {
+  return QStringLiteral("%1 of record %2").arg(field).arg(index);
+}
+
+void FareFileReader::CutShort(int index, int count, qsizetype offset, const QString& field) const {
+  throw FareFileFailure(platform::OffsetError(
+      fileName_, offset, RecordFieldName(field, index),
+      QStringLiteral("運賃データファイルが途中で終わっています(%1 件中 %2 件目が不完全です)。")
+          .arg(count)
+          .arg(index)));
+}
 
 qsizetype FareFileReader::Remaining() {
   if (!read_) {
@@ -40,7 +48,8 @@ qint16 FareFileReader::ReadRecordCount() {
   if (remaining == 0) return 0;
   if (remaining < 2) {
     offset_ = bytes_.size();
-    throw FareFailure(
+    throw CountError(
+        fileName_,
         QStringLiteral("運賃データファイルが途中で終わっています(レコード数が読めません)。"));
   }
   const qint16 count = qFromLittleEndian<qint16>(bytes_.constData() + offset_);
@@ -49,31 +58,40 @@ qint16 FareFileReader::ReadRecordCount() {
 }
 
 FareRecord FareFileReader::ReadRecord(int index, int count) {
-  constexpr qsizetype kNumbersBytes = 2 + kValuesBytes;
-  qsizetype remaining = Remaining();
-  if (remaining < 2) throw CutShort(index, count);
+  const qsizetype remaining = Remaining();
+  if (remaining < 2) CutShort(index, count, offset_, QStringLiteral("L"));
   const char* at = bytes_.constData() + offset_;
   const quint16 nameLength = qFromLittleEndian<quint16>(at);
-  if (remaining < 2 + nameLength + kNumbersBytes) throw CutShort(index, count);
+  // The first field the file ends in: the name, the ticket number, or a value.
+  const qsizetype numbersAt = 2 + qsizetype(nameLength);
+  if (remaining < numbersAt) CutShort(index, count, offset_ + 2, QStringLiteral("stop name"));
+  if (remaining < numbersAt + 2) {
+    CutShort(index, count, offset_ + numbersAt, QStringLiteral("ticket number"));
+  }
+  if (remaining < numbersAt + 2 + kValuesBytes) {
+    const qsizetype value = (remaining - numbersAt - 2) / 2 + 1;
+    CutShort(index, count, offset_ + numbersAt + 2 * value, QStringLiteral("value %1").arg(value));
+  }
   at += 2;
   FareRecord record;
   record.StopName = cp932::Decode(QByteArray::fromRawData(at, nameLength));
   at += nameLength;
   record.SeiriNum = qFromLittleEndian<qint16>(at);
   qFromLittleEndian<qint16>(at + 2, FareRecord::kFareCount, record.Fare.data());
-  offset_ += 2 + nameLength + kNumbersBytes;
+  offset_ += numbersAt + 2 + kValuesBytes;
   return record;
 }
 
-QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords) {
-  FareFileReader reader(device);
+QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords, const QString& fileName) {
+  FareFileReader reader(device, fileName);
   const qint16 count = reader.ReadRecordCount();
   if (count <= 0) {
-    throw FareFailure(
-        QStringLiteral("レコード数が %1 です(1 以上でなければなりません)。").arg(count));
+    throw CountError(
+        fileName, QStringLiteral("レコード数が %1 です(1 以上でなければなりません)。").arg(count));
   }
   if (count > maxRecords) {
-    throw FareFailure(
+    throw CountError(
+        fileName,
         QStringLiteral("レコード数 %1 は多すぎます(%2 件まで)。").arg(count).arg(maxRecords));
   }
   QList<FareRecord> records;

@@ -20,10 +20,12 @@
 namespace fare {
 
 // Reads a fare table file front to back: the device is read once, at the first call, and the
-// records are cut from that buffer. Failures throw FareFailure with the description to show.
+// records are cut from that buffer. Failures throw FareFileFailure with the description to show,
+// the byte offset of the field that is wrong and its name; `fileName` names the file in it.
 class FareFileReader {
  public:
-  explicit FareFileReader(QIODevice& device) : device_(device) {}
+  explicit FareFileReader(QIODevice& device, const QString& fileName = QString())
+      : device_(device), fileName_(fileName) {}
 
   // N at offset 0; an empty file reads as 0. A file of a single byte is cut short.
   qint16 ReadRecordCount();
@@ -35,15 +37,25 @@ class FareFileReader {
   // The bytes not read yet, after reading the device to its end on first use.
   qsizetype Remaining();
 
+  // A file that ends inside field `field` at `offset` of record `index` of `count`.
+  [[noreturn]] void CutShort(int index, int count, qsizetype offset, const QString& field) const;
+
   QIODevice& device_;
+  QString fileName_;
   QByteArray bytes_;
   qsizetype offset_ = 0;
   bool read_ = false;
 };
 
-// The whole file: N and its records. Throws for a count of 0 or less, a cut-short file, or more
-// than `maxRecords` records.
-QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords = DataIo::kRowCount);
+// The whole file: N and its records. Throws FareFileFailure for a count of 0 or less, a cut-short
+// file, or more than `maxRecords` records.
+QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords = DataIo::kRowCount,
+                               const QString& fileName = QString());
+
+// The names the reader's errors give the fields: "N", and "L", "stop name", "ticket number" and
+// "value k" of a record, as "stop name of record 2".
+inline const QString kRecordCountField = QStringLiteral("N");
+QString RecordFieldName(const QString& field, int index);
 
 // The bytes of N and the records. Names are converted to code page 932 (unencodable characters
 // become "?"); a name longer than its 16-bit length can say throws.

@@ -93,11 +93,13 @@ FareOperation::LoadResult FareOperation::LoadFareFile(const QString& fileName) {
   // Read whole within the table's limit: a huge or swapped file is refused before it is read.
   platform::ReadFile file = platform::ReadOutsideFile(fileName, kMaxFareFileBytes);
   if (!file.bytes) {
-    throw FareFailure(QStringLiteral("ファイルを開けません。(%1)").arg(file.error.ToText()));
+    platform::FileError error = file.error;
+    error.message = QStringLiteral("ファイルを開けません。(%1)").arg(file.error.ToText());
+    throw FareFileFailure(std::move(error));
   }
   QBuffer buffer(&*file.bytes);
   buffer.open(QIODevice::ReadOnly);
-  FareFileReader reader(buffer);
+  FareFileReader reader(buffer, fileName);
   const qint16 count = reader.ReadRecordCount();
   route_.StopCount = count;
   if (count == 0) return LoadResult::CountZero;
@@ -212,7 +214,7 @@ void FareOperation::DispData(qint16 row) {
   // A stop display that ran inside the event pass has shown its own fares and name, and a
   // display clear pressed in during it leaves the strip empty.
   if (generation != displayGeneration_ || ports_.controlPanel.DisplayCleared()) return;
-  ports_.panel.StopShown(row);
+  emit StopShown(row);
   ports_.panel.SetChimei(record.StopName);
 }
 

@@ -2,6 +2,7 @@
 // (DispData).
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include "fare_ports.h"
@@ -21,6 +22,8 @@ struct RouteState {
   QString RouteSetDate;     // taken at the last successful route setting
 };
 
+// Named where they are wired (designated initialisers), so two ports given in the wrong places
+// do not compile unnoticed.
 struct FarePorts {
   PanelPort& panel;
   ControlPanelPort& controlPanel;
@@ -32,7 +35,8 @@ struct FarePorts {
   platform::EventClock& clock;
 };
 
-class FareOperation {
+class FareOperation : public QObject {
+  Q_OBJECT
  public:
   static constexpr int kFareCellCount = platform::kFareCellCount;
   static constexpr int kLampTestMs = 3000;
@@ -52,6 +56,10 @@ class FareOperation {
   RouteState& route() { return route_; }
   const DataIo& dataIo() const { return dataIo_; }
   DataIo& dataIo() { return dataIo_; }
+
+ signals:
+  // The stop of `row` has its fares on the cells; its name is given to the strip next.
+  void StopShown(qint16 row);
 
  private:
   enum class LoadResult { Loaded, NoFile, CountZero, SectionTooLarge };

@@ -16,8 +16,6 @@ class PanelPort {
   virtual void ResetCell(int cell, bool lit) = 0;
   // Shows a stop name; returns when the scroll of a long name has ended.
   virtual void SetChimei(const QString& name) = 0;
-  // The stop of `row` has its fares on the cells; its name is given to the strip next.
-  virtual void StopShown(qint16 /*row*/) {}
   virtual void ClearTicketPreview() = 0;
   virtual void RepaintTicketPreview() = 0;
 };

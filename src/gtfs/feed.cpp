@@ -16,17 +16,18 @@ FeedTable ReadTable(FeedSource& source, const QString& name, bool required) {
   std::optional<QByteArray> bytes = source.ReadFile(name);
   if (!bytes) {
     if (required) {
-      throw ImportFailure(
-          QStringLiteral("%1: the required file %2 is missing").arg(source.Describe(), name));
+      throw ImportFailure(platform::WholeFileError(
+          source.Describe(), QStringLiteral("the required file %1 is missing").arg(name)));
     }
     return FeedTable::Parse({}, name);
   }
   return FeedTable::Parse(*bytes, name);
 }
 
-ImportFailure AtLine(const FeedTable& table, qsizetype row, const QString& what) {
-  return ImportFailure(
-      QStringLiteral("%1: line %2: %3").arg(table.fileName()).arg(table.Line(row)).arg(what));
+// A fault in column `field` of a row, in words that name the column.
+ImportFailure AtLine(const FeedTable& table, qsizetype row, const QString& field,
+                     const QString& what) {
+  return FieldFailure(table.fileName(), table.Line(row), field, what);
 }
 
 // A key that borrows the field's bytes, for lookups while reading.
@@ -47,9 +48,11 @@ void ReadStops(FeedSource& source, Feed& feed, QHash<QByteArray, qsizetype>& byB
     // Only a pole (a boarding place) is shown by the name of the station it belongs to.
     const QByteArrayView type = table.Field(r, locationType);
     if (type.isEmpty() || type == "0") stop.parentId = table.Text(r, parent);
-    if (stop.id.isEmpty()) throw AtLine(table, r, QStringLiteral("stop_id is empty"));
+    if (stop.id.isEmpty())
+      throw AtLine(table, r, QStringLiteral("stop_id"), QStringLiteral("stop_id is empty"));
     if (feed.stopIndex.contains(stop.id)) {
-      throw AtLine(table, r, QStringLiteral("stop_id %1 appears twice").arg(stop.id));
+      throw AtLine(table, r, QStringLiteral("stop_id"),
+                   QStringLiteral("stop_id %1 appears twice").arg(stop.id));
     }
     feed.stopIndex.insert(stop.id, feed.stops.size());
     byBytes.insert(stop.id.toUtf8(), feed.stops.size());
@@ -65,9 +68,11 @@ void ReadRoutes(FeedSource& source, Feed& feed) {
   const int longName = table.Column("route_long_name");
   for (qsizetype r = 0; r < table.rowCount(); ++r) {
     Route route{table.Text(r, id), table.Text(r, shortName), table.Text(r, longName)};
-    if (route.id.isEmpty()) throw AtLine(table, r, QStringLiteral("route_id is empty"));
+    if (route.id.isEmpty())
+      throw AtLine(table, r, QStringLiteral("route_id"), QStringLiteral("route_id is empty"));
     if (seen.contains(route.id)) {
-      throw AtLine(table, r, QStringLiteral("route_id %1 appears twice").arg(route.id));
+      throw AtLine(table, r, QStringLiteral("route_id"),
+                   QStringLiteral("route_id %1 appears twice").arg(route.id));
     }
     seen.insert(route.id);
     feed.routes.append(std::move(route));
@@ -90,14 +95,16 @@ void ReadTrips(FeedSource& source, Feed& feed, QHash<QByteArray, qsizetype>& byB
     if (directionText == "1") {
       trip.direction = 1;
     } else if (!directionText.isEmpty() && directionText != "0") {
-      throw AtLine(table, r,
+      throw AtLine(table, r, QStringLiteral("direction_id"),
                    QStringLiteral("direction_id \"%1\" is neither 0 nor 1")
                        .arg(QString::fromUtf8(directionText)));
     }
-    if (trip.id.isEmpty()) throw AtLine(table, r, QStringLiteral("trip_id is empty"));
+    if (trip.id.isEmpty())
+      throw AtLine(table, r, QStringLiteral("trip_id"), QStringLiteral("trip_id is empty"));
     const QByteArray key = trip.id.toUtf8();
     if (byBytes.contains(key)) {
-      throw AtLine(table, r, QStringLiteral("trip_id %1 appears twice").arg(trip.id));
+      throw AtLine(table, r, QStringLiteral("trip_id"),
+                   QStringLiteral("trip_id %1 appears twice").arg(trip.id));
     }
     byBytes.insert(key, feed.trips.size());
     feed.trips.append(std::move(trip));
@@ -131,13 +138,13 @@ void ReadStopTimes(FeedSource& source, Feed& feed, const QHash<QByteArray, qsize
     const QByteArrayView stop = table.Field(r, stopId);
     const qsizetype stopIndex = stopsByBytes.value(Borrowed(stop), -1);
     if (stopIndex < 0) {
-      throw AtLine(table, r,
+      throw AtLine(table, r, QStringLiteral("stop_id"),
                    QStringLiteral("stop_id %1 is not in stops.txt").arg(QString::fromUtf8(stop)));
     }
     const std::optional<qint64> read = platform::ReadWholeNumber(table.Field(r, sequence));
     const qint64 order = read.value_or(-1);
     if (order < 0) {
-      throw AtLine(table, r,
+      throw AtLine(table, r, QStringLiteral("stop_sequence"),
                    QStringLiteral("stop_sequence \"%1\" is not a whole number of 0 or more")
                        .arg(table.Text(r, sequence)));
     }
@@ -152,7 +159,7 @@ void ReadStopTimes(FeedSource& source, Feed& feed, const QHash<QByteArray, qsize
     ids.reserve(static_cast<qsizetype>(trip.size()));
     for (size_t v = 0; v < trip.size(); ++v) {
       if (v > 0 && trip[v].sequence == trip[v - 1].sequence) {
-        throw AtLine(table, trip[v].row,
+        throw AtLine(table, trip[v].row, QStringLiteral("stop_sequence"),
                      QStringLiteral("trip %1 has stop_sequence %2 twice")
                          .arg(feed.trips[static_cast<qsizetype>(t)].id)
                          .arg(trip[v].sequence));

@@ -62,15 +62,15 @@ qsizetype FirstBadUtf8(QByteArrayView bytes) {
 
 FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
   if (bytes.size() > kMaxFileBytes) {
-    throw ImportFailure(QStringLiteral("%1: the file is larger than 2 GB").arg(fileName));
+    throw ImportFailure(
+        platform::WholeFileError(fileName, QStringLiteral("the file is larger than 2 GB")));
   }
   // A feed saved in another encoding (often Shift_JIS) would turn every name into U+FFFD.
   if (const qsizetype bad = FirstBadUtf8(bytes); bad >= 0) {
-    const qsizetype line = std::count(bytes.cbegin(), bytes.cbegin() + bad, '\n') + 1;
-    throw ImportFailure(
-        QStringLiteral("%1: line %2: not UTF-8 text (the files of a feed are UTF-8)")
-            .arg(fileName)
-            .arg(line));
+    platform::FileError error = platform::OffsetError(
+        fileName, bad, QString(), QStringLiteral("not UTF-8 text (the files of a feed are UTF-8)"));
+    error.line = std::count(bytes.cbegin(), bytes.cbegin() + bad, '\n') + 1;
+    throw ImportFailure(std::move(error));
   }
   FeedTable table;
   table.fileName_ = fileName;
@@ -128,14 +128,16 @@ FeedTable FeedTable::Parse(const QByteArray& bytes, const QString& fileName) {
         ++i;
         quoted = true;
         const int quoteLine = line;
+        const qsizetype quoteAt = i - 1;
         const qsizetype contentStart = i;
         bool doubled = false;
         QByteArray value;
         for (;;) {
           if (i >= size) {
-            throw ImportFailure(QStringLiteral("%1: line %2: a quoted field is not closed")
-                                    .arg(fileName)
-                                    .arg(quoteLine));
+            platform::FileError error = platform::OffsetError(
+                fileName, quoteAt, QString(), QStringLiteral("a quoted field is not closed"));
+            error.line = quoteLine;
+            throw ImportFailure(std::move(error));
           }
           if (data[i] == '"') {
             if (i + 1 < size && data[i + 1] == '"') {
@@ -186,8 +188,9 @@ int FeedTable::Column(QByteArrayView name) const { return columns_.value(name.to
 int FeedTable::RequireColumn(QByteArrayView name) const {
   const int column = Column(name);
   if (column < 0) {
-    throw ImportFailure(QStringLiteral("%1: the required column %2 is missing")
-                            .arg(fileName_, QString::fromUtf8(name)));
+    const QString columnName = QString::fromUtf8(name);
+    throw FieldFailure(fileName_, 0, columnName,
+                       QStringLiteral("the required column %1 is missing").arg(columnName));
   }
   return column;
 }

@@ -25,7 +25,7 @@ class FolderFeed final : public FeedSource {
     const QString path = dir_.filePath(name);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return std::nullopt;
     platform::ReadFile file = platform::ReadOutsideFile(path, FeedTable::kMaxFileBytes);
-    if (!file.bytes) throw ImportFailure(file.error.ToText());
+    if (!file.bytes) throw ImportFailure(file.error);
     return std::move(*file.bytes);
   }
   QString Describe() const override { return dir_.path(); }
@@ -104,8 +104,13 @@ class ZipFeed final : public FeedSource {
   QString Describe() const override { return path_; }
 
  private:
+  // An entry of the archive that cannot be read: the entry is the place in the archive.
   ImportFailure Broken(const QString& name, const QString& why) const {
-    return ImportFailure(QStringLiteral("%1: %2 cannot be read: %3").arg(path_, name, why));
+    platform::FileError error =
+        platform::WholeFileError(path_, QStringLiteral("%1 cannot be read: %2").arg(name, why));
+    error.field = name;
+    error.messageNamesField = true;
+    return ImportFailure(std::move(error));
   }
 
   // The entry at the top of the archive, else the first one of that name in a folder, since many
@@ -133,16 +138,16 @@ class ZipFeed final : public FeedSource {
 std::unique_ptr<FeedSource> OpenFeed(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) {
-    throw ImportFailure(QStringLiteral("%1: no such file or folder").arg(path));
+    throw ImportFailure(
+        platform::WholeFileError(path, QStringLiteral("no such file or folder"), ENOENT));
   }
   if (info.isDir()) return std::make_unique<FolderFeed>(path);
   // libzip reads the descriptor the opener checked, so a FIFO or a device never reaches it.
   platform::OpenedFile opened = platform::OpenOutsideFile(path, kMaxZipBytes);
-  if (!opened.file) throw ImportFailure(opened.error.ToText());
+  if (!opened.file) throw ImportFailure(opened.error);
   const int fd = ::dup(opened.file->handle());
   if (fd < 0)
-    throw ImportFailure(
-        platform::SystemFileError(path, QStringLiteral("cannot open"), errno).ToText());
+    throw ImportFailure(platform::SystemFileError(path, QStringLiteral("cannot open"), errno));
   int errorCode = 0;
   zip_t* archive = zip_fdopen(fd, 0, &errorCode);
   if (archive == nullptr) {
@@ -151,8 +156,8 @@ std::unique_ptr<FeedSource> OpenFeed(const QString& path) {
     zip_error_init_with_code(&error, errorCode);
     const QString why = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
-    throw ImportFailure(
-        QStringLiteral("%1: not a readable GTFS zip archive or folder (%2)").arg(path, why));
+    throw ImportFailure(platform::WholeFileError(
+        path, QStringLiteral("not a readable GTFS zip archive or folder (%1)").arg(why)));
   }
   return std::make_unique<ZipFeed>(path, archive);
 }

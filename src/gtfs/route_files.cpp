@@ -142,8 +142,8 @@ QByteArray RoutesCsv(const QList<RoutesCsvRow>& rows) {
   return out.toUtf8();
 }
 
-QList<sound::TapeRecord> Announcements(const ImportedRoute& route) {
-  QList<sound::TapeRecord> records;
+QList<tape_file::TapeRecord> Announcements(const ImportedRoute& route) {
+  QList<tape_file::TapeRecord> records;
   for (qsizetype i = 0; i < route.stops.size(); ++i) {
     if (i == 0) {
       records.append({QStringLiteral("この バスは %1 行きです。").arg(route.headsign), 0, 0});
@@ -192,11 +192,11 @@ QList<RouteOutput> RouteOutputs(const ImportedRoute& route, const QString& folde
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
   QList<RouteOutput> outputs;
   outputs.append({dir.filePath(number + QStringLiteral(".hy3")), FareTableBytes(route.records)});
-  outputs.append(
-      {sound::TapeFilePath(dir.path(), number), sound::EncodeTapeFile(Announcements(route))});
+  outputs.append({tape_file::TapeFilePath(dir.path(), number),
+                  tape_file::EncodeTapeFile(Announcements(route))});
   if (!route.readings.isEmpty()) {
-    outputs.append(
-        {sound::ReadingFilePath(dir.path(), number), sound::EncodeReadingFile(route.readings)});
+    outputs.append({tape_file::ReadingFilePath(dir.path(), number),
+                    tape_file::EncodeReadingFile(route.readings)});
   }
   return outputs;
 }
@@ -225,7 +225,7 @@ QStringList WriteOutputs(const QList<RouteOutput>& outputs, bool force) {
     written << output.path;
   }
   if (const std::optional<platform::FileError> error = platform::WriteOutsideFiles(files)) {
-    throw ImportFailure(error->ToText());
+    throw ImportFailure(*error);
   }
   return written;
 }

@@ -8,7 +8,7 @@
 
 #include "feed.h"
 #include "route_import.h"
-#include "sound/tape_file.h"
+#include "tape_file/tape_file.h"
 
 namespace gtfs {
 
@@ -68,7 +68,7 @@ QByteArray RoutesCsv(const QList<RoutesCsvRow>& rows);
 
 // "この バスは <headsign> 行きです。" for the first stop, then "次は、<stop>です。" for each
 // following stop, which also steps the fares (step flag 1) after sound 1.
-QList<sound::TapeRecord> Announcements(const ImportedRoute& route);
+QList<tape_file::TapeRecord> Announcements(const ImportedRoute& route);
 
 // The files of one route in `folder`: N.hy3, Ntp.csv and, when there are readings, Nyomi.csv.
 QList<RouteOutput> RouteOutputs(const ImportedRoute& route, const QString& folder,

@@ -94,7 +94,7 @@ QString EncodableName(const QString& text, const QString& what, bool strict,
 
 // A reading the announcement's reading file can hold, judged by that file's own reader.
 bool IsUsableReading(const QString& written, const QString& reading) {
-  return sound::ReadReadingFile(sound::EncodeReadingFile({{written, reading}})).ok();
+  return tape_file::ReadReadingFile(tape_file::EncodeReadingFile({{written, reading}})).ok();
 }
 
 // The price of the most specific rules that match: naming the route beats not naming it, then
@@ -430,7 +430,7 @@ void CollectReadings(const Feed& feed, const QString& headsignInFeed, ImportedRo
   QStringList unread;
   auto addReading = [&](const QString& written, const QString& feedText, QString reading) {
     if (std::any_of(result.readings.cbegin(), result.readings.cend(),
-                    [&](const sound::ReadingOverride& r) { return r.written == written; })) {
+                    [&](const tape_file::ReadingOverride& r) { return r.written == written; })) {
       return;
     }
     if (reading.isEmpty()) reading = feed.textReadings.value(feedText);

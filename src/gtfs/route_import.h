@@ -8,7 +8,7 @@
 
 #include "fare/fare_table.h"
 #include "feed.h"
-#include "sound/tape_file.h"
+#include "tape_file/tape_file.h"
 
 namespace gtfs {
 
@@ -86,7 +86,7 @@ struct ImportedRoute {
   int farePairsDisagreeing = 0;  // pairs whose rules give more than one price
   bool feedHasFares = false;
   // Written form and reading (よみがな) of each stop name and the headsign that the feed reads.
-  QList<sound::ReadingOverride> readings;
+  QList<tape_file::ReadingOverride> readings;
   QList<ImportWarning> warnings;
 
   QStringList WarningTexts() const;

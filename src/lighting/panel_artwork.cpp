@@ -11,12 +11,12 @@
 namespace lighting {
 namespace {
 
-constexpr std::array<int, 14> kColumnLeft{129, 185, 242, 298, 355, 411, 467,
-                                          524, 581, 638, 695, 752, 808, 865};
-constexpr std::array<int, 6> kRowTop{47, 86, 124, 163, 202, 241};
-constexpr std::array<int, 6> kLabelTop{30, 68, 106, 145, 184, 223};
+using platform::kCellSize;
+using platform::kColumnLeft;
+using platform::kLabelTop;
+using platform::kRowTop;
 constexpr QRect kFace{16, 20, 906, 250};
-constexpr QRect kStripBezel{25, 36, 51, 210};
+constexpr QRect kStripBezel = platform::kStripRect.adjusted(-7, -7, 7, 7);
 
 // The printed words are all in the face: no other face is looked up for missing characters.
 QFont PrintedFont(int pixelSize, bool bold) {
@@ -65,18 +65,19 @@ void DrawFace(QPainter& p) {
 void DrawGrid(QPainter& p) {
   // Printed lines between the columns and under each fare row, and the label bands.
   for (size_t r = 0; r < kRowTop.size(); ++r) {
-    p.fillRect(QRect(122, kLabelTop[r] - 1, 800, 17), QColor(0x10, 0x16, 0x12));
+    p.fillRect(QRect(122, kLabelTop[r] - 1, 800, platform::kLabelSize.height() + 1),
+               QColor(0x10, 0x16, 0x12));
   }
   p.setPen(QPen(QColor(0x2a, 0x2e, 0x2c), 1));
   for (size_t c = 1; c < kColumnLeft.size(); ++c) {
-    const int x = (kColumnLeft[c - 1] + 52 + kColumnLeft[c]) / 2;
-    p.drawLine(x, kLabelTop[0] - 3, x, kRowTop.back() + 23);
+    const int x = (kColumnLeft[c - 1] + kCellSize.width() + kColumnLeft[c]) / 2;
+    p.drawLine(x, kLabelTop[0] - 3, x, kRowTop.back() + kCellSize.height() + 3);
   }
   for (size_t r = 0; r < kRowTop.size(); ++r) {
-    const int y = kRowTop[r] + 21;
+    const int y = kRowTop[r] + kCellSize.height() + 1;
     p.drawLine(124, y, 920, y);
   }
-  p.drawLine(122, kLabelTop[0] - 3, 122, kRowTop.back() + 23);
+  p.drawLine(122, kLabelTop[0] - 3, 122, kRowTop.back() + kCellSize.height() + 3);
 }
 
 void DrawStripBezel(QPainter& p) {
@@ -97,13 +98,13 @@ void DrawStripBezel(QPainter& p) {
 void DrawLegend(QPainter& p) {
   p.setPen(QColor(0xd8, 0xdc, 0xd8));
   p.setFont(PrintedFont(10, true));
-  p.drawText(QRect(80, kLabelTop[0], 40, 16), Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("整理券"));
-  p.drawText(QRect(80, kRowTop[0], 40, 20), Qt::AlignRight | Qt::AlignVCenter,
+  p.drawText(QRect(80, kLabelTop[0], 40, platform::kLabelSize.height()),
+             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("整理券"));
+  p.drawText(QRect(80, kRowTop[0], 40, kCellSize.height()), Qt::AlignRight | Qt::AlignVCenter,
              QStringLiteral("運賃"));
   p.setPen(QColor(0x9a, 0x9e, 0x9a));
   p.setFont(PrintedFont(9, false));
-  p.drawText(QRect(80, kRowTop.back(), 40, 20), Qt::AlignRight | Qt::AlignVCenter,
+  p.drawText(QRect(80, kRowTop.back(), 40, kCellSize.height()), Qt::AlignRight | Qt::AlignVCenter,
              QStringLiteral("（円）"));
 }
 

@@ -1,12 +1,15 @@
-// The built-in panel picture: the front of a fare display drawn in code, 938 × 284 pixels.
+// The built-in panel picture: the front of a fare display drawn in code, the size of the panel
+// window.
 #pragma once
 
 #include <QImage>
 
+#include "platform/panel_units.h"
+
 namespace lighting {
 
-inline constexpr int kPanelWidth = 938;
-inline constexpr int kPanelHeight = 284;
+inline constexpr int kPanelWidth = platform::kPanelSize.width();
+inline constexpr int kPanelHeight = platform::kPanelSize.height();
 
 // Paints the housing, the dark face behind the fare cells and labels, the strip's bezel, the
 // legend, screws, vents and the power lamp. The build paints it once, for the picture below; a

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include "platform/file_error.h"
+
 namespace lighting {
 
 // What loading a picture file gave: the picture, or the error number of the failure.
@@ -20,7 +22,8 @@ namespace lighting {
 // |        | (a file over kMaxPictureFileBytes, or a picture over kMaxPicturePixels) |
 struct PictureLoad {
   QImage image;
-  int errorNumber = 0;  // 0 when the picture loaded
+  int errorNumber = 0;        // 0 when the picture loaded
+  platform::FileError error;  // the file, and the byte offset and field where known, on failure
 };
 
 // Pictures above this many pixels are refused before decoding (481), so memory stays bounded.

@@ -156,7 +156,7 @@ FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
 
-  logic_.onChanged = [this] { ShowState(); };
+  connect(&logic_, &ControlPanelLogic::StateChanged, this, &FrmCtl::ShowState);
   ShowState();
 }
 
@@ -273,10 +273,13 @@ void FrmCtl::BuildButtons() {
 }
 
 void FrmCtl::BuildGroups() {
-  tapeGroup_ = new QGroupBox(QStringLiteral("音合使用不可"), this);
+  // Each group takes its font before its title, which it measures at once: a title in the
+  // application's font would set up that font's faces at start-up for nothing.
+  tapeGroup_ = new QGroupBox(this);
   tapeGroup_->setObjectName(QStringLiteral("grpM_Tape"));
   tapeGroup_->setGeometry(139, 84, 86, 85);
   tapeGroup_->setFont(Face(kPGothic, 11));
+  tapeGroup_->setTitle(QStringLiteral("音合使用不可"));
   const std::array<QString, 4> tapeCaptions{QStringLiteral("戻し"), QStringLiteral("送り"),
                                             QStringLiteral("■"), QStringLiteral("調整")};
   const std::array<QRect, 4> tapePlaces{QRect(4, 16, 38, 32), QRect(44, 16, 38, 32),
@@ -294,10 +297,11 @@ void FrmCtl::BuildGroups() {
   connect(tapeButtons_[2], &QPushButton::clicked, this, [this] { logic_.TapeStopButton(); });
   connect(tapeButtons_[3], &QPushButton::clicked, this, [this] { logic_.TapeAdjustButton(); });
 
-  backlightGroup_ = new QGroupBox(QStringLiteral("バックライト"), this);
+  backlightGroup_ = new QGroupBox(this);
   backlightGroup_->setObjectName(QStringLiteral("grpBacklight"));
   backlightGroup_->setGeometry(231, 4, 113, 48);
   backlightGroup_->setFont(Face(kPGothic, 11));
+  backlightGroup_->setTitle(QStringLiteral("バックライト"));
   const std::array<QString, 3> backlightCaptions{QStringLiteral("OFF"), QStringLiteral("ON1"),
                                                  QStringLiteral("ON2")};
   // Captions in black, red and blue.
@@ -502,6 +506,7 @@ void FrmCtl::MountTicketPreview(QWidget* toggle, QWidget* pane) {
     if (toggle->accessibleName().isEmpty())
       toggle->setAccessibleName(QStringLiteral("整理券プレビュー"));
     toggle->setParent(this);
+    toggle->setFont(Face(kPGothic, 12));
     toggle->move(329, 3);
     toggle->show();
   }

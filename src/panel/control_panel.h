@@ -8,6 +8,7 @@
 
 #include "control_panel_logic.h"
 #include "focus_ring.h"
+#include "platform/panel_units.h"
 #include "reversed_scroll_bar.h"
 
 class QAbstractButton;
@@ -21,8 +22,7 @@ class QShortcut;
 
 namespace panel {
 
-// The client area while the ticket preview is closed.
-inline constexpr QSize kControlPanelSize{353, 173};
+using platform::kControlPanelSize;
 
 class FrmCtl : public QWidget {
   Q_OBJECT

@@ -28,10 +28,6 @@ QString VersionText(const QString& modelName, int currentYear) {
          QStringLiteral("開発：SRM-84 開発チーム 2026-") + QString::number(currentYear) + crlf;
 }
 
-void ControlPanelLogic::Changed() {
-  if (onChanged) onChanged();
-}
-
 void ControlPanelLogic::PlayKeySound(const QString& file) {
   ports_.sound.SndPlay(file, kKeyChannel, 0, 0);
 }
@@ -47,13 +43,13 @@ void ControlPanelLogic::Open(const QString& modelName) {
     state_.tapeCaption = QStringLiteral("音合使用不可");
     state_.tapeGroupEnabled = false;
   }
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::Reset(int frame) {
   if (!state_.entryEnabled || fare_ == nullptr) return;
   fare_->SetRoute(frame);
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::PressKey(int key) {
@@ -71,34 +67,34 @@ void ControlPanelLogic::PressKey(int key) {
     const int limit = toRoute ? kRouteDisplayLength : kSectionDisplayLength;
     if (target.size() < limit) target += QChar(u'0' + key);
   }
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::SelectRouteDigit(int list, int digit) {
   if (!state_.entryEnabled || list < 0 || list >= kRouteListCount) return;
   state_.routeLists[static_cast<size_t>(list)] = digit;
   PlayKeySound(ports_.settings.ResetSound());
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::SelectSectionDigit(int list, int digit) {
   if (!state_.entryEnabled || list < 0 || list >= kSectionListCount) return;
   state_.sectionLists[static_cast<size_t>(list)] = digit;
   PlayKeySound(ports_.settings.RouteSetSound());
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::SetCtlEntry(int frame) {
   if (frame != 0 && frame != 1) return;
   state_.CtlEntryMode = static_cast<qint16>(frame);
   state_.frontFrame = 1 - frame;
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::StepStop(int direction) {
   if (!state_.stepEnabled || state_.displayCleared || fare_ == nullptr) return;
   fare_->StepStop(direction);
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::SetDisplayCleared(bool pressed) {
@@ -113,14 +109,14 @@ void ControlPanelLogic::SetDisplayCleared(bool pressed) {
     state_.stepEnabled = false;
     state_.tapeGroupEnabled = false;
     state_.scrollGroupEnabled = false;
-    Changed();
+    emit StateChanged();
     return;
   }
   state_.entryEnabled = true;
   state_.stepEnabled = true;
   state_.scrollGroupEnabled = true;
   state_.tapeGroupEnabled = state_.speechUsable == -1 && state_.tapeLoaded;
-  Changed();
+  emit StateChanged();
   // The current stop again, with the late-night state of now; a long name scrolls in here.
   if (fare_ != nullptr) fare_->DispData(static_cast<qint16>(fare_->route().CurStop + 1));
 }
@@ -134,7 +130,7 @@ void ControlPanelLogic::SetScrollBar(int& bar, QString& label, int value, int mi
   // Either bar hands both values over, every time.
   ports_.scroll.SetSpeed(static_cast<qint16>(state_.speed));
   ports_.scroll.SetScrollStartWait(state_.interval);
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::SetSpeedBar(int value) {
@@ -148,13 +144,13 @@ void ControlPanelLogic::SetIntervalBar(int value) {
 void ControlPanelLogic::SetLateNightFare(bool on) {
   if (on == state_.lateNightFare) return;
   state_.lateNightFare = on;
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::SelectBacklight(qint16 state) {
   if (state < 0 || state > 2) return;
   state_.backlight = state;
-  Changed();
+  emit StateChanged();
   ports_.backlight.Option4_Click(state);
 }
 
@@ -225,7 +221,7 @@ QString ControlPanelLogic::SectionEntryText(int frame) {
 void ControlPanelLogic::EnableStepControls() {
   state_.stepEnabled = true;
   state_.displayClearEnabled = true;
-  Changed();
+  emit StateChanged();
 }
 
 void ControlPanelLogic::TapeLoad(const QString& folderText, const QString& routeNumber) {
@@ -241,7 +237,7 @@ void ControlPanelLogic::TapeLoad(const QString& folderText, const QString& route
     state_.tapeGroupEnabled = false;
     state_.tapeButtonsEnabled = false;
   }
-  Changed();
+  emit StateChanged();
 }
 
 }  // namespace panel

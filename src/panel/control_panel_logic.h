@@ -3,9 +3,9 @@
 // buttons, the options and version buttons, the opening steps and quitting.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
-#include <functional>
 
 #include "fare/fare_operation.h"
 #include "panel_ports.h"
@@ -53,6 +53,8 @@ struct ControlPanelState {
   qint16 backlight = 0;  // 0 OFF, 1 ON1, 2 ON2
 };
 
+// Named where they are wired (designated initialisers), so two ports given in the wrong places
+// do not compile unnoticed.
 struct ControlPanelPorts {
   fare::PanelPort& panel;  // the strip's name and the fare cells
   ScrollPort& scroll;
@@ -68,7 +70,10 @@ struct ControlPanelPorts {
 // The texts of the version box: five lines, each ending in CR LF.
 QString VersionText(const QString& modelName, int currentYear);
 
-class ControlPanelLogic final : public fare::ControlPanelPort, public fare::TapePort {
+class ControlPanelLogic final : public QObject,
+                                public fare::ControlPanelPort,
+                                public fare::TapePort {
+  Q_OBJECT
  public:
   explicit ControlPanelLogic(ControlPanelPorts ports) : ports_(ports) {}
 
@@ -76,8 +81,6 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
   void SetFareOperation(fare::FareOperation* operation) { fare_ = operation; }
 
   const ControlPanelState& state() const { return state_; }
-  // Runs after every change of the state, for the window to show it.
-  std::function<void()> onChanged;
 
   // The opening steps before the window is first shown: panel title, then the speech check.
   void Open(const QString& modelName);
@@ -128,8 +131,11 @@ class ControlPanelLogic final : public fare::ControlPanelPort, public fare::Tape
   // fare::TapePort: the route's announcements, then the tape buttons' state.
   void TapeLoad(const QString& folderText, const QString& routeNumber) override;
 
+ signals:
+  // After every action that may have changed the state, for the windows to show it.
+  void StateChanged();
+
  private:
-  void Changed();
   void SetScrollBar(int& bar, QString& label, int value, int minimum, int maximum);
   void PlayKeySound(const QString& file);
 

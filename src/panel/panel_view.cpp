@@ -102,10 +102,10 @@ PanelView::~PanelView() = default;
 
 void PanelView::Restore() {
   if (path_.isEmpty()) return;
-  QString error;
+  platform::FileError error;
   const std::optional<platform::KeyValueFile> file = platform::KeyValueFile::Read(path_, &error);
   if (!file) {
-    Report(error);
+    Report(error.ToText());
     return;
   }
   QString problem;
@@ -228,15 +228,15 @@ void PanelView::KeepOnScreen() {
 
 void PanelView::Save() const {
   if (path_.isEmpty()) return;
-  QString error;
+  platform::FileError error;
   std::optional<platform::KeyValueFile> file = platform::KeyValueFile::Read(path_, &error);
   // A file that cannot be read is left as it is, not overwritten.
   if (!file) {
-    Report(error);
+    Report(error.ToText());
     return;
   }
   WritePanelViewChoice(choice_, *file);
-  if (!file->Write(path_, &error)) Report(error);
+  if (!file->Write(path_, &error)) Report(error.ToText());
 }
 
 std::unique_ptr<QMenu> PanelView::BuildMenu() {

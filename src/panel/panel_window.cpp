@@ -17,7 +17,6 @@
 #include "controls/stopname/chimei_ctl_a.h"
 #include "fixed_text_font.h"
 #include "lighting/panel_artwork.h"
-#include "platform/message_box.h"
 
 namespace panel {
 namespace {
@@ -73,18 +72,6 @@ QString ModelName() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-QRect CellRect(int cell) {
-  const size_t row = size_t((cell - 1) / kPanelColumns);
-  const size_t column = size_t((cell - 1) % kPanelColumns);
-  return {kColumnLeft[column], kRowTop[row], 52, 20};
-}
-
-QRect LabelRect(int cell) {
-  const size_t row = size_t((cell - 1) / kPanelColumns);
-  const size_t column = size_t((cell - 1) % kPanelColumns);
-  return {QPoint(kColumnLeft[column], kLabelTop[row]), kLabelSize};
-}
-
 // The captions are full-width digits and the no-ticket words, all in the faces the label's face
 // stands for.
 QFont LabelFont(const QString& faceName) {
@@ -115,8 +102,8 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
-  clockCells_[0].geometry = QRect(363, 2, 26, 20);
-  clockCells_[1].geometry = QRect(390, 2, 26, 20);
+  clockCells_[0].geometry = platform::kClockCellRect[0];
+  clockCells_[1].geometry = platform::kClockCellRect[1];
   chimeiCtl_ = new stopname::ChimeiCtl_A(this);
   chimeiCtl_->move(kChimeiPosition);
 }
@@ -245,14 +232,6 @@ const QImage& PanelWindow::Background() {
 void PanelWindow::SetLabelColor(platform::ColorRef colorRef) {
   ModifyLabels(
       [colorRef](lighting::SeiriLabelSet& labels) { lighting::SetLabelColor(labels, colorRef); });
-}
-
-void PanelWindow::ShowPictureError(const QString& text) {
-  if (showPictureError) {
-    showPictureError(text);
-  } else {
-    platform::ShowMessage(this, text, QMessageBox::Critical, QStringLiteral("エラー"));
-  }
 }
 
 void PanelWindow::Invalidate() {
@@ -402,7 +381,7 @@ void PanelWindow::FormatCellsLike(int cell) {
   if (cell < 1 || cell > kCellCount) return;
   digit::M_Degit& source = *cells_[size_t(cell)];
   if (!source.UserSet()) return;
-  if (setControlPanelEnabled) setControlPanelEnabled(false);
+  emit FormatDialogShown(true);
   const qint32 result = showSetDlg ? showSetDlg(source) : source.ShowSetDlg();
   if (result == 1) {
     const qint16 zeroMode = source.ZeroMode();
@@ -417,7 +396,7 @@ void PanelWindow::FormatCellsLike(int cell) {
       target.SetValue(value);
     }
   }
-  if (setControlPanelEnabled) setControlPanelEnabled(true);
+  emit FormatDialogShown(false);
 }
 
 QString PanelWindow::AccessibleText() const {

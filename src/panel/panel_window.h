@@ -7,7 +7,6 @@
 #include <array>
 #include <functional>
 
-#include "lighting/backlight.h"
 #include "lighting/seiriken_labels.h"
 #include "platform/color_ref.h"
 #include "platform/panel_units.h"
@@ -27,21 +26,20 @@ namespace panel {
 // The model name is the executable's base name; it titles the windows.
 QString ModelName();
 
-// The fixed layout of the panel window, in pixels from its top-left corner.
-inline constexpr QSize kPanelSize{938, 284};
-inline constexpr int kPanelColumns = 14;
-inline constexpr std::array<int, kPanelColumns> kColumnLeft{129, 185, 242, 298, 355, 411, 467,
-                                                            524, 581, 638, 695, 752, 808, 865};
-inline constexpr std::array<int, 6> kRowTop{47, 86, 124, 163, 202, 241};
-inline constexpr int kLabelRows = 6;
-inline constexpr std::array<int, kLabelRows> kLabelTop{30, 68, 106, 145, 184, 223};
-inline constexpr QSize kLabelSize{52, 16};
-inline constexpr QPoint kChimeiPosition{32, 43};
-inline constexpr int kOutlineCorner = 12;  // corner ellipses of the rounded outline
+// The fixed layout of the panel window.
+using platform::CellRect;  // Degit(1..84)
+using platform::kColumnLeft;
+using platform::kLabelSize;
+using platform::kLabelTop;
+using platform::kOutlineCorner;
+using platform::kPanelColumns;
+using platform::kPanelSize;
+using platform::kRowTop;
 using platform::kTwipsPerPixel;
+using platform::LabelRect;  // lblSeiriNum(1..84)
+inline constexpr int kLabelRows = platform::kPanelRows;
+inline constexpr QPoint kChimeiPosition = platform::kStripRect.topLeft();
 
-QRect CellRect(int cell);   // Degit(1..84)
-QRect LabelRect(int cell);  // lblSeiriNum(1..84)
 // The font of a label drawn in the face named `faceName`.
 QFont LabelFont(const QString& faceName);
 
@@ -53,7 +51,7 @@ struct ClockCell {
   platform::ColorRef DegitForeColor = 0;
 };
 
-class PanelWindow : public QWidget, public lighting::BacklightTarget {
+class PanelWindow : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kCellCount = platform::kFareCellCount;
@@ -72,9 +70,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
 
   // The background picture, drawn at its own size from the top-left over the grey background.
   const QImage& Picture() const { return picture_; }
-  void SetPanelPicture(const QImage& picture) override;
-  void SetLabelColor(platform::ColorRef colorRef) override;
-  void ShowPictureError(const QString& text) override;
+  void SetPanelPicture(const QImage& picture);
+  void SetLabelColor(platform::ColorRef colorRef);
 
   // The rounded outline from the client area, as the window's shape (start-up); its corners grow
   // with the zoom.
@@ -99,10 +96,6 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   void FormatCellsLike(int cell);
   // The format dialog of a cell; tests answer it themselves. Returns the dialog's result.
   std::function<qint32(digit::M_Degit&)> showSetDlg;
-  // Switches the control panel off and on around the format dialog.
-  std::function<void(bool)> setControlPanelEnabled;
-  // Shows the picture error; without one, a message box with the stop icon titled "エラー".
-  std::function<void(const QString& text)> showPictureError;
 
   // What a screen reader is told the panel shows: the stop name, then each fare cell that shows
   // something, by its ticket number. Worked out when asked for, so a stop costs nothing more.
@@ -124,6 +117,8 @@ class PanelWindow : public QWidget, public lighting::BacklightTarget {
   // The window manager's close (its close box, Alt+F4): the window stays, the quit question
   // decides.
   void CloseRequested();
+  // The cell format dialog opens (true) or has closed (false).
+  void FormatDialogShown(bool shown);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

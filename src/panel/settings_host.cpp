@@ -18,8 +18,9 @@ namespace panel {
 SettingsHost::SettingsHost(Simulator& simulator, settings::SettingsLocation location,
                            std::function<void(const QString&)> showMessage)
     : sim_(simulator) {
-  file_ = std::make_unique<settings::MdlIniIo>(std::move(location), sim_.options(), custColors_,
-                                               *this, *this, std::move(showMessage));
+  file_ = std::make_unique<settings::MdlIniIo>(
+      std::move(location), sim_.options(), custColors_,
+      settings::IniPorts{.windows = *this, .appearance = *this}, std::move(showMessage));
   sim_.SetOptionsDialog(this);
   sim_.SetSettingsFile(this);
 }
@@ -53,11 +54,16 @@ ticket::PluginPageBinding& SettingsHost::PluginPage() {
     const settings::TicketPageWidgets page = dialog_->TicketPage();
     settings::FrmOption* dialog = dialog_.get();
     pluginPage_ = std::make_unique<ticket::PluginPageBinding>(
-        ticket::PluginPageWidgets{
-            dialog, page.txtSeiriPlgDir, page.List1, page.txtPlginComment, page.Command1,
-            page.Command7, page.Command11,
-            [dialog](const QString& date) { dialog->SetSeiriFixedDate(date); }},
+        ticket::PluginPageWidgets{.optionsWindow = dialog,
+                                  .txtSeiriPlgDir = page.txtSeiriPlgDir,
+                                  .List1 = page.List1,
+                                  .txtPlginComment = page.txtPlginComment,
+                                  .Command1 = page.Command1,
+                                  .Command7 = page.Command7,
+                                  .Command11 = page.Command11},
         *sim_.ticketPreview().Pane());
+    QObject::connect(pluginPage_.get(), &ticket::PluginPageBinding::FixedDateChosen, dialog,
+                     &settings::FrmOption::SetSeiriFixedDate);
   }
   return *pluginPage_;
 }
@@ -84,14 +90,14 @@ void SettingsHost::LoadIni() {
 void SettingsHost::SaveIni() { file_->SaveIni(); }
 
 void SettingsHost::OptionsRestored(const settings::Options& options) {
-  // The panel picture follows the restored picture settings; then the saved plugin is loaded.
-  Option4_Click(settings::BacklightToApply(SelectedBacklight()));
+  // The saved plugin is loaded. The restored picture settings reach the panel once, with the
+  // load's last step (SetProp): applied here as well, a picture that cannot be read said so twice.
   if (dialog_) {
     dialog_->SetOptionInfo(options);
     PluginPage().SetPlgin(options.SeiriPlgFile);
     return;
   }
-  ticket::PlgInfo info{};
+  ticket_plugin::PlgInfo info{};
   pluginLoadedBeforeDialog_ =
       ticket::LoadPluginIntoPreview(options.SeiriPlgFile, *sim_.ticketPreview().Pane(), info) == 2;
 }

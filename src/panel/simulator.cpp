@@ -34,7 +34,8 @@ class Simulator::Ports final : public fare::PanelPort,
                                public OptionsDialogPort,
                                public SettingsFilePort,
                                public KeySoundSettings,
-                               public ControlPanelHost {
+                               public ControlPanelHost,
+                               public lighting::BacklightTarget {
  public:
   explicit Ports(Simulator& simulator) : sim_(simulator) {}
 
@@ -61,7 +62,6 @@ class Simulator::Ports final : public fare::PanelPort,
       strip.SetChimei(name);
     }
   }
-  void StopShown(qint16 row) override { emit sim_.events_.stopShown(row); }
   // The ticket preview lives on the control panel, which exists before any stop is shown.
   void ClearTicketPreview() override { sim_.ticketPreview().ClearTicketPreview(); }
   void RepaintTicketPreview() override { sim_.ticketPreview().RepaintTicketPreview(); }
@@ -125,6 +125,23 @@ class Simulator::Ports final : public fare::PanelPort,
   // BacklightPort
   void Option4_Click(qint16 state) override { sim_.backlight_->Option4_Click(state); }
 
+  // lighting::BacklightTarget: the panel window's picture and labels; its error in a box with the
+  // stop icon titled "エラー", or collected without a display.
+  void SetPanelPicture(const QImage& picture) override {
+    sim_.panelWindow_->SetPanelPicture(picture);
+  }
+  void SetLabelColor(platform::ColorRef colorRef) override {
+    sim_.panelWindow_->SetLabelColor(colorRef);
+  }
+  void ShowPictureError(const QString& text) override {
+    if (sim_.mode_.headless) {
+      sim_.messages_ << text;
+    } else {
+      platform::ShowMessage(sim_.panelWindow_.get(), text, QMessageBox::Critical,
+                            QStringLiteral("エラー"));
+    }
+  }
+
   // OptionsDialogPort, SettingsFilePort
   void ShowOptionsDialog() override {
     if (optionsDialog != nullptr) optionsDialog->ShowOptionsDialog();
@@ -180,18 +197,33 @@ Simulator::Simulator(SimulatorMode mode)
       panelWindow_(std::make_unique<PanelWindow>()),
       ports_(std::make_unique<Ports>(*this)) {
   backlight_ = std::make_unique<lighting::Backlight>(
-      *panelWindow_, [this] { return PictureSettings(LiveOptions()); });
+      *ports_, [this] { return PictureSettings(LiveOptions()); });
   backlight_->imgRes[0] = lighting::BuiltInPanelPicture();
-  logic_ = std::make_unique<ControlPanelLogic>(ControlPanelPorts{
-      *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_});
+  logic_ = std::make_unique<ControlPanelLogic>(ControlPanelPorts{.panel = *ports_,
+                                                                 .scroll = *ports_,
+                                                                 .sound = *ports_,
+                                                                 .tape = *ports_,
+                                                                 .backlight = *ports_,
+                                                                 .options = *ports_,
+                                                                 .settingsFile = *ports_,
+                                                                 .settings = *ports_,
+                                                                 .host = *ports_});
   fareSettings_ = std::make_unique<settings::OptionsFareSettings>(
       LiveOptions(), [this] { return logic_->state().lateNightFare; },
       [this] { return int(ticketPreview().SelectedCompanyIndex()); });
   platform::EventClock& clock =
       mode_.clock != nullptr ? *mode_.clock : platform::DefaultEventClock();
-  fareOperation_ = std::make_unique<fare::FareOperation>(
-      fare::FarePorts{*ports_, *logic_, *ports_, *logic_, *ports_, *ports_, *fareSettings_, clock});
+  fareOperation_ = std::make_unique<fare::FareOperation>(fare::FarePorts{.panel = *ports_,
+                                                                         .controlPanel = *logic_,
+                                                                         .sound = *ports_,
+                                                                         .tape = *logic_,
+                                                                         .ticket = *ports_,
+                                                                         .messages = *ports_,
+                                                                         .settings = *fareSettings_,
+                                                                         .clock = clock});
   logic_->SetFareOperation(fareOperation_.get());
+  QObject::connect(fareOperation_.get(), &fare::FareOperation::StopShown, &events_,
+                   &SimulatorEvents::stopShown);
   appearance_ = std::make_unique<PanelAppearance>(
       *panelWindow_, [this] { return logic_->state().backlight; }, *ports_);
   if (mode_.clock != nullptr) panelWindow_->ChimeiCtl()->SetEventClock(mode_.clock);
@@ -199,12 +231,9 @@ Simulator::Simulator(SimulatorMode mode)
   // Closing the panel window is quitting, as closing the control panel is.
   QObject::connect(panelWindow_.get(), &PanelWindow::CloseRequested, panelWindow_.get(),
                    [this] { logic_->RequestQuit(); });
-  panelWindow_->setControlPanelEnabled = [this](bool enabled) {
-    controlPanel().setEnabled(enabled);
-  };
-  if (mode_.headless) {
-    panelWindow_->showPictureError = [this](const QString& text) { messages_ << text; };
-  }
+  // The control panel is off while the cell format dialog is open.
+  QObject::connect(panelWindow_.get(), &PanelWindow::FormatDialogShown, panelWindow_.get(),
+                   [this](bool shown) { controlPanel().setEnabled(!shown); });
 }
 
 Simulator::~Simulator() = default;

@@ -13,7 +13,7 @@ SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings
     : mci_(sink),
       player_(mci_, modelName, clock),
       tape_(
-          *this, player_, settings,
+          {.view = *this, .sound = player_, .settings = settings},
           [sink]() -> std::unique_ptr<sound::SpeechEngine> {
             return sound::EspeakSpeechEngine::Create(sink, sound::DefaultVoiceSettingsPath());
           },

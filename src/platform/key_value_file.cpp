@@ -7,6 +7,7 @@
 
 #include "platform/file_open.h"
 #include "platform/file_write.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -17,26 +18,29 @@ constexpr qint64 kMaxFileBytes = 64 * 1024;
 
 }  // namespace
 
-std::optional<KeyValueFile> KeyValueFile::Read(const QString& path, QString* error) {
+std::optional<KeyValueFile> KeyValueFile::Read(const QString& path, FileError* error) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return KeyValueFile();
   const ReadFile file = ReadOutsideFile(path, kMaxFileBytes);
   if (!file.bytes) {
-    if (error) *error = file.error.ToText();
+    if (error) *error = file.error;
     return std::nullopt;
   }
   return Parse(*file.bytes, path, error);
 }
 
 std::optional<KeyValueFile> KeyValueFile::Parse(const QByteArray& bytes, const QString& name,
-                                                QString* error) {
+                                                FileError* error) {
   KeyValueFile result;
-  QStringDecoder decoder(QStringDecoder::Utf8);  // skips a byte-order mark
-  const QString text = decoder.decode(bytes);
-  if (decoder.hasError()) {
-    if (error) *error = name + QStringLiteral(": not UTF-8 text");
+  if (const qsizetype bad = textencoding::FirstInvalidUtf8(bytes); bad >= 0) {
+    if (error) {
+      *error = OffsetError(name, bad, QString(), QStringLiteral("not UTF-8 text"));
+      error->line = std::count(bytes.cbegin(), bytes.cbegin() + bad, '\n') + 1;
+    }
     return std::nullopt;
   }
+  QStringDecoder decoder(QStringDecoder::Utf8);  // skips a byte-order mark
+  const QString text = decoder.decode(bytes);
   const QStringList lines = text.split(u'\n');
   for (qsizetype index = 0; index < lines.size(); ++index) {
     QString line = lines[index];
@@ -47,7 +51,7 @@ std::optional<KeyValueFile> KeyValueFile::Parse(const QByteArray& bytes, const Q
     const QString key = equals < 0 ? QString() : line.left(equals).trimmed();
     if (key.isEmpty()) {
       if (error) {
-        *error = name + QStringLiteral(":%1: not a key=value line").arg(index + 1);
+        *error = LineError(name, index + 1, QString(), QStringLiteral("not a key=value line"));
       }
       return std::nullopt;
     }
@@ -92,9 +96,9 @@ QByteArray KeyValueFile::Bytes() const {
   return bytes;
 }
 
-bool KeyValueFile::Write(const QString& path, QString* error) const {
+bool KeyValueFile::Write(const QString& path, FileError* error) const {
   if (const std::optional<FileError> failure = WriteOutsideFile(path, Bytes())) {
-    if (error) *error = failure->ToText();
+    if (error) *error = *failure;
     return false;
   }
   return true;

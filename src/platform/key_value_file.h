@@ -8,16 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_error.h"
+
 namespace platform {
 
 class KeyValueFile {
  public:
   // Reads `path`. A missing file gives an empty set; a file that cannot be read, or a line that is
-  // neither empty, a "#" comment nor "key=value", gives nullopt and says why in `error`.
-  static std::optional<KeyValueFile> Read(const QString& path, QString* error);
-  // Parses the file's bytes; `name` is used in the error text.
+  // neither empty, a "#" comment nor "key=value", gives nullopt and says why and where in `error`.
+  static std::optional<KeyValueFile> Read(const QString& path, FileError* error);
+  // Parses the file's bytes; `name` is the error's file.
   static std::optional<KeyValueFile> Parse(const QByteArray& bytes, const QString& name,
-                                           QString* error);
+                                           FileError* error);
 
   bool Contains(QStringView key) const;
   QString Value(QStringView key, const QString& fallback = QString()) const;
@@ -28,7 +30,7 @@ class KeyValueFile {
   // The file's bytes: one "key=value" line each, in the order read and added, LF line ends.
   QByteArray Bytes() const;
   // Writes the file in one piece: on failure the old file is kept and `error` says why.
-  bool Write(const QString& path, QString* error) const;
+  bool Write(const QString& path, FileError* error) const;
 
   const std::vector<std::pair<QString, QString>>& Entries() const { return entries_; }
 

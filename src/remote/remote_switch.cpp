@@ -10,10 +10,10 @@ namespace remote {
 
 RemoteRequest RemoteControlAsked(const QStringList& arguments, const QString& keyValueFilePath) {
   if (arguments.mid(1).contains(QStringLiteral("--remote"))) return {true, QString()};
-  QString error;
+  platform::FileError error;
   const std::optional<platform::KeyValueFile> file =
       platform::KeyValueFile::Read(keyValueFilePath, &error);
-  if (!file) return {false, error};
+  if (!file) return {false, error.ToText()};
   const QString value = file->Value(u"Remote", QStringLiteral("0"));
   if (value == QLatin1String("1")) return {true, QString()};
   if (value == QLatin1String("0")) return {false, QString()};

@@ -79,13 +79,12 @@ QString FallbackNotice(const QString& path) {
 }
 
 MdlIniIo::MdlIniIo(SettingsLocation location, Options& options, CustColorBlock& custColors,
-                   IniWindowsPort& windows, PanelAppearancePort& appearance,
-                   std::function<void(const QString&)> showMessage)
+                   IniPorts ports, std::function<void(const QString&)> showMessage)
     : location_(std::move(location)),
       options_(options),
       custColors_(custColors),
-      windows_(windows),
-      appearance_(appearance),
+      windows_(ports.windows),
+      appearance_(ports.appearance),
       showMessage_(std::move(showMessage)) {}
 
 void MdlIniIo::Show(const QString& text) const {

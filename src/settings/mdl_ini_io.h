@@ -76,11 +76,16 @@ class IniWindowsPort {
   virtual void OptionsRestored(const Options& options) = 0;
 };
 
+// What the load applies the file to and the save reads back, named where they are wired.
+struct IniPorts {
+  IniWindowsPort& windows;
+  PanelAppearancePort& appearance;
+};
+
 class MdlIniIo {
  public:
   // `options` and `custColors` are the live settings the load fills and the save writes.
-  MdlIniIo(SettingsLocation location, Options& options, CustColorBlock& custColors,
-           IniWindowsPort& windows, PanelAppearancePort& appearance,
+  MdlIniIo(SettingsLocation location, Options& options, CustColorBlock& custColors, IniPorts ports,
            std::function<void(const QString& text)> showMessage = {});
 
   // Reads and applies the file; a missing file is silent. A file that cannot be read shows its

@@ -18,11 +18,11 @@ constexpr TapeView::Button kTapeButtons[] = {TapeView::Button::Next, TapeView::B
 
 }  // namespace
 
-M_Tape::M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-               SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled)
-    : view_(view),
-      sound_(sound),
-      settings_(settings),
+M_Tape::M_Tape(TapePorts ports, SpeechFactory createSpeech, OsInfo osInfo,
+               std::function<bool()> speechInstalled)
+    : view_(ports.view),
+      sound_(ports.sound),
+      settings_(ports.settings),
       createSpeech_(std::move(createSpeech)),
       osInfo_(std::move(osInfo)),
       speechInstalled_(std::move(speechInstalled)) {
@@ -36,10 +36,10 @@ M_Tape::~M_Tape() = default;
 
 void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
   if (SpeechNotOffered(osInfo_)) return;
-  const QString path = TapeFilePath(folderText, routeNumber);
-  const TapeFileContents contents = path.isEmpty()
-                                        ? TapeFileContents{0, {}, QStringLiteral("no route"), 0}
-                                        : ReadTapeFileAt(path);
+  const QString path = tape_file::TapeFilePath(folderText, routeNumber);
+  const tape_file::TapeFileContents contents =
+      path.isEmpty() ? tape_file::TapeFileContents{0, {}, QStringLiteral("no route"), 0}
+                     : tape_file::ReadTapeFileAt(path);
   loaded_ = contents.ok();
   if (!contents.ok()) {
     // The previous route's records go, so no button or later release can speak them.
@@ -54,7 +54,8 @@ void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
   table_ = contents.records;
   count_ = contents.lineCount;
   // A reading file that is missing or malformed leaves the dictionary's readings.
-  const ReadingFileContents readings = ReadReadingFileAt(ReadingFilePath(folderText, routeNumber));
+  const tape_file::ReadingFileContents readings =
+      tape_file::ReadReadingFileAt(tape_file::ReadingFilePath(folderText, routeNumber));
   readings_ = readings.ok() ? readings.overrides : QList<ReadingOverride>();
   if (speechUsable_ == -1) {
     view_.SetTapeGroupEnabled(true);
@@ -129,10 +130,21 @@ void M_Tape::TapeAdjust() {
 SpeechEngine* M_Tape::Speech() {
   if (speechStartPending_) {
     speechStartPending_ = false;
-    if (createSpeech_) speech_ = createSpeech_();
+    if (createSpeech_) TakeSpeech(createSpeech_());
     if (!speech_) ShowSpeechUsable(false);
   }
   return speech_.get();
+}
+
+void M_Tape::TakeSpeech(std::unique_ptr<SpeechEngine> engine) {
+  speech_ = std::move(engine);
+  if (!speech_) return;
+  SpeechEngine* taken = speech_.get();
+  QObject::connect(taken, &SpeechEngine::startFailed, &speechEvents_, [this, taken] {
+    if (speech_.get() != taken) return;  // released or replaced since
+    speech_.reset();
+    ShowSpeechUsable(false);
+  });
 }
 
 void M_Tape::ShowSpeechUsable(bool usable) {
@@ -154,7 +166,7 @@ void M_Tape::SpeechCheck() {
     ShowSpeechUsable(speechStartPending_);
     return;
   }
-  if (offered) speech_ = createSpeech_();
+  if (offered) TakeSpeech(createSpeech_());
   ShowSpeechUsable(speech_ != nullptr);
 }
 

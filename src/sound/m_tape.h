@@ -3,17 +3,21 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "fare/fare_ports.h"
 #include "speech_engine.h"
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 class QWidget;
 
 namespace sound {
+
+using tape_file::ReadingOverride;
+using tape_file::TapeRecord;
 
 // The tape group as the control panel shows it; the control panel implements it.
 class TapeView {
@@ -50,15 +54,23 @@ struct FixedTapeSettings final : TapeSettings {
   }
 };
 
+// The tape's view, its sound channel and its settings, named where they are wired.
+struct TapePorts {
+  TapeView& view;
+  fare::SoundPort& sound;
+  const TapeSettings& settings;
+};
+
 class M_Tape final : public fare::TapePort {
  public:
   using SpeechFactory = std::function<std::unique_ptr<SpeechEngine>()>;
   using OsInfo = std::function<QString()>;
 
   // With `speechInstalled`, the speech check answers from it and the engine starts on the first
-  // use; without it, the check starts the engine.
-  M_Tape(TapeView& view, fare::SoundPort& sound, const TapeSettings& settings,
-         SpeechFactory createSpeech, OsInfo osInfo, std::function<bool()> speechInstalled = {});
+  // use; without it, the check starts the engine. An engine that says startFailed shows the group
+  // unusable. Made in the thread that owns the view.
+  M_Tape(TapePorts ports, SpeechFactory createSpeech, OsInfo osInfo,
+         std::function<bool()> speechInstalled = {});
   ~M_Tape() override;
 
   // Loads "<route>tp.csv" from the folder, and the readings of "<route>yomi.csv" beside it.
@@ -86,6 +98,7 @@ class M_Tape final : public fare::TapePort {
   const TapeRecord* Record(qint32 index) const;
   // The engine, started on the first call; a start that fails shows the group unusable.
   SpeechEngine* Speech();
+  void TakeSpeech(std::unique_ptr<SpeechEngine> engine);
   void ShowSpeechUsable(bool usable);
 
   TapeView& view_;
@@ -102,6 +115,8 @@ class M_Tape final : public fare::TapePort {
   qint32 position_ = 0;
   qint16 speechUsable_ = 0;
   bool loaded_ = false;
+  // Receives the engine's start failure, said from its worker, in the thread that owns the view.
+  QObject speechEvents_;
   std::unique_ptr<SpeechEngine> speech_;
 };
 

@@ -1,8 +1,6 @@
 // Readings of announcement texts through MeCab's IPA dictionary and the number rules.
 #include "pronunciation.h"
 
-#include <mecab.h>
-
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -189,29 +187,35 @@ QList<TextPiece> SplitForReading(const QString& text, const QList<ReadingOverrid
   return pieces;
 }
 
-Pronouncer::Pronouncer() {
+Pronouncer::Pronouncer(const QString& library) {
   const QString folder = DictionaryFolder();
   if (folder.isEmpty()) {
     error_ = QStringLiteral("the MeCab IPA dictionary (mecab-ipadic-utf8) is not installed");
     return;
   }
+  QString why;
+  mecab_ = LoadMecab(library, &why);
+  if (!mecab_) {
+    error_ = QStringLiteral("MeCab cannot start: %1").arg(why);
+    return;
+  }
   const QByteArray arguments = "-d " + QFile::encodeName(folder);
-  tagger_ = mecab_new2(arguments.constData());
+  tagger_ = mecab_->create(arguments.constData());
   if (!tagger_) {
     error_ =
-        QStringLiteral("MeCab cannot start: %1").arg(QString::fromUtf8(mecab_strerror(nullptr)));
+        QStringLiteral("MeCab cannot start: %1").arg(QString::fromUtf8(mecab_->error(nullptr)));
   }
 }
 
 Pronouncer::~Pronouncer() {
-  if (tagger_) mecab_destroy(tagger_);
+  if (tagger_) mecab_->destroy(tagger_);
 }
 
 QString Pronouncer::DictionaryReading(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   QString out;
   for (const mecab_node_t* node =
-           mecab_sparse_tonode2(tagger_, utf8.constData(), size_t(utf8.size()));
+           mecab_->parseToNodes(tagger_, utf8.constData(), size_t(utf8.size()));
        node; node = node->next) {
     if (node->stat != MECAB_NOR_NODE && node->stat != MECAB_UNK_NODE) continue;
     const QString surface = QString::fromUtf8(node->surface, node->length);

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
-#include "tape_file.h"
-
-struct mecab_t;
+#include "speech_libraries.h"
+#include "tape_file/tape_file.h"
 
 namespace sound {
+
+using tape_file::ReadingOverride;
 
 // One piece of the text with the way it is to be read.
 struct TextPiece {
@@ -33,8 +35,9 @@ bool PronunciationDictionaryInstalled();
 
 class Pronouncer {
  public:
-  // Opens MeCab with the IPA dictionary; ok() tells whether that worked.
-  Pronouncer();
+  // Loads MeCab from the shared object `library` and opens the IPA dictionary; ok() tells whether
+  // that worked.
+  explicit Pronouncer(const QString& library = SpeechLibraryNames().mecab);
   ~Pronouncer();
   Pronouncer(const Pronouncer&) = delete;
   Pronouncer& operator=(const Pronouncer&) = delete;
@@ -49,6 +52,7 @@ class Pronouncer {
  private:
   QString DictionaryReading(const QString& text);
 
+  std::optional<MecabFunctions> mecab_;
   ::mecab_t* tagger_ = nullptr;
   QString error_;
 };

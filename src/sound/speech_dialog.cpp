@@ -50,9 +50,7 @@ SpeechAdjustDialog::SpeechAdjustDialog(QWidget* owner, const QString& title,
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
   QPushButton* preview = buttons->addButton(QStringLiteral("試聴"), QDialogButtonBox::ActionRole);
   preview->setObjectName(QStringLiteral("preview"));
-  connect(preview, &QPushButton::clicked, this, [this] {
-    if (onPreview) onPreview(voiceSettings());
-  });
+  connect(preview, &QPushButton::clicked, this, [this] { emit PreviewRequested(voiceSettings()); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "speech_engine.h"
 
@@ -18,12 +17,13 @@ class SpeechAdjustDialog : public QDialog {
   VoiceSettings voiceSettings() const;
   void setVoiceSettings(const VoiceSettings& settings);
 
-  // "試聴" speaks the sample sentence with the settings as they stand in the dialog.
-  std::function<void(const VoiceSettings&)> onPreview;
-
   QSlider* rateSlider() const { return rate_; }
   QSlider* pitchSlider() const { return pitch_; }
   QSlider* volumeSlider() const { return volume_; }
+
+ signals:
+  // "試聴" was pressed: the sample sentence is to be spoken with the settings as they stand.
+  void PreviewRequested(const VoiceSettings& trial);
 
  private:
   QSlider* rate_;

@@ -1,7 +1,6 @@
-// The espeak-ng speech engine: one worker thread speaks, the user interface never waits for it.
+// The espeak-ng speech engine: one worker thread starts the voice and speaks, and the user
+// interface never waits for it.
 #include "speech_engine.h"
-
-#include <espeak-ng/speak_lib.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +11,7 @@
 #include "pcm_stream.h"
 #include "platform/file_open.h"
 #include "platform/file_write.h"
+#include "platform/log_categories.h"
 #include "pronunciation.h"
 #include "speech_dialog.h"
 
@@ -33,14 +33,14 @@ int OnSamples(short* samples, int count, espeak_EVENT*) {
   return (*g_consumer)(reinterpret_cast<const qint16*>(samples), count) ? 0 : 1;
 }
 
-// Starts the Japanese voice once; the sample rate, or a negative value with `error`.
-int StartVoice(QString& error) {
-  static int rate = [] {
+// Starts the Japanese voice once per process; the sample rate, or a negative value with `error`.
+int StartVoice(const EspeakFunctions& espeak, QString& error) {
+  static int rate = [&] {
     std::lock_guard lock(EspeakMutex());
-    const int sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    const int sampleRate = espeak.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
     if (sampleRate <= 0) return -1;
-    espeak_SetSynthCallback(OnSamples);
-    if (espeak_SetVoiceByName("ja") != EE_OK) return -2;
+    espeak.setSynthCallback(OnSamples);
+    if (espeak.setVoiceByName("ja") != EE_OK) return -2;
     return sampleRate;
   }();
   if (rate == -1) error = QStringLiteral("espeak-ng cannot start (is espeak-ng-data installed?)");
@@ -49,15 +49,15 @@ int StartVoice(QString& error) {
 }
 
 // Synthesises the katakana; `consumer` gets the samples and returns false to stop.
-bool Synthesize(const QString& katakana, const VoiceSettings& settings,
-                std::function<bool(const qint16*, int)> consumer) {
+bool Synthesize(const EspeakFunctions& espeak, const QString& katakana,
+                const VoiceSettings& settings, std::function<bool(const qint16*, int)> consumer) {
   std::lock_guard lock(EspeakMutex());
-  espeak_SetParameter(espeakRATE, settings.rate, 0);
-  espeak_SetParameter(espeakPITCH, settings.pitch, 0);
-  espeak_SetParameter(espeakVOLUME, settings.volume, 0);
+  espeak.setParameter(espeakRATE, settings.rate, 0);
+  espeak.setParameter(espeakPITCH, settings.pitch, 0);
+  espeak.setParameter(espeakVOLUME, settings.volume, 0);
   const QByteArray utf8 = katakana.toUtf8();
   g_consumer = &consumer;
-  const espeak_ERROR rc = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
+  const espeak_ERROR rc = espeak.synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
                                        0, espeakCHARS_UTF8, nullptr, nullptr);
   g_consumer = nullptr;
   return rc == EE_OK;
@@ -129,28 +129,66 @@ QString DefaultVoiceSettingsPath() {
 QString SampleSentence() { return QStringLiteral("次は、市役所前です。運賃は230円です。"); }
 
 std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::Create(std::shared_ptr<AudioSink> sink,
-                                                               QString settingsPath,
-                                                               QString* error) {
-  QString why;
-  const int rate = StartVoice(why);
-  auto pronouncer = std::make_unique<Pronouncer>();
-  if (rate > 0 && !pronouncer->ok()) why = pronouncer->error();
-  if (rate <= 0 || !pronouncer->ok()) {
-    if (error) *error = why;
-    return nullptr;
-  }
-  return std::unique_ptr<EspeakSpeechEngine>(new EspeakSpeechEngine(
-      std::move(sink), std::move(settingsPath), rate, std::move(pronouncer)));
+                                                               QString settingsPath, QString* error,
+                                                               SpeechLibraryNames libraries) {
+  auto engine =
+      CreateStartingInWorker(std::move(sink), std::move(settingsPath), std::move(libraries));
+  if (!engine->WaitUntilStarted(error)) return nullptr;
+  return engine;
+}
+
+std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::CreateStartingInWorker(
+    std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries) {
+  return std::unique_ptr<EspeakSpeechEngine>(
+      new EspeakSpeechEngine(std::move(sink), std::move(settingsPath), std::move(libraries)));
 }
 
 EspeakSpeechEngine::EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
-                                       int sampleRate, std::unique_ptr<Pronouncer> pronouncer)
+                                       SpeechLibraryNames libraries)
     : sink_(std::move(sink)),
       settingsPath_(std::move(settingsPath)),
-      sampleRate_(sampleRate),
-      pronouncer_(std::move(pronouncer)),
+      libraries_(std::move(libraries)),
       settings_(VoiceSettings::Load(settingsPath_)),
       worker_([this] { Run(); }) {}
+
+void EspeakSpeechEngine::StartInWorker() {
+  QString why;
+  std::optional<EspeakFunctions> espeak = LoadEspeak(libraries_.espeak, &why);
+  if (!espeak) why = QStringLiteral("espeak-ng cannot start: %1").arg(why);
+  const int rate = espeak ? StartVoice(*espeak, why) : -1;
+  std::unique_ptr<Pronouncer> pronouncer;
+  if (rate > 0) {
+    pronouncer = std::make_unique<Pronouncer>(libraries_.mecab);
+    if (!pronouncer->ok()) why = pronouncer->error();
+  }
+  const bool started = pronouncer && pronouncer->ok();
+  {
+    std::lock_guard lock(mutex_);
+    if (started) {
+      espeak_ = espeak;
+      sampleRate_ = rate;
+      pronouncer_ = std::move(pronouncer);
+      start_ = Start::Done;
+    } else {
+      start_ = Start::Failed;
+      startError_ = why;
+      pending_.reset();
+      busy_ = false;
+    }
+  }
+  changed_.notify_all();
+  if (!started) {
+    qCWarning(platform::lcSpeech) << "speech cannot start:" << why;
+    emit startFailed(why);
+  }
+}
+
+bool EspeakSpeechEngine::WaitUntilStarted(QString* error) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return start_ != Start::Pending; });
+  if (start_ == Start::Failed && error) *error = startError_;
+  return start_ == Start::Done;
+}
 
 EspeakSpeechEngine::~EspeakSpeechEngine() {
   {
@@ -176,6 +214,7 @@ void EspeakSpeechEngine::Post(Job job) {
   job.cancel = std::make_shared<std::atomic<bool>>(false);
   {
     std::lock_guard lock(mutex_);
+    if (start_ == Start::Failed) return;
     if (currentCancel_) currentCancel_->store(true);
     pending_ = std::move(job);
     busy_ = true;
@@ -195,7 +234,7 @@ void EspeakSpeechEngine::Stop() {
 
 qint32 EspeakSpeechEngine::State() {
   std::lock_guard lock(mutex_);
-  if (failed_) return -1;
+  if (failed_ || start_ == Start::Failed) return -1;
   return busy_ ? 1 : 0;
 }
 
@@ -205,6 +244,7 @@ bool EspeakSpeechEngine::WaitUntilSilent(int timeoutMs) {
 }
 
 QString EspeakSpeechEngine::Reading(const QString& text, const QList<ReadingOverride>& readings) {
+  if (!WaitUntilStarted()) return {};
   std::lock_guard lock(pronouncerMutex_);
   return pronouncer_->Katakana(text, readings);
 }
@@ -224,12 +264,14 @@ void EspeakSpeechEngine::SetSettings(const VoiceSettings& settings) {
 
 void EspeakSpeechEngine::ShowAdjustDialog(QWidget* owner, const QString& title) {
   SpeechAdjustDialog dialog(owner, title, settings());
-  dialog.onPreview = [this](const VoiceSettings& trial) { SpeakWith(SampleSentence(), trial); };
+  QObject::connect(&dialog, &SpeechAdjustDialog::PreviewRequested, &dialog,
+                   [this](const VoiceSettings& trial) { SpeakWith(SampleSentence(), trial); });
   if (dialog.exec() == QDialog::Accepted) SetSettings(dialog.voiceSettings());
   Stop();
 }
 
 void EspeakSpeechEngine::Run() {
+  StartInWorker();
   while (true) {
     Job job;
     {
@@ -255,10 +297,11 @@ void EspeakSpeechEngine::SpeakJob(const Job& job) {
   if (katakana.trimmed().isEmpty() || job.cancel->load()) return;
   PcmStream stream(*sink_, sampleRate_);
   const std::atomic<bool>& cancel = *job.cancel;
-  const bool synthesised = Synthesize(katakana, job.settings, [&](const qint16* samples, int n) {
-    // Synthesis runs ahead of the sound by at most the stream's queue.
-    return !cancel.load() && stream.Push(samples, n, &cancel);
-  });
+  const bool synthesised =
+      Synthesize(*espeak_, katakana, job.settings, [&](const qint16* samples, int n) {
+        // Synthesis runs ahead of the sound by at most the stream's queue.
+        return !cancel.load() && stream.Push(samples, n, &cancel);
+      });
   if (!synthesised) {
     std::lock_guard lock(mutex_);
     failed_ = true;

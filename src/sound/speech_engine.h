@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -14,15 +15,20 @@
 #include <thread>
 
 #include "audio_sink.h"
-#include "tape_file.h"
+#include "speech_libraries.h"
+#include "tape_file/tape_file.h"
 
 class QWidget;
 
 namespace sound {
 
-class SpeechEngine {
+using tape_file::ReadingOverride;
+
+class SpeechEngine : public QObject {
+  Q_OBJECT
+
  public:
-  virtual ~SpeechEngine() = default;
+  ~SpeechEngine() override = default;
   // Starts speaking the text and returns at once; speech in progress stops first. The readings
   // replace their written forms in the pronunciation only.
   virtual void Speak(const QString& text, const QList<ReadingOverride>& readings = {}) = 0;
@@ -32,6 +38,11 @@ class SpeechEngine {
   virtual qint32 State() = 0;
   // The voice adjustment dialog, modal, owned by `owner`, titled `title`.
   virtual void ShowAdjustDialog(QWidget* owner, const QString& title) = 0;
+
+ signals:
+  // The engine, started when first used, could not start: it speaks nothing, and State() is -1.
+  // Said from the engine's own thread.
+  void startFailed(const QString& why);
 };
 
 // Speed, pitch and volume of the voice, kept in the engine's own small settings file.
@@ -64,9 +75,15 @@ class Pronouncer;
 
 class EspeakSpeechEngine final : public SpeechEngine {
  public:
-  // nullptr with `error` set when the voice or the dictionary cannot start.
+  // Starts the voice and the dictionary and waits for them: nullptr with `error` set when a library
+  // is missing or the voice or the dictionary cannot start.
   static std::unique_ptr<EspeakSpeechEngine> Create(std::shared_ptr<AudioSink> sink,
-                                                    QString settingsPath, QString* error = nullptr);
+                                                    QString settingsPath, QString* error = nullptr,
+                                                    SpeechLibraryNames libraries = {});
+  // Returns at once: the worker loads the libraries and starts the voice and the dictionary before
+  // its first text, and says startFailed when they cannot start.
+  static std::unique_ptr<EspeakSpeechEngine> CreateStartingInWorker(
+      std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries = {});
   ~EspeakSpeechEngine() override;
 
   void Speak(const QString& text, const QList<ReadingOverride>& readings = {}) override;
@@ -79,12 +96,11 @@ class EspeakSpeechEngine final : public SpeechEngine {
                  const QList<ReadingOverride>& readings = {});
   // Blocks until the speech in progress has been played out (or `timeoutMs` has passed).
   bool WaitUntilSilent(int timeoutMs);
-  // The katakana the voice is given for a text.
+  // The katakana the voice is given for a text; empty when the engine could not start.
   QString Reading(const QString& text, const QList<ReadingOverride>& readings = {});
 
   VoiceSettings settings() const;
   void SetSettings(const VoiceSettings& settings);  // applies and saves
-  int sampleRate() const { return sampleRate_; }
 
  private:
   struct Job {
@@ -93,21 +109,31 @@ class EspeakSpeechEngine final : public SpeechEngine {
     VoiceSettings settings;
     std::shared_ptr<std::atomic<bool>> cancel;
   };
-  EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath, int sampleRate,
-                     std::unique_ptr<Pronouncer> pronouncer);
+  enum class Start { Pending, Done, Failed };
+  EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
+                     SpeechLibraryNames libraries);
+  // Run first by the worker: loads the libraries, starts the voice and opens the dictionary.
+  void StartInWorker();
+  // Waits until the worker has tried to start; true when it started.
+  bool WaitUntilStarted(QString* error = nullptr);
   void Post(Job job);
   void Run();
   void SpeakJob(const Job& job);
 
   std::shared_ptr<AudioSink> sink_;
   QString settingsPath_;
-  int sampleRate_;
+  const SpeechLibraryNames libraries_;
+  // Set by the worker before `start_` becomes Done, unchanged after.
+  std::optional<EspeakFunctions> espeak_;
+  int sampleRate_ = 0;
   std::unique_ptr<Pronouncer> pronouncer_;
   std::mutex pronouncerMutex_;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   VoiceSettings settings_;
+  Start start_ = Start::Pending;
+  QString startError_;
   std::optional<Job> pending_;
   std::shared_ptr<std::atomic<bool>> currentCancel_;
   bool busy_ = false;

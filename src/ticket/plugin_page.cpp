@@ -15,7 +15,7 @@ QString Possible(qint32 flag) { return Utf8(flag == 1 ? "---> 可能" : "---> �
 
 }  // namespace
 
-QStringList PlgInfoLines(const PlgInfo& info) {
+QStringList PlgInfoLines(const ticket_plugin::PlgInfo& info) {
   QStringList lines{
       Utf8("日付の印字 ") + Possible(info.DatePrint),
       Utf8("時刻の印字 ") + Possible(info.TimePrint),
@@ -65,7 +65,8 @@ PluginPage::PluginPage(PluginPageView& view, PreviewTarget& preview)
       view_(view),
       preview_(preview) {}
 
-qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview, PlgInfo& info) {
+qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview,
+                             ticket_plugin::PlgInfo& info) {
   if (path.isEmpty()) return 0;
   if (ZoD4Ori::Rz4_GetPlgInfo(path, info) == 0) return 0;
   preview.SetPreviewSize(QSize(info.PreviewWidth, info.PreviewHeight));
@@ -74,7 +75,7 @@ qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview, PlgInf
 }
 
 qint32 PluginPage::SetPlgin(const QString& path) {
-  PlgInfo info{};
+  ticket_plugin::PlgInfo info{};
   if (LoadPluginIntoPreview(path, preview_, info) == 0) return 0;
   ZoD4Ori::Rz4_SetPlgComment(path, view_.PluginCommentBox());
   view_.SetPropertyLines(PlgInfoLines(info));
@@ -82,7 +83,7 @@ qint32 PluginPage::SetPlgin(const QString& path) {
 }
 
 void PluginPage::ShowOnPage(const QString& path) {
-  PlgInfo info{};
+  ticket_plugin::PlgInfo info{};
   if (path.isEmpty() || ZoD4Ori::Rz4_GetPlgInfo(path, info) == 0) return;
   ZoD4Ori::Rz4_SetPlgComment(path, view_.PluginCommentBox());
   view_.SetPropertyLines(PlgInfoLines(info));

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "zod4ori/plg_info.h"
+#include "ticket_plugin/plg_info.h"
 #include "zod4ori/ticket_host.h"
 
 class QComboBox;
@@ -48,7 +48,7 @@ class PreviewTarget {
 };
 
 // The ten property lines of List1 for a plugin with barcodes, six without.
-QStringList PlgInfoLines(const PlgInfo& info);
+QStringList PlgInfoLines(const ticket_plugin::PlgInfo& info);
 
 // "yyyy/mm/dd" of a date record, the form of SeiriFixedDate.
 QString FixedDateText(const ZoD4Ori::DateRecord& date);
@@ -64,7 +64,8 @@ QString PluginLoadErrorText();
 // The part of SetPlgin that needs no options dialog: the plugin at `path` read, the preview sized
 // for it and its companies added to the list. 2 when it is loaded, 0 for an empty path or a file
 // the host rejects, which changes nothing; `info` takes what was read.
-qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview, PlgInfo& info);
+qint32 LoadPluginIntoPreview(const QString& path, PreviewTarget& preview,
+                             ticket_plugin::PlgInfo& info);
 
 class PluginPage {
  public:

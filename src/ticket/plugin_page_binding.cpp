@@ -49,9 +49,7 @@ void PluginPageBinding::ClearPluginComment() {
   if (widgets_.txtPlginComment) widgets_.txtPlginComment->clear();
 }
 
-void PluginPageBinding::SetFixedDateText(const QString& text) {
-  if (widgets_.setFixedDate) widgets_.setFixedDate(text);
-}
+void PluginPageBinding::SetFixedDateText(const QString& text) { emit FixedDateChosen(text); }
 
 QString PluginPageBinding::Rz3FileDlg(const QString& filter, const QString& title) {
   if (!widgets_.fileDialog) return QString();

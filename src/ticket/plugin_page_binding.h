@@ -16,8 +16,7 @@ class QPlainTextEdit;
 
 namespace ticket {
 
-// The controls of page 5 as the options dialog builds them, and how it takes a fixed date and
-// opens its file dialog.
+// The controls of page 5 as the options dialog builds them, and how it opens its file dialog.
 struct PluginPageWidgets {
   QWidget* optionsWindow = nullptr;
   QLineEdit* txtSeiriPlgDir = nullptr;
@@ -26,8 +25,6 @@ struct PluginPageWidgets {
   QAbstractButton* Command1 = nullptr;   // the plugin "..." button
   QAbstractButton* Command7 = nullptr;   // "日付選択..."
   QAbstractButton* Command11 = nullptr;  // the plugin clear button
-  // Writes SeiriFixedDate (Label10).
-  std::function<void(const QString& date)> setFixedDate;
   // The resource library's file dialog: owner, mode, filter, initial name, title.
   std::function<QString(QWidget* owner, qint32 mode, const QString& filter,
                         const QString& initialName, const QString& title)>
@@ -44,6 +41,10 @@ class PluginPageBinding : public QObject, private PluginPageView {
   // SetPlgin with the saved path, as loading the settings does; the result is not used there.
   qint32 SetPlgin(const QString& path) { return page_->SetPlgin(path); }
   PluginPage& page() { return *page_; }
+
+ signals:
+  // "日付選択..." gave a date, "yyyy/mm/dd", for SeiriFixedDate (Label10).
+  void FixedDateChosen(const QString& date);
 
  private:
   QWidget* OptionsWindow() override;

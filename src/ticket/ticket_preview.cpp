@@ -96,8 +96,21 @@ TicketPreviewPane::TicketPreviewPane(QWidget* parent) : QWidget(parent) {
 
 void TicketPreviewPane::SetPreviewSize(QSize size) {
   picture_->SetPictureSize(size);
-  // Placed by hand in the control panel, the pane follows its picture's size itself.
-  adjustSize();
+  // Placed by hand in the control panel, the pane follows its picture's size itself; a hidden pane
+  // does so when it is shown, so a plugin loaded at start-up lays out no text.
+  if (isVisible()) {
+    adjustSize();
+  } else {
+    sizeStale_ = true;
+  }
+}
+
+void TicketPreviewPane::showEvent(QShowEvent* event) {
+  if (sizeStale_) {
+    sizeStale_ = false;
+    adjustSize();
+  }
+  QWidget::showEvent(event);
 }
 
 qint16 TicketPreviewPane::SelectedCompanyIndex() const {

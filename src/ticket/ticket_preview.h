@@ -67,10 +67,14 @@ class TicketPreviewPane : public QWidget, public PreviewTarget {
   // The company index the draw passes: the selection of Combo1, −1 when nothing is selected.
   qint16 SelectedCompanyIndex() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   SeirikenPicture* picture_;
   QLabel* label_;
   QComboBox* companies_;
+  bool sizeStale_ = false;  // the picture's size changed while the pane was hidden
 };
 
 // The outer width of the control panel (in 1/1440 inch), the caption and the tooltip of Check4

@@ -10,13 +10,13 @@
 #include <QTextEdit>
 
 #include "platform/log_categories.h"
-#include "ticket_drawing.h"
-#include "ticket_plugin.h"
+#include "ticket_plugin/ticket_drawing.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 namespace ZoD4Ori {
 
-qint32 Rz4_GetPlgInfo(const QString& pluginPath, ticket::PlgInfo& info) {
-  const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
+qint32 Rz4_GetPlgInfo(const QString& pluginPath, ticket_plugin::PlgInfo& info) {
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) return 0;
   info = read.plugin->info;
   return 1;
@@ -24,7 +24,7 @@ qint32 Rz4_GetPlgInfo(const QString& pluginPath, ticket::PlgInfo& info) {
 
 qint32 Rz4_SetPlgComment(const QString& pluginPath, QWidget* textBox) {
   if (!textBox) return 0;
-  const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) return 0;
   const QString& comment = read.plugin->comment;
   if (auto* plain = qobject_cast<QPlainTextEdit*>(textBox)) {
@@ -43,7 +43,7 @@ qint32 Rz4_SetPlgComment(const QString& pluginPath, QWidget* textBox) {
 
 qint32 Rz4_SetCorpAddList(const QString& pluginPath, QComboBox* list) {
   if (!list) return 0;
-  const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) return 0;
   // Adding names selects none: an empty list would otherwise select its first new entry.
   const int selected = list->currentIndex();
@@ -56,7 +56,7 @@ qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QStrin
                         const QString& dateText, const QString& timeText, qint32 route,
                         qint16 seiriNum, qint16 stopRow, qint16 companyIndex) {
   if (surface.isNull()) return 0;
-  const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) {
     // The preview stays empty without a word; the reason is there for whoever asks.
     qCInfo(platform::lcPlugin, "%s: %s", qUtf8Printable(pluginPath),
@@ -65,9 +65,9 @@ qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QStrin
   }
   QPainter painter(&surface);
   if (!painter.isActive()) return 0;
-  const ticket::TicketFields fields{stopName, dateText, timeText,    route,
-                                    seiriNum, stopRow,  companyIndex};
-  return ticket::DrawTicket(*read.plugin, fields, painter) ? 1 : 0;
+  const ticket_plugin::TicketFields fields{stopName, dateText, timeText,    route,
+                                           seiriNum, stopRow,  companyIndex};
+  return ticket_plugin::DrawTicket(*read.plugin, fields, painter) ? 1 : 0;
 }
 
 }  // namespace ZoD4Ori

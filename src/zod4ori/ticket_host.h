@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "plg_info.h"
+#include "ticket_plugin/plg_info.h"
 
 class QComboBox;
 class QImage;
@@ -29,7 +29,7 @@ static_assert(sizeof(DateRecord) == 16, "the date record is sixteen bytes");
 // Each call reads the plugin from its path again; the program keeps no handle.
 
 // Fills `info` and returns 1 for a valid plugin; 0 for anything else, leaving `info` as it was.
-qint32 Rz4_GetPlgInfo(const QString& pluginPath, ticket::PlgInfo& info);
+qint32 Rz4_GetPlgInfo(const QString& pluginPath, ticket_plugin::PlgInfo& info);
 
 // Writes the plugin's remarks into a text box (a plain or rich text edit, a line edit or a
 // label); 0 and nothing written when the plugin is not valid.

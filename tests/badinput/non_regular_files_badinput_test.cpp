@@ -12,9 +12,9 @@
 #include "lighting/panel_picture.h"
 #include "platform/key_value_file.h"
 #include "settings/mdl_ini_io.h"
-#include "sound/tape_file.h"
 #include "support/non_regular_files.h"
-#include "zod4ori/ticket_plugin.h"
+#include "tape_file/tape_file.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ QString ImportFailureOf(const std::function<void()>& run) {
 
 const Reader kReaders[] = {
     {"AnnouncementFile", "12tp.csv",
-     [](const QString& path) { return sound::ReadTapeFileAt(path).error; }},
+     [](const QString& path) { return tape_file::ReadTapeFileAt(path).error; }},
     {"ReadingFile", "12yomi.csv",
-     [](const QString& path) { return sound::ReadReadingFileAt(path).error; }},
+     [](const QString& path) { return tape_file::ReadReadingFileAt(path).error; }},
     {"TicketPlugin", "ticket.4SP",
-     [](const QString& path) { return ticket::ReadTicketPluginFile(path).error.message; }},
+     [](const QString& path) { return ticket_plugin::ReadTicketPluginFile(path).error.message; }},
     {"SettingsFile", "SRM-84.in4",
      [](const QString& path) {
        const auto load = settings::LoadSettingsFileForTool(path, QDate(2026, 1, 1));
@@ -54,8 +54,9 @@ const Reader kReaders[] = {
      }},
     {"ProgramOptionsFile", "SRM-84.conf",
      [](const QString& path) {
-       QString error;
-       return platform::KeyValueFile::Read(path, &error) ? QStringLiteral("<read>") : error;
+       platform::FileError error;
+       return platform::KeyValueFile::Read(path, &error) ? QStringLiteral("<read>")
+                                                         : error.ToText();
      }},
     // /dev/zero has no name of the feed's files.
     {"FeedFolderFile",

@@ -45,10 +45,20 @@ QByteArray SmallBmp() {
   return buffer.data();
 }
 
+// A bitmap header whose pixels are said to start at `pixelsAt`.
+QByteArray WithPixelsAt(QByteArray bmp, quint32 pixelsAt) {
+  qToLittleEndian(pixelsAt, bmp.data() + 10);
+  return bmp;
+}
+
+// The error number, and the byte offset and field the refusal names (-1 and none when the
+// picture as a whole is refused).
 struct PictureCase {
   const char* name;
   QByteArray bytes;
   int errorNumber;
+  qint64 offset = -1;
+  const char* field = "";
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
@@ -56,8 +66,11 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 const PictureCase kPictures[] = {
     {"BmpOf50000By50000", BmpHeader(50000, 50000), 481},
     {"BmpOfNegativeHeight", BmpHeader(8, 0x80000000u), 481},
-    {"GifOf50000By50000", HugeGif(), 481},
-    {"BmpCutInsideItsPixels", SmallBmp().chopped(40), 481},
+    {"GifOf50000By50000", HugeGif(), 481, -1, "size"},
+    // 8 rows of 24 bytes after a 54-byte header: 40 bytes short leaves 6 whole rows.
+    {"BmpCutInsideItsPixels", SmallBmp().chopped(40), 481, 54 + 6 * 24, "pixel row 7"},
+    {"BmpHeaderWithoutPixels", BmpHeader(8, 8), 481, 54, "pixel row 1"},
+    {"BmpPixelsPastTheEnd", WithPixelsAt(SmallBmp(), 4000), 481, 10, "pixel data offset"},
     {"BmpCutInsideItsHeader", SmallBmp().left(20), 481},
     {"RandomBytes", QByteArray(512, '\x37'), 481},
     {"Empty", QByteArray(), 481},
@@ -75,6 +88,9 @@ TEST_P(BadPanelPicture, IsRefusedWithItsErrorNumber) {
   file.close();
   const lighting::PictureLoad load = lighting::LoadPanelPicture(path);
   EXPECT_EQ(load.errorNumber, GetParam().errorNumber);
+  EXPECT_EQ(load.error.offset, GetParam().offset);
+  EXPECT_EQ(load.error.field, QString::fromUtf8(GetParam().field));
+  EXPECT_EQ(load.error.file, GetParam().errorNumber != 0 ? path : QString());
   EXPECT_EQ(load.image.isNull(), GetParam().errorNumber != 0);
   if (GetParam().errorNumber == 481) {
     EXPECT_EQ(lighting::PictureErrorText(481),

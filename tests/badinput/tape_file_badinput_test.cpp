@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp932.h"
-#include "sound/tape_file.h"
+#include "tape_file/tape_file.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class BadTapeFile : public ::testing::TestWithParam<TapeCase> {};
 
 TEST_P(BadTapeFile, FailsAtItsLineOrReadsWhole) {
   const TapeCase& c = GetParam();
-  const sound::TapeFileContents contents = sound::ReadTapeFile(c.bytes);
+  const tape_file::TapeFileContents contents = tape_file::ReadTapeFile(c.bytes);
   if (c.errorLine < 0) {
     EXPECT_TRUE(contents.ok()) << contents.error.toStdString();
     EXPECT_EQ(contents.records.size(), c.records);
@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTapeFile, ::testing::ValuesIn(kTapeCases),
 TEST(LargeTapeFile, HundredThousandLinesReadWhole) {
   QByteArray bytes;
   for (int i = 1; i <= 100000; ++i) bytes += "\"" + QByteArray::number(i) + "\",1,0\r\n";
-  const sound::TapeFileContents contents = sound::ReadTapeFile(bytes);
+  const tape_file::TapeFileContents contents = tape_file::ReadTapeFile(bytes);
   ASSERT_TRUE(contents.ok()) << contents.error.toStdString();
   EXPECT_EQ(contents.lineCount, 100000);
   EXPECT_EQ(contents.records.last().text, QStringLiteral("100000"));
   // One bad flag on the last line fails the whole file.
   bytes.chop(5);
   bytes += "x,0\r\n";
-  const sound::TapeFileContents broken = sound::ReadTapeFile(bytes);
+  const tape_file::TapeFileContents broken = tape_file::ReadTapeFile(bytes);
   EXPECT_FALSE(broken.ok());
   EXPECT_EQ(broken.errorLine, 100000);
 }
@@ -96,7 +96,7 @@ class BadReadingFile : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(BadReadingFile, FailsAtItsLineWithNothingKept) {
   const ReadingCase& c = GetParam();
-  const sound::ReadingFileContents contents = sound::ReadReadingFile(c.bytes);
+  const tape_file::ReadingFileContents contents = tape_file::ReadReadingFile(c.bytes);
   if (c.errorLine < 0) {
     EXPECT_TRUE(contents.ok()) << contents.error.toStdString();
   } else {

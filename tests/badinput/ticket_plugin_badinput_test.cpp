@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "zod4ori/ticket_drawing.h"
-#include "zod4ori/ticket_plugin.h"
+#include "ticket_plugin/ticket_drawing.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class RefusedPlugin : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedPlugin, NamesItsLineAndField) {
   const RefusedCase& c = GetParam();
-  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(c.bytes);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(c.bytes);
   ASSERT_FALSE(read.plugin.has_value());
   const QString text = read.error.ToText();
   if (c.line > 0) {
@@ -89,14 +89,14 @@ TEST(CutPlugin, AtEveryByteIsRefusedOrReadsWhole) {
   const QByteArray bytes = SamplePlugin();
   for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
     SCOPED_TRACE("cut at byte " + std::to_string(cut));
-    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes.left(cut));
+    const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes.left(cut));
     if (!read.plugin) {
       EXPECT_FALSE(read.error.message.isEmpty());
       EXPECT_LE(read.error.line, bytes.left(cut).count('\n') + 1);
       continue;
     }
-    const ticket::PluginReadResult again =
-        ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(*read.plugin));
+    const ticket_plugin::PluginReadResult again =
+        ticket_plugin::ReadTicketPlugin(ticket_plugin::WriteTicketPlugin(*read.plugin));
     ASSERT_TRUE(again.plugin.has_value()) << again.error.ToText().toStdString();
     EXPECT_EQ(*again.plugin, *read.plugin);
   }
@@ -107,9 +107,9 @@ TEST(LargePlugin, AFileOverOneMegabyteIsRefusedUnread) {
   const QString path = folder.filePath(QStringLiteral("big.4SP"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(SamplePlugin() + QByteArray(ticket::kMaxPluginFileBytes, '#'));
+  file.write(SamplePlugin() + QByteArray(ticket_plugin::kMaxPluginFileBytes, '#'));
   file.close();
-  const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(path);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(path);
   ASSERT_FALSE(read.plugin.has_value());
   EXPECT_TRUE(read.error.message.contains(QStringLiteral("more than the 1048576 bytes")))
       << read.error.ToText().toStdString();
@@ -120,20 +120,20 @@ TEST(UndrawableBarcode, StopsTheDrawingAndKeepsWhatCameBefore) {
   QByteArray bytes = SamplePlugin();
   bytes.replace("barcode = 0", "barcode = 1").replace("barcode-count = 0", "barcode-count = 1");
   bytes += "barcode x=4 y=100 w=112 h=18 symbology=codabar data=\"{stop}\"\n";
-  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes);
   ASSERT_TRUE(read.plugin.has_value()) << read.error.ToText().toStdString();
   QImage image(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
                QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  const ticket::TicketFields fields{QStringLiteral("駅前"),
-                                    QStringLiteral("04-01-2026"),
-                                    QStringLiteral("09:30:15"),
-                                    12,
-                                    3,
-                                    4,
-                                    -1};
-  EXPECT_FALSE(ticket::DrawTicket(*read.plugin, fields, painter));
+  const ticket_plugin::TicketFields fields{QStringLiteral("駅前"),
+                                           QStringLiteral("04-01-2026"),
+                                           QStringLiteral("09:30:15"),
+                                           12,
+                                           3,
+                                           4,
+                                           -1};
+  EXPECT_FALSE(ticket_plugin::DrawTicket(*read.plugin, fields, painter));
   painter.end();
   // The box around the ticket, the first item, was drawn.
   EXPECT_EQ(image.pixel(0, 60) & 0xFFFFFF, 0x000000u);
@@ -204,10 +204,10 @@ class DrawingBudget : public ::testing::TestWithParam<BudgetCase> {};
 
 TEST_P(DrawingBudget, RefusesThePluginAtTheItemThatGoesOver) {
   const BudgetCase& c = GetParam();
-  const ticket::PluginReadResult read = ticket::ReadTicketPlugin(c.bytes);
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(c.bytes);
   if (c.refusedLine == 0) {
     ASSERT_TRUE(read.plugin.has_value()) << read.error.ToText().toStdString();
-    EXPECT_LE(ticket::DrawCost(*read.plugin), ticket::kMaxDrawCost);
+    EXPECT_LE(ticket_plugin::DrawCost(*read.plugin), ticket_plugin::kMaxDrawCost);
     return;
   }
   ASSERT_FALSE(read.plugin.has_value());

@@ -103,8 +103,14 @@ struct BasicFareRig {
   RecordingServices services;
   FixedFareSettings settings;
   platform::InstantEventClock clock;
-  FareOperation operation{
-      FarePorts{panel, controlPanel, services, services, services, services, settings, clock}};
+  FareOperation operation{FarePorts{.panel = panel,
+                                    .controlPanel = controlPanel,
+                                    .sound = services,
+                                    .tape = services,
+                                    .ticket = services,
+                                    .messages = services,
+                                    .settings = settings,
+                                    .clock = clock}};
 
   BasicFareRig() {
     settings.values.fareDataDir = folder.path();

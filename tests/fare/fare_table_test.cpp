@@ -124,30 +124,49 @@ TEST(FareFile, ReadsNamesByByteLengthAndEmptyNames) {
   EXPECT_EQ(ReadFareFile(buffer), records);
 }
 
-TEST(FareFile, RejectsCountsAndCutShortFiles) {
+// Each refusal names the byte offset and the field the file is wrong at; a cut file names the
+// first field it ends in.
+TEST(FareFile, RefusalsNameTheOffsetAndFieldAtFault) {
   const struct {
     const char* name;
     QByteArray bytes;
-    const char* description;
+    qint64 offset;
+    const char* field;
   } cases[] = {
-      {"count zero", WithCount(0), "レコード数が 0 です"},
-      {"negative count", WithCount(-3), "レコード数が -3 です"},
-      {"too many", WithCount(302), "レコード数 302 は多すぎます"},
-      {"one byte", QByteArray("\x01", 1), "運賃データファイルが途中で終わっています"},
-      {"cut in a name", MadeFareFile(2).chopped(300),
-       "運賃データファイルが途中で終わっています(2 件中 2 件目"},
-      {"no records", WithCount(2), "運賃データファイルが途中で終わっています(2 件中 1 件目"},
+      {"count zero", WithCount(0), 0, "N"},
+      {"negative count", WithCount(-3), 0, "N"},
+      {"too many", WithCount(302), 0, "N"},
+      {"one byte", QByteArray("\x01", 1), 0, "N"},
+      {"no records", WithCount(2), 2, "L of record 1"},
+      {"cut in a name",
+       WithCount(1, QByteArray("\x05\x00"
+                               "AB",
+                               4)),
+       4, "stop name of record 1"},
+      {"cut in the ticket number",
+       WithCount(1, QByteArray("\x01\x00"
+                               "A\x07",
+                               4)),
+       5, "ticket number of record 1"},
+      // "停留所1" takes 7 bytes: record 2 starts at 2 + 311 and its values at 313 + 11.
+      {"cut before the values of record 2", MadeFareFile(2).chopped(300), 324,
+       "value 1 of record 2"},
+      {"cut in the last value", MadeFareFile(1).chopped(1), 311, "value 150 of record 1"},
   };
   for (const auto& c : cases) {
     QBuffer buffer;
     buffer.setData(c.bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
-      ReadFareFile(buffer);
+      ReadFareFile(buffer, DataIo::kRowCount, QStringLiteral("12.hy3"));
       ADD_FAILURE() << c.name << " was accepted";
-    } catch (const FareFailure& failure) {
-      EXPECT_TRUE(failure.description().startsWith(QString::fromUtf8(c.description)))
-          << c.name << ": " << failure.description().toStdString();
+    } catch (const FareFileFailure& failure) {
+      const platform::FileError& error = failure.error();
+      EXPECT_EQ(error.file, QStringLiteral("12.hy3")) << c.name;
+      EXPECT_EQ(error.offset, c.offset) << c.name;
+      EXPECT_EQ(error.line, 0) << c.name;
+      EXPECT_EQ(error.field, QString::fromUtf8(c.field)) << c.name;
+      EXPECT_EQ(failure.description(), error.message) << c.name;
     }
   }
 }

@@ -141,7 +141,8 @@ TEST_F(TableCommands, DumpRefusesFilesThatAreNotFareTables) {
       {"count zero", QByteArray("\x00\x00", 2), "レコード数が 0 です"},
       {"negative count", QByteArray("\xff\xff", 2), "レコード数が -1 です"},
       {"more than 301", QByteArray("\x2e\x01", 2), "レコード数 302 は多すぎます"},
-      {"cut short", QByteArray("\x02\x00\x00\x00", 4), "途中で終わっています"},
+      {"cut short", QByteArray("\x02\x00\x00\x00", 4),
+       "byte 4, ticket number of record 1: not a valid fare table: 運賃データファイルが途中で"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Faretool({"dump", Write("bad.hy3", c.bytes)});

@@ -55,17 +55,36 @@ TEST(FeedCsvFaults, AnUnknownColumnIsMinusOneAndARequiredOneNamesItself) {
     table.RequireColumn("stop_name");
     FAIL() << "a missing column was accepted";
   } catch (const ImportFailure& failure) {
+    EXPECT_EQ(failure.error().file, QStringLiteral("stops.txt"));
+    EXPECT_EQ(failure.error().line, 0);
+    EXPECT_EQ(failure.error().field, QStringLiteral("stop_name"));
     EXPECT_EQ(failure.message(),
               QStringLiteral("stops.txt: the required column stop_name is missing"));
   }
 }
 
-TEST(FeedCsvFaults, AQuoteLeftOpenNamesTheLineWhereItOpens) {
-  try {
-    FeedTable::Parse("stop_id,stop_name\nA,a\nB,\"never\nclosed\n", QStringLiteral("stops.txt"));
-    FAIL() << "an open quote was accepted";
-  } catch (const ImportFailure& failure) {
-    EXPECT_EQ(failure.message(), QStringLiteral("stops.txt: line 3: a quoted field is not closed"));
+// A quote left open and a byte that is not UTF-8 are named by the line and byte where they are.
+TEST(FeedCsvFaults, AQuoteLeftOpenOrABadByteNamesItsLineAndOffset) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    qint64 line;
+    qint64 offset;
+  } cases[] = {
+      {"QuoteOpenOnLine3", "stop_id,stop_name\nA,a\nB,\"never\nclosed\n", 3, 24},
+      {"QuoteOpenAfterAQuotedLineEnd", "stop_id,stop_name\n\"A\nB\",\"x\n", 3, 24},
+      {"ShiftJisOnLine2", "stop_id,stop_name\nS1,\x89\x77\n", 2, 21},
+      {"BadByteAfterAByteOrderMark", "\xEF\xBB\xBFstop_id\n\xFF\n", 2, 11},
+  };
+  for (const auto& c : cases) {
+    try {
+      FeedTable::Parse(c.bytes, QStringLiteral("stops.txt"));
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const ImportFailure& failure) {
+      EXPECT_EQ(failure.error().file, QStringLiteral("stops.txt")) << c.name;
+      EXPECT_EQ(failure.error().line, c.line) << c.name;
+      EXPECT_EQ(failure.error().offset, c.offset) << c.name;
+    }
   }
 }
 

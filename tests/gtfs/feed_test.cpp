@@ -10,13 +10,14 @@
 namespace gtfs::testing {
 namespace {
 
-QString LoadError(const QMap<QString, QByteArray>& files) {
+// The error of loading the files, or an error saying "(loaded)".
+platform::FileError LoadError(const QMap<QString, QByteArray>& files) {
   try {
     LoadFiles(files);
   } catch (const ImportFailure& failure) {
-    return failure.message();
+    return failure.error();
   }
-  return QStringLiteral("(loaded)");
+  return platform::WholeFileError(QString(), QStringLiteral("(loaded)"));
 }
 
 TEST(Feed, OrdersATripsStopsByStopSequenceNotByLine) {
@@ -43,35 +44,53 @@ TEST(Feed, RefusesFaultsNamingFileLineAndField) {
   const struct {
     const char* name;
     QMap<QString, QByteArray> files;
-    QString message;
+    const char* file;
+    qint64 line;
+    const char* field;
   } cases[] = {
-      {"NoStopTimes", without("stop_times.txt"),
-       "memory: the required file stop_times.txt is missing"},
-      {"NoStops", without("stops.txt"), "memory: the required file stops.txt is missing"},
-      {"NoStopName", with("stops.txt", "stop_id,zone_id\nS1,Z1\n"),
-       "stops.txt: the required column stop_name is missing"},
+      {"NoStopTimes", without("stop_times.txt"), "memory", 0, ""},
+      {"NoStops", without("stops.txt"), "memory", 0, ""},
+      {"NoStopName", with("stops.txt", "stop_id,zone_id\nS1,Z1\n"), "stops.txt", 0, "stop_name"},
       {"UnknownStopInStopTimes", with("stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,S9,1\n"),
-       "stop_times.txt: line 2: stop_id S9 is not in stops.txt"},
+       "stop_times.txt", 2, "stop_id"},
       {"SequenceNotANumber",
        with("stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,S1,1\nt1,S2,2.5\n"),
-       "stop_times.txt: line 3: stop_sequence \"2.5\" is not a whole number of 0 or more"},
-      {"StopSequenceWithANul",
-       with("stop_times.txt", QByteArray("trip_id,stop_id,stop_sequence\nt1,S1,1\nt1,S2,2\0"
-                                         "10\n",
-                                         49)),
-       QString::fromUtf8(QByteArray("stop_times.txt: line 3: stop_sequence \"2\0"
-                                    "10\" is not a whole number of 0 or more",
-                                    79))},
+       "stop_times.txt", 3, "stop_sequence"},
       {"SequenceTwice", with("stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,S1,4\nt1,S2,4\n"),
-       "stop_times.txt: line 3: trip t1 has stop_sequence 4 twice"},
-      {"DirectionTwo", with("trips.txt", "route_id,trip_id,direction_id\nR,t1,2\n"),
-       "trips.txt: line 2: direction_id \"2\" is neither 0 nor 1"},
+       "stop_times.txt", 3, "stop_sequence"},
+      {"DirectionTwo", with("trips.txt", "route_id,trip_id,direction_id\nR,t1,2\n"), "trips.txt", 2,
+       "direction_id"},
+      {"TripTwice", with("trips.txt", "route_id,trip_id\nR,t1\nR,t1\n"), "trips.txt", 3, "trip_id"},
+      {"EmptyRouteId", with("routes.txt", "route_id,route_short_name\nR,1\n,2\n"), "routes.txt", 3,
+       "route_id"},
       {"StopsInShiftJis", with("stops.txt", "stop_id,stop_name\nS1,\x89\x77\x91\x4f\nS2,b\n"),
-       "stops.txt: line 2: not UTF-8 text (the files of a feed are UTF-8)"},
-      {"StopTwice", with("stops.txt", "stop_id,stop_name\nS1,a\nS2,b\nS1,c\n"),
-       "stops.txt: line 4: stop_id S1 appears twice"},
+       "stops.txt", 2, ""},
+      {"StopTwice", with("stops.txt", "stop_id,stop_name\nS1,a\nS2,b\nS1,c\n"), "stops.txt", 4,
+       "stop_id"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadError(c.files), c.message) << c.name;
+  for (const auto& c : cases) {
+    const platform::FileError error = LoadError(c.files);
+    EXPECT_EQ(error.file, QString::fromUtf8(c.file))
+        << c.name << ": " << error.ToText().toStdString();
+    EXPECT_EQ(error.line, c.line) << c.name << ": " << error.ToText().toStdString();
+    EXPECT_EQ(error.field, QString::fromUtf8(c.field)) << c.name;
+  }
+}
+
+// The words of a refusal are the message the import prints, the field named once.
+TEST(Feed, RefusalsReadAsOneLineWithTheFieldNamedOnce) {
+  auto files = OneTripFeed({"Z1", "Z2"});
+  files["stop_times.txt"] = "trip_id,stop_id,stop_sequence\nt1,S1,4\nt1,S2,4\n";
+  EXPECT_EQ(LoadError(files).ToText(),
+            QStringLiteral("stop_times.txt: line 3: trip t1 has stop_sequence 4 twice"));
+  files["stop_times.txt"] = QByteArray(
+      "trip_id,stop_id,stop_sequence\nt1,S1,1\nt1,S2,2\0"
+      "10\n",
+      49);
+  EXPECT_EQ(LoadError(files).ToText(),
+            QString::fromUtf8(QByteArray("stop_times.txt: line 3: stop_sequence \"2\0"
+                                         "10\" is not a whole number of 0 or more",
+                                         79)));
 }
 
 TEST(Feed, ReadsReadingsInBothFormsOfTranslations) {

@@ -12,9 +12,9 @@
 
 #include "fare/fake_fare_ports.h"
 #include "feed_fixture.h"
-#include "sound/tape_file.h"
 #include "support/faretool_run.h"
 #include "support/small_disk.h"
+#include "tape_file/tape_file.h"
 
 namespace gtfs::testing {
 namespace {
@@ -97,7 +97,7 @@ TEST(ImportCommand, TheTripOptionTakesTheShortTurnAndItsHeadsign) {
       Faretool({kSampleFolder, "--route", "R21", "--trip", "21-0-0730", "--out", dir.path()});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("stops: 8\n"));
-  const sound::TapeFileContents tape = sound::ReadTapeFileAt(dir.filePath("21tp.csv"));
+  const tape_file::TapeFileContents tape = tape_file::ReadTapeFileAt(dir.filePath("21tp.csv"));
   ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
   ASSERT_EQ(tape.records.size(), 8);
   EXPECT_EQ(tape.records[0].text, "この バスは 港（フェリー乗り場） 行きです。");
@@ -381,7 +381,7 @@ TEST(ImportCommand, TheNationalSampleFeedImportsWhole) {
   EXPECT_EQ(rig.operation.dataIo().FareTable(1).StopName, "川崎駅西口");
   EXPECT_EQ(rig.operation.dataIo().FareTable(1).Fare[0], 210);
   EXPECT_EQ(rig.operation.dataIo().FareTable(stops).StopName, "川崎駅西口");
-  const sound::TapeFileContents tape = sound::ReadTapeFileAt(dir.filePath("56tp.csv"));
+  const tape_file::TapeFileContents tape = tape_file::ReadTapeFileAt(dir.filePath("56tp.csv"));
   ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
   EXPECT_EQ(tape.records.size(), stops);
 }
@@ -418,17 +418,18 @@ TEST(ImportEndToEnd, RouteSettingShowsTheImportedFaresAtEachStop) {
             (QList<qint16>{330, 300, 250, 210, 170, 0}));
 
   // The announcements and readings read back through the sound subsystem's reader.
-  const sound::TapeFileContents tape = sound::ReadTapeFileAt(rig.folder.filePath("21tp.csv"));
+  const tape_file::TapeFileContents tape =
+      tape_file::ReadTapeFileAt(rig.folder.filePath("21tp.csv"));
   ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
   ASSERT_EQ(tape.records.size(), 10);
-  EXPECT_EQ(tape.records[0], (sound::TapeRecord{"この バスは 岬口 行きです。", 0, 0}));
-  EXPECT_EQ(tape.records[8], (sound::TapeRecord{"次は、灯台下です。", 1, 1}));
-  const sound::ReadingFileContents readings =
-      sound::ReadReadingFileAt(rig.folder.filePath("21yomi.csv"));
+  EXPECT_EQ(tape.records[0], (tape_file::TapeRecord{"この バスは 岬口 行きです。", 0, 0}));
+  EXPECT_EQ(tape.records[8], (tape_file::TapeRecord{"次は、灯台下です。", 1, 1}));
+  const tape_file::ReadingFileContents readings =
+      tape_file::ReadReadingFileAt(rig.folder.filePath("21yomi.csv"));
   ASSERT_TRUE(readings.ok()) << readings.error.toStdString();
-  EXPECT_TRUE(readings.overrides.contains(sound::ReadingOverride{"灯台下", "とうだいした"}));
+  EXPECT_TRUE(readings.overrides.contains(tape_file::ReadingOverride{"灯台下", "とうだいした"}));
   EXPECT_TRUE(readings.overrides.contains(
-      sound::ReadingOverride{"港（フェリー乗り場）", "みなと ふぇりーのりば"}));
+      tape_file::ReadingOverride{"港（フェリー乗り場）", "みなと ふぇりーのりば"}));
 }
 
 // The same route on the real panel window, through faretool render.

@@ -191,9 +191,9 @@ TEST(Readings, ByIdThenByTextAndOnlyInKana) {
       "stops,stop_name,ja-Hrkt,ABCもーる,,ABCモール\n"
       "trips,trip_headsign,ja-Hrkt,しゅうてん,t1,\n";
   const ImportedRoute route = ImportRoute(LoadFiles(files), {"R", 0, ""});
-  EXPECT_EQ(route.readings, (QList<sound::ReadingOverride>{{"ソラミネ駅", "そらみねえき"},
-                                                           {"緑ヶ丘", "みどりがおか"},
-                                                           {"終点", "しゅうてん"}}));
+  EXPECT_EQ(route.readings, (QList<tape_file::ReadingOverride>{{"ソラミネ駅", "そらみねえき"},
+                                                               {"緑ヶ丘", "みどりがおか"},
+                                                               {"終点", "しゅうてん"}}));
   EXPECT_TRUE(
       route.WarningTexts().contains("a reading is not in kana and is not used: \"ABCもーる\" of "
                                     "\"ABCモール\""))
@@ -277,14 +277,15 @@ TEST(Stations, APoleIsShownAndReadByItsStation) {
   EXPECT_EQ(route.records[1].StopName, "幸町");
   EXPECT_EQ(route.records[2].StopName, "終点1番のりば") << "a parent that is not listed";
   EXPECT_EQ(route.stops[0].stopId, "S1");
-  EXPECT_EQ(route.readings, (QList<sound::ReadingOverride>{{"川崎駅西口", "かわさきえきにしぐち"},
-                                                           {"幸町", "さいわいちょう"}}));
+  EXPECT_EQ(route.readings,
+            (QList<tape_file::ReadingOverride>{{"川崎駅西口", "かわさきえきにしぐち"},
+                                               {"幸町", "さいわいちょう"}}));
 
   ImportRequest poles{"R", 0, ""};
   poles.poleNames = true;
   const ImportedRoute own = ImportRoute(feed, poles);
   EXPECT_EQ(own.records[0].StopName, "川崎駅西口57番のりば");
-  EXPECT_EQ(own.readings, (QList<sound::ReadingOverride>{{"幸町", "さいわいちょう"}}));
+  EXPECT_EQ(own.readings, (QList<tape_file::ReadingOverride>{{"幸町", "さいわいちょう"}}));
 }
 
 TEST(Patterns, ARouteRunningOneWayIsImportedInThatDirection) {
@@ -313,7 +314,7 @@ TEST(Names, ACharacterOutsideCodePage932IsAPlaceholderUnlessStrict) {
   const ImportedRoute route = ImportRoute(feed, {"R", 0, ""});
   EXPECT_EQ(route.records[0].StopName, "〓野町");
   EXPECT_EQ(route.headsign, "〓野町行");
-  EXPECT_TRUE(route.readings.contains(sound::ReadingOverride{"〓野町", "よしのちょう"}));
+  EXPECT_TRUE(route.readings.contains(tape_file::ReadingOverride{"〓野町", "よしのちょう"}));
   const QStringList texts = route.WarningTexts();
   EXPECT_TRUE(
       texts.contains("a character that code page 932 cannot hold is written as 〓: "

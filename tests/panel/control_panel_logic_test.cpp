@@ -109,10 +109,23 @@ class ControlPanelLogicTest : public ::testing::Test {
   RecordingPorts ports;
   LogicFareSettings settings;
   platform::InstantEventClock clock;
-  ControlPanelLogic logic{
-      ControlPanelPorts{panel, ports, ports, ports, ports, ports, ports, ports, ports}};
-  fare::FareOperation operation{
-      fare::FarePorts{panel, logic, ports, logic, services, services, settings, clock}};
+  ControlPanelLogic logic{ControlPanelPorts{.panel = panel,
+                                            .scroll = ports,
+                                            .sound = ports,
+                                            .tape = ports,
+                                            .backlight = ports,
+                                            .options = ports,
+                                            .settingsFile = ports,
+                                            .settings = ports,
+                                            .host = ports}};
+  fare::FareOperation operation{fare::FarePorts{.panel = panel,
+                                                .controlPanel = logic,
+                                                .sound = ports,
+                                                .tape = logic,
+                                                .ticket = services,
+                                                .messages = services,
+                                                .settings = settings,
+                                                .clock = clock}};
 };
 
 TEST_F(ControlPanelLogicTest, StepsDoNothingAtEitherEndAndGoBelowTheStartSection) {

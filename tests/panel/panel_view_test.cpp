@@ -22,7 +22,7 @@ namespace panel {
 namespace {
 
 platform::KeyValueFile Parse(const QByteArray& bytes) {
-  QString error;
+  platform::FileError error;
   return *platform::KeyValueFile::Parse(bytes, QStringLiteral("SRM-84.conf"), &error);
 }
 

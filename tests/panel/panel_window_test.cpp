@@ -57,7 +57,8 @@ TEST(PanelWindowShape, RoundedOutlineCutsTheCorners) {
 class CellFormat : public ::testing::Test {
  protected:
   CellFormat() {
-    window.setControlPanelEnabled = [this](bool on) { controlPanelLog << on; };
+    QObject::connect(&window, &PanelWindow::FormatDialogShown,
+                     [this](bool shown) { dialogShownLog << shown; });
     window.showSetDlg = [this](digit::M_Degit& cell) {
       ++dialogs;
       cell.SetFillZero(3);
@@ -68,7 +69,7 @@ class CellFormat : public ::testing::Test {
   QString Shown(int cell) { return window.Degit(cell)->LastDrawing()->shownText; }
 
   PanelWindow window;
-  QList<bool> controlPanelLog;
+  QList<bool> dialogShownLog;
   int dialogs = 0;
   bool accept = true;
 };
@@ -76,7 +77,7 @@ class CellFormat : public ::testing::Test {
 TEST_F(CellFormat, AcceptedFormatOfCell10GoesToEveryCell) {
   window.FormatCellsLike(10);
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(controlPanelLog, (QList<bool>{false, true}));
+  EXPECT_EQ(dialogShownLog, (QList<bool>{true, false}));
   EXPECT_EQ(Shown(1), QStringLiteral("001"));
   EXPECT_EQ(Shown(10), QStringLiteral("010"));
   EXPECT_EQ(Shown(84), QStringLiteral("084"));
@@ -105,7 +106,7 @@ TEST_F(CellFormat, CellWithoutUserSetOpensNothing) {
   window.Degit(10)->SetUserSet(false);
   window.FormatCellsLike(10);
   EXPECT_EQ(dialogs, 0);
-  EXPECT_TRUE(controlPanelLog.isEmpty());
+  EXPECT_TRUE(dialogShownLog.isEmpty());
 }
 
 // Counts the paint events each watched widget receives.

@@ -22,6 +22,7 @@
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "keypad.h"
+#include "lighting/panel_artwork.h"
 #include "panel/control_panel.h"
 #include "panel/panel_window.h"
 #include "panel/simulator.h"
@@ -47,6 +48,11 @@ class SettingsHostTest : public ::testing::Test {
     simulator->Start();
   }
   QString FilePath() const { return dir.filePath(QStringLiteral("SRM-84.in4")); }
+  void WriteSettings(const settings::SettingsFile& file) {
+    QFile out(FilePath());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(settings::WriteSettingsFile(file));
+  }
   // Presses "設定...", lets `inside` work on the open dialog, then presses "OK".
   void WithDialogOpen(const std::function<void(settings::FrmOption&)>& inside) {
     QTimer::singleShot(0, [this, inside] {
@@ -80,10 +86,7 @@ TEST_F(SettingsHostTest, TheOptionsDialogIsBuiltWhenItIsFirstShown) {
   file.options.FareDataDir = QStringLiteral("/fares");
   file.options.UseSeiriPrev = 1;
   file.options.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
-  QFile out(FilePath());
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(settings::WriteSettingsFile(file));
-  out.close();
+  WriteSettings(file);
   const auto dialogs = [] {
     const QWidgetList widgets = QApplication::allWidgets();
     return std::count_if(widgets.begin(), widgets.end(),
@@ -145,10 +148,7 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   file.Form = {40 * 15, 30 * 15};
   file.options.ChimeiFontMode = 1;
   file.CellFormat[9] = {1, 2, 3};
-  QFile out(FilePath());
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(settings::WriteSettingsFile(file));
-  out.close();
+  WriteSettings(file);
 
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -161,6 +161,30 @@ TEST_F(SettingsHostTest, AChangedFilePlacesTheWindowsAndRestoresTheSettings) {
   EXPECT_EQ(simulator->panelWindow().ChimeiCtl()->FontMode(), 1);
   EXPECT_EQ(simulator->options().ChimeiFontMode, 1);
   EXPECT_EQ(simulator->panelWindow().Degit(10)->ZeroMode(), 2);
+}
+
+// The saved picture settings are applied once at start-up: a user picture that cannot be read
+// says so once, and the panel keeps the built-in picture.
+TEST_F(SettingsHostTest, AnUnreadablePanelPictureInTheFileIsReportedOnceAtStartUp) {
+  QFile notAPicture(dir.filePath(QStringLiteral("panel.bmp")));
+  ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+  notAPicture.write("not a picture");
+  notAPicture.close();
+  settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
+  file.options.PanelAssign = settings::PanelAssignChoice::Individual;
+  file.options.PanelSource[0] = settings::PanelSourceChoice::UserPicture;
+  file.options.PanelFile[0] = notAPicture.fileName();
+  WriteSettings(file);
+
+  StartProgram();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  ASSERT_EQ(simulator->messages().size(), 1) << simulator->messages().join('\n').toStdString();
+  EXPECT_TRUE(simulator->messages()[0].contains("エラーコード：481"))
+      << simulator->messages()[0].toStdString();
+  EXPECT_FALSE(simulator->panelWindow()
+                   .Picture()
+                   .text(QString::fromLatin1(lighting::kArtworkKey))
+                   .isEmpty());
 }
 
 TEST_F(SettingsHostTest, ThePluginClearButtonEmptiesThePluginAndItsLists) {
@@ -183,10 +207,7 @@ TEST_F(SettingsHostTest, TheSavedTicketPluginIsLoadedIntoPage5) {
   settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
   file.options.UseSeiriPrev = 1;
   file.options.SeiriPlgFile = QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/seiriken.4SP");
-  QFile out(FilePath());
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(settings::WriteSettingsFile(file));
-  out.close();
+  WriteSettings(file);
 
   StartProgram();
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

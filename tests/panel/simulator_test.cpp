@@ -7,12 +7,15 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
 #include "keypad.h"
+#include "lighting/panel_picture.h"
 #include "panel/control_panel.h"
 #include "panel/control_panel_logic.h"
 #include "panel/panel_window.h"
@@ -76,6 +79,63 @@ TEST_F(SimulatorTest, RouteFromTheKeypadThenStepping) {
   ctl.LateNightBox()->setChecked(true);
   ctl.StepButton(0)->click();
   EXPECT_EQ(Cell(1), 360);  // late night: 180 doubled
+}
+
+// Each change is a signal: a listener connected beside the simulator's own wiring hears it, and
+// the windows still show it.
+TEST_F(SimulatorTest, TwoListenersBothHearEachChange) {
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  panel::ControlPanelLogic& logic = simulator->controlPanelLogic();
+  int stateChanges = 0;
+  QObject::connect(&logic, &panel::ControlPanelLogic::StateChanged, [&] { ++stateChanges; });
+  logic.PressKey(panel::kKeyRoute);
+  logic.PressKey(1);
+  EXPECT_EQ(stateChanges, 2);
+  EXPECT_EQ(ctl.RouteDisplay()->text(), QStringLiteral("1"));
+
+  QList<int> shownToEvents;
+  QList<int> shownToSecond;
+  QObject::connect(&simulator->events(), &panel::SimulatorEvents::stopShown,
+                   [&](int row) { shownToEvents << row; });
+  QObject::connect(&simulator->fareOperation(), &fare::FareOperation::StopShown,
+                   [&](qint16 row) { shownToSecond << row; });
+  SetRoute(QStringLiteral("12"), QStringLiteral("1"));
+  ctl.StepButton(1)->click();
+  EXPECT_EQ(shownToEvents, (QList<int>{1, 2}));
+  EXPECT_EQ(shownToSecond, shownToEvents);
+
+  panel::PanelWindow& window = simulator->panelWindow();
+  QList<bool> dialogShown;
+  QObject::connect(&window, &panel::PanelWindow::FormatDialogShown,
+                   [&](bool shown) { dialogShown << shown; });
+  bool controlPanelEnabledInDialog = true;
+  window.showSetDlg = [&](digit::M_Degit&) {
+    controlPanelEnabledInDialog = ctl.isEnabled();
+    return qint32(2);
+  };
+  window.FormatCellsLike(10);
+  EXPECT_FALSE(controlPanelEnabledInDialog);
+  EXPECT_TRUE(ctl.isEnabled());
+  EXPECT_EQ(dialogShown, (QList<bool>{true, false}));
+}
+
+// Without a display the picture error is collected like every other message, and the picture
+// shown stays.
+TEST_F(SimulatorTest, APanelPictureThatCannotBeReadIsCollectedAsAMessage) {
+  QTemporaryDir folder;
+  const QString broken = folder.filePath(QStringLiteral("on1.bmp"));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(512, '\x37'));
+  file.close();
+  settings::Options& options = simulator->options();
+  options.PanelAssign = settings::PanelAssignChoice::Individual;
+  options.PanelSource[1] = settings::PanelSourceChoice::UserPicture;
+  options.PanelFile[1] = broken;
+  const qint64 shown = simulator->panelWindow().Picture().cacheKey();
+  simulator->controlPanelLogic().SelectBacklight(1);
+  EXPECT_EQ(simulator->messages(), QStringList{lighting::PictureErrorText(481)});
+  EXPECT_EQ(simulator->panelWindow().Picture().cacheKey(), shown);
 }
 
 TEST_F(SimulatorTest, QuitAnsweredNoKeepsRunning) {

@@ -1,6 +1,7 @@
 // The simulator with its sound services: route setting plays and loads the tape, the tape group's
 // buttons speak and step the fares, "表示消去" and quitting reach the tape.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -14,6 +15,24 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Whether a shared object whose file name starts with `prefix` is loaded into this process.
+bool SharedObjectLoaded(const char* prefix) {
+  struct Search {
+    const char* prefix;
+    bool found = false;
+  } search{prefix};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        const QString path = QString::fromLocal8Bit(info->dlpi_name);
+        s->found =
+            s->found || path.section(QLatin1Char('/'), -1).startsWith(QLatin1String(s->prefix));
+        return 0;
+      },
+      &search);
+  return search.found;
+}
 
 class SoundWiringTest : public ::testing::Test {
  protected:
@@ -74,6 +93,25 @@ TEST_F(SoundWiringTest, RouteSettingPlaysLoadsTheTapeAndTheButtonsSpeakAndStep) 
   EXPECT_FALSE(simulator->controlPanelLogic().state().tapeGroupEnabled);
   simulator->controlPanelLogic().SetDisplayCleared(false);
   EXPECT_TRUE(simulator->controlPanelLogic().state().tapeGroupEnabled);
+}
+
+// Start-up and its speech check load neither speech library; the first announcement loads both.
+TEST_F(SoundWiringTest, TheSpeechLibrariesLoadAtTheFirstAnnouncementNotAtStartUp) {
+  if (SharedObjectLoaded("libespeak-ng.so")) {
+    GTEST_SKIP() << "an earlier test of this process has spoken (ctest runs each test alone)";
+  }
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");
+  panel_test::TypeRoute(ctl, "12", "1");
+  ASSERT_TRUE(ctl.TapeGroup()->isEnabled());
+  EXPECT_FALSE(SharedObjectLoaded("libespeak-ng.so"));
+  EXPECT_FALSE(SharedObjectLoaded("libmecab.so"));
+
+  ctl.TapeButton(1)->click();
+  ASSERT_TRUE(Engine().WaitUntilSilent(20000));
+  EXPECT_TRUE(SharedObjectLoaded("libespeak-ng.so"));
+  EXPECT_TRUE(SharedObjectLoaded("libmecab.so"));
+  EXPECT_GT(sink->Captures().last().peak(), 1000);
 }
 
 }  // namespace

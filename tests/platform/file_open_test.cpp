@@ -102,6 +102,14 @@ TEST(FileErrorText, SaysWhereInTheFile) {
             QStringLiteral("a.zip: byte 40: cut short"));
   EXPECT_EQ((FileError{QString(), 0, -1, QString(), "no file given", 0}).ToText(),
             QStringLiteral("no file given"));
+  EXPECT_EQ(platform::LineError("stops.txt", 4, "stop_id", "stop_id S1 appears twice").ToText(),
+            QStringLiteral("stops.txt: line 4, stop_id: stop_id S1 appears twice"));
+  platform::FileError named = platform::LineError("stops.txt", 4, "stop_id", "stop_id is empty");
+  named.messageNamesField = true;
+  EXPECT_EQ(named.ToText(), QStringLiteral("stops.txt: line 4: stop_id is empty"));
+  platform::FileError both = platform::OffsetError("a.csv", 40, QString(), "not UTF-8");
+  both.line = 3;
+  EXPECT_EQ(both.ToText(), QStringLiteral("a.csv: line 3: not UTF-8"));
 }
 
 }  // namespace

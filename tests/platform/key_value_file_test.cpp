@@ -11,10 +11,10 @@
 namespace {
 
 TEST(KeyValueFile, KeepsTheOrderAndRewritesAValueInItsPlace) {
-  QString error;
+  platform::FileError error;
   auto file = platform::KeyValueFile::Parse(
       "# zoom of the panel\r\nPanelZoom=2\n\n Remote = 1 \nName=東町2丁目=x\n", "t.conf", &error);
-  ASSERT_TRUE(file) << error.toStdString();
+  ASSERT_TRUE(file) << error.ToText().toStdString();
   EXPECT_EQ(file->Value(u"Remote"), QStringLiteral("1"));
   EXPECT_EQ(file->Value(u"Name"), QStringLiteral("東町2丁目=x"));
   EXPECT_EQ(file->Value(u"Missing", QStringLiteral("fallback")), QStringLiteral("fallback"));
@@ -28,17 +28,21 @@ TEST(KeyValueFile, RefusesWhatIsNotItsFormatAndNamesTheLine) {
   const struct {
     const char* name;
     QByteArray bytes;
-    const char* where;
+    qint64 line;
+    qint64 offset;
   } cases[] = {
-      {"LineWithoutEquals", "A=1\nnonsense\n", "t.conf:2"},
-      {"EmptyKey", "=1\n", "t.conf:1"},
-      {"NotUtf8", "A=\x82\xA0\n", "t.conf"},
+      {"LineWithoutEquals", "A=1\nnonsense\n", 2, -1},
+      {"EmptyKeyAfterACommentAndCrLf", "# x\r\n=1\n", 2, -1},
+      {"NotUtf8OnTheSecondLine", "A=1\nB=\x82\xA0\n", 2, 6},
+      {"CutUtf8AtTheEnd", "A=\xE6\x9D", 1, 2},
   };
   for (const auto& c : cases) {
-    QString error;
+    platform::FileError error;
     EXPECT_FALSE(platform::KeyValueFile::Parse(c.bytes, "t.conf", &error)) << c.name;
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.where)))
-        << c.name << ": " << error.toStdString();
+    EXPECT_EQ(error.file, QStringLiteral("t.conf")) << c.name;
+    EXPECT_EQ(error.line, c.line) << c.name;
+    EXPECT_EQ(error.offset, c.offset) << c.name;
+    EXPECT_TRUE(error.field.isEmpty()) << c.name;
   }
 }
 
@@ -47,12 +51,12 @@ TEST(KeyValueFile, AMissingFileIsEmptyAndAWrittenOneReadsBack) {
   const QString settings = dir.filePath(QStringLiteral("SRM-84.in4"));
   const QString path = platform::KeyValueFilePathBeside(settings);
   EXPECT_EQ(path, dir.filePath(QStringLiteral("SRM-84.conf")));
-  QString error;
+  platform::FileError error;
   auto file = platform::KeyValueFile::Read(path, &error);
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->Entries().empty());
   file->SetValue(QStringLiteral("PanelZoom"), QStringLiteral("1.5"));
-  ASSERT_TRUE(file->Write(path, &error)) << error.toStdString();
+  ASSERT_TRUE(file->Write(path, &error)) << error.ToText().toStdString();
   auto again = platform::KeyValueFile::Read(path, &error);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->Value(u"PanelZoom"), QStringLiteral("1.5"));
@@ -62,7 +66,7 @@ TEST(KeyValueFile, AFolderInThePlaceOfTheFileIsRefusedAndKept) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("SRM-84.conf"));
   ASSERT_TRUE(QDir().mkpath(path));
-  QString error;
+  platform::FileError error;
   EXPECT_FALSE(platform::KeyValueFile::Read(path, &error));
   EXPECT_FALSE(platform::KeyValueFile().Write(path, &error));
   EXPECT_TRUE(QFileInfo(path).isDir());

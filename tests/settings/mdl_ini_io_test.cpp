@@ -92,7 +92,7 @@ struct FakeWindows : settings::IniWindowsPort {
 // One program run: the live settings at their start-up values, the windows, the file layer.
 struct ProgramRun {
   explicit ProgramRun(const settings::SettingsLocation& location)
-      : io(location, options, custColors, windows, panel,
+      : io(location, options, custColors, {.windows = windows, .appearance = panel},
            [this](const QString& text) { messages << text; }) {}
   settings::Options options = settings::DefaultOptions(QDate(2026, 12, 20));
   settings::CustColorBlock custColors{};

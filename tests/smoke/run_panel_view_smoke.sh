@@ -4,20 +4,16 @@
 # route is then typed and stepped from the panel window alone.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$1" "$work/SRM-84"
+source "$here/program_folder.sh"
+program_folder "$1" "$2"
 printf 'PanelZoom=1.5\nFullScreen=1\n' > "$work/SRM-84.conf"
-export XDG_CONFIG_HOME="$work/config"
-export work here
-cd "$2" || exit 1
-unset QT_QPA_PLATFORM
+export here
 "$here/../support/xvfb_run.sh" -s "-screen 0 1600x900x24" bash -c '
   set -u
   exe=$work/SRM-84
   fail() { echo "panel view smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
   source "$here/x11_session.sh"
-  size() { xwininfo -id "$1" | awk "/Width:/{w=\$NF} /Height:/{h=\$NF} END{print w, h}"; }
+  size() { read -r _ _ w h <<<"$(client "$1")"; echo "$w $h"; }
   if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & sleep 0.5; fi
 
   "$exe" & pid=$!

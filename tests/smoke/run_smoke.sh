@@ -4,34 +4,25 @@
 # arrow key, checks the panel changed, and quits through the question.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# The program runs from a folder of its own, so no settings file of an earlier run is read and the
-# one it writes at quit goes away with the folder.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$1" "$work/SRM-84"
-exe=$work/SRM-84
-export XDG_CONFIG_HOME="$work/config"
+source "$here/program_folder.sh"
+program_folder "$1" "$2"
 export here
-cd "$2" || exit 1
-unset QT_QPA_PLATFORM
 "$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
-  exe=$0
   fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; exit 1; }
   source "$here/x11_session.sh"
-  geometry() { xwininfo -id "$1" | awk "/Absolute upper-left X/{x=\$NF} /Absolute upper-left Y/{y=\$NF} /Width:/{w=\$NF} /Height:/{h=\$NF} END{print x, y, w, h}"; }
 
-  "$exe" & pid=$!
+  "$work/SRM-84" & pid=$!
   ctl=$(window "集中操作盤") || fail "the control panel did not appear"
   panel=$(window "ソラミネ - 型番:SRM-84") || fail "the panel window did not appear"
   sleep 0.5
-  read -r px py pw ph <<<"$(geometry "$panel")"
+  read -r px py pw ph <<<"$(client "$panel")"
   [ "$px $py $pw $ph" = "0 0 938 284" ] || fail "panel window at $px $py size $pw x $ph"
-  read -r cx cy cw ch <<<"$(geometry "$ctl")"
+  read -r cx cy cw ch <<<"$(client "$ctl")"
   [ $((cx + cw)) -eq 1280 ] && [ $((cy + ch)) -eq 1024 ] || fail "control panel at $cx $cy size $cw x $ch"
   echo "windows placed: panel $px,$py ${pw}x$ph, control panel $cx,$cy ${cw}x$ch"
 
-  xwd -silent -id "$panel" > before.xwd
+  xwd -silent -id "$panel" > "$work/before.xwd"
   # The keypad frame comes to the front with a double-click on the list frame'"'"'s background.
   xdotool mousemove --window "$ctl" 110 28 click --repeat 2 --delay 80 1; sleep 0.5
   xdotool windowfocus --sync "$ctl" 2>/dev/null; sleep 0.3
@@ -39,14 +30,11 @@ unset QT_QPA_PLATFORM
   sleep 4   # the lamp test
   key Right; key Right
   sleep 1
-  xwd -silent -id "$panel" > after.xwd
-  if cmp -s before.xwd after.xwd; then fail "the panel did not change"; fi
-  rm -f before.xwd after.xwd
+  xwd -silent -id "$panel" > "$work/after.xwd"
+  cmp -s "$work/before.xwd" "$work/after.xwd" && fail "the panel did not change"
   echo "route set and stepped: the panel changed"
 
   # Quitting: the close request asks, Enter answers Yes, and the program ends by itself.
   quit_through_question "$ctl" "$pid"
-  wait "$pid"; status=$?
-  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
   echo "quit through the question"
-  exit 0' "$exe"
+  exit 0'

@@ -6,18 +6,12 @@
 # With SRM_PICTURES set to a folder, it also saves the quit question and a colour chooser, in
 # Qt's Japanese, as PNG pictures there.
 set -u
-exe=$1 samples=$2
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The settings file is written beside the program, so the program runs from a folder of its own.
-cp "$exe" "$work/SRM-84"
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
 pictures=${SRM_PICTURES:-}
 if [ -n "$pictures" ]; then pictures=$(cd "$pictures" && pwd) || exit 1; fi
-cd "$samples" || exit 1
-unset QT_QPA_PLATFORM
-export here work pictures
+source "$here/program_folder.sh"
+program_folder "$1" "$2"
+export HOME="$work" here pictures
 timeout 150 "$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   set -u
   program=$work/SRM-84 settings=$work/SRM-84.in4
@@ -36,12 +30,7 @@ timeout 150 "$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
 
-  . "$here/x11_session.sh"  # window
-  # The client area of a window: left, top, width and height on the screen.
-  client() {
-    xwininfo -id "$1" | awk "/Absolute upper-left X/{x=\$NF} /Absolute upper-left Y/{y=\$NF}
-      /Width:/{w=\$NF} /Height:/{h=\$NF} END{print x, y, w, h}"
-  }
+  source "$here/x11_session.sh"
   # The frame of a client window: its outer left, top, right and bottom edges on the screen.
   frame() {
     read -r x y w h <<<"$(client "$1")"
@@ -55,18 +44,8 @@ timeout 150 "$here/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
     sleep 0.5
   }
   # Closes the window $1, answers Yes, and waits at most $2 tenths of a second for the end.
-  quit() {
-    python3 "$here/close_window.py" "$1" || fail "cannot ask the window to close"
-    question=$(window "ソラミネの終了確認") || fail "no quit question"
-    [ -n "$pictures" ] && sleep 0.5 && picture "$question" quit-question.png
-    xdotool windowactivate --sync "$question" 2>/dev/null; sleep 0.2
-    xdotool key --clearmodifiers Return
-    for _ in $(seq "$2"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program kept running after Yes"
-    wait "$pid"; status=$?
-    pid=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  }
+  question_shown() { [ -z "$pictures" ] || { sleep 0.5; picture "$1" quit-question.png; }; }
+  quit() { quit_through_question "$1" "$pid" "$2"; pid=; }
   picture() {  # saves the window $1 as the PNG picture $2 in the pictures folder
     xwd -silent -id "$1" > "$work/picture.xwd" &&
       python3 "$here/xwd_to_png.py" "$work/picture.xwd" "$pictures/$2" || fail "no picture $2"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <vector>
@@ -68,7 +70,7 @@ class TapeTest : public ::testing::Test {
   QStringList speech;
   QString osName = "Debian GNU/Linux 12 (bookworm)";
   bool engineStarts = true;
-  M_Tape tape{view, sound, settings,
+  M_Tape tape{{.view = view, .sound = sound, .settings = settings},
               [this]() -> std::unique_ptr<SpeechEngine> {
                 if (!engineStarts) return nullptr;
                 return std::make_unique<RecordingSpeech>(&speech);
@@ -106,6 +108,24 @@ TEST_F(TapeTest, SpeechCheckSetsTheGroupState) {
   }
 }
 
+// Route 12's tape of three records in a folder of its own, on a system where speech is offered and
+// the check answers from `installed`.
+struct FirstUseTape {
+  explicit FirstUseTape(M_Tape::SpeechFactory createSpeech, bool installed = true)
+      : tape{{.view = view, .sound = sound, .settings = settings},
+             std::move(createSpeech),
+             [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); },
+             [installed] { return installed; }} {
+    QFile file(dir.filePath("12tp.csv"));
+    if (file.open(QIODevice::WriteOnly)) file.write(cp932::Encode(kThree));
+  }
+  QTemporaryDir dir;
+  RecordingView view;
+  RecordingSound sound;
+  FixedTapeSettings settings;
+  M_Tape tape;
+};
+
 // Answered from what is installed, the check starts no engine; the first announcement starts it,
 // and an engine that does not start then shows the group unusable.
 TEST(TapeSpeechStart, TheEngineStartsOnTheFirstAnnouncementNotAtTheCheck) {
@@ -121,37 +141,73 @@ TEST(TapeSpeechStart, TheEngineStartsOnTheFirstAnnouncementNotAtTheCheck) {
       {"NotInstalled", false, true, false, false},
   };
   for (const auto& c : cases) {
-    QTemporaryDir dir;
-    QFile file(dir.filePath("12tp.csv"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cp932::Encode(kThree));
-    file.close();
-    RecordingView view;
-    RecordingSound sound;
-    FixedTapeSettings settings;
     QStringList speech;
     int starts = 0;
-    M_Tape tape{view,
-                sound,
-                settings,
-                [&]() -> std::unique_ptr<SpeechEngine> {
-                  ++starts;
-                  if (!c.starts) return nullptr;
-                  return std::make_unique<RecordingSpeech>(&speech);
-                },
-                [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); },
-                [&] { return c.installed; }};
+    FirstUseTape t(
+        [&]() -> std::unique_ptr<SpeechEngine> {
+          ++starts;
+          if (!c.starts) return nullptr;
+          return std::make_unique<RecordingSpeech>(&speech);
+        },
+        c.installed);
+    M_Tape& tape = t.tape;
+    RecordingView& view = t.view;
     tape.SpeechCheck();
     EXPECT_EQ(starts, 0) << c.name;
     EXPECT_EQ(tape.SpeechUsable(), c.usableAtCheck) << c.name;
     EXPECT_EQ(view.caption, c.usableAtCheck ? "音合使用可" : "音合使用不可") << c.name;
-    tape.TapeLoad(dir.path(), "12");
+    tape.TapeLoad(t.dir.path(), "12");
     tape.TapeNext();
     tape.TapeNext();
     EXPECT_EQ(starts, c.installed ? 1 : 0) << c.name << ": started once, on the first use";
     EXPECT_EQ(tape.SpeechUsable(), c.usableAfterSpeaking) << c.name;
     EXPECT_EQ(view.groupEnabled, c.usableAfterSpeaking) << c.name;
     EXPECT_EQ(speech.filter("speak ").size(), c.usableAfterSpeaking ? 2 : 0) << c.name;
+  }
+}
+
+// The product's engine, told to load a library that is not there or lacks a function: the first
+// announcement starts it in its worker, and its failure then shows the group unusable, as an engine
+// that cannot be made does. Later presses neither crash nor try again.
+TEST(TapeSpeechStart, ALibraryThatFailsAtTheFirstAnnouncementShowsTheGroupUnusable) {
+  const SpeechLibraryNames installed;
+  const struct {
+    const char* name;
+    SpeechLibraryNames libraries;
+  } cases[] = {
+      {"NoEspeak", {"libespeak-ng-missing.so.1", installed.mecab}},
+      {"MecabWithoutItsFunctions", {installed.espeak, "libm.so.6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sink = std::make_shared<CaptureSink>(false);
+    int starts = 0;
+    QTemporaryDir voiceDir;
+    FirstUseTape t([&]() -> std::unique_ptr<SpeechEngine> {
+      ++starts;
+      return EspeakSpeechEngine::CreateStartingInWorker(sink, voiceDir.filePath("speech.ini"),
+                                                        c.libraries);
+    });
+    M_Tape& tape = t.tape;
+    RecordingView& view = t.view;
+    tape.SpeechCheck();
+    tape.TapeLoad(t.dir.path(), "12");
+    ASSERT_TRUE(view.groupEnabled);
+    tape.TapeNext();
+    QElapsedTimer timer;
+    timer.start();
+    while (tape.SpeechUsable() && timer.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(tape.SpeechUsable());
+    EXPECT_EQ(view.caption, "音合使用不可");
+    EXPECT_FALSE(view.groupEnabled);
+    EXPECT_EQ(tape.speech(), nullptr);
+    tape.TapeNext();
+    tape.TapeAdjust();
+    tape.TapeStop();
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(sink->Captures().isEmpty());
   }
 }
 

@@ -18,7 +18,8 @@ TEST(SpeechAdjustDialog, ShowsAndReturnsTheValuesAndPreviewsThem) {
   EXPECT_EQ(dialog.voiceSettings(), (VoiceSettings{200, 30, 120}));
   dialog.pitchSlider()->setValue(70);
   QList<VoiceSettings> previews;
-  dialog.onPreview = [&](const VoiceSettings& trial) { previews << trial; };
+  QObject::connect(&dialog, &SpeechAdjustDialog::PreviewRequested,
+                   [&](const VoiceSettings& trial) { previews << trial; });
   auto* preview = dialog.findChild<QPushButton*>("preview");
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->text(), "試聴");

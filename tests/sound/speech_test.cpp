@@ -259,6 +259,63 @@ TEST_F(SpeechTest, EngineWithoutItsDictionaryDoesNotStart) {
   EXPECT_TRUE(error.startsWith("MeCab cannot start")) << error.toStdString();
 }
 
+// A library that is not there, or one without the functions the engine calls, stops the engine
+// with the library and the function named: at once for Create, and from the worker, said by
+// startFailed, for the engine that starts on first use. Neither crashes nor speaks.
+TEST_F(SpeechTest, EngineWithAMissingLibraryOrFunctionDoesNotStart) {
+  const SpeechLibraryNames installed;
+  const struct {
+    const char* name;
+    SpeechLibraryNames libraries;
+    const char* error;
+  } cases[] = {
+      {"NoEspeak",
+       {"libespeak-ng-missing.so.1", installed.mecab},
+       "espeak-ng cannot start: libespeak-ng-missing.so.1 cannot be loaded"},
+      {"EspeakWithoutItsFunctions",
+       {"libm.so.6", installed.mecab},
+       "espeak-ng cannot start: libm.so.6 has no function espeak_Initialize"},
+      {"NoMecab",
+       {installed.espeak, "libmecab-missing.so.2"},
+       "MeCab cannot start: libmecab-missing.so.2 cannot be loaded"},
+      {"MecabWithoutItsFunctions",
+       {installed.espeak, "libm.so.6"},
+       "MeCab cannot start: libm.so.6 has no function mecab_new2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    auto sink = std::make_shared<CaptureSink>(false);
+    EXPECT_FALSE(EspeakSpeechEngine::Create(sink, dir.filePath("speech.ini"), &error, c.libraries));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error.toStdString();
+
+    auto engine =
+        EspeakSpeechEngine::CreateStartingInWorker(sink, dir.filePath("speech.ini"), c.libraries);
+    std::atomic<bool> failed = false;
+    QString said;
+    QObject::connect(
+        engine.get(), &SpeechEngine::startFailed, engine.get(),
+        [&](const QString& why) {
+          said = why;
+          failed = true;
+        },
+        Qt::DirectConnection);
+    engine->Speak(SampleSentence());
+    QElapsedTimer timer;
+    timer.start();
+    while (!failed.load() && timer.elapsed() < 10000) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(failed.load());
+    EXPECT_TRUE(engine->WaitUntilSilent(1000));
+    EXPECT_EQ(said, error);
+    EXPECT_EQ(engine->State(), -1);
+    EXPECT_EQ(engine->Reading(SampleSentence()), "");
+    engine->Speak(SampleSentence());  // after the failure, as harmless as before it
+    engine->Stop();
+    EXPECT_EQ(engine->State(), -1);
+    EXPECT_TRUE(sink->Captures().isEmpty());
+  }
+}
+
 TEST_F(SpeechTest, VoiceSettingsKeepTheirFileAndClampValues) {
   const QString path = dir.filePath("sub/speech.ini");
   EXPECT_EQ(VoiceSettings::Load(path), VoiceSettings{});

@@ -247,18 +247,25 @@ TEST(PluginPageBinding, TheOptionsWidgetsLoadAPluginPickTheDateAndClearThePlugin
   QString fixedDate;
   QString filterSeen;
   ticket::TicketPreviewPane preview;
-  ticket::PluginPageBinding binding(
-      {&options, &pathBox, &list, &comment, &command1, &command7, &command11,
-       [&fixedDate](const QString& date) { fixedDate = date; },
-       [&](QWidget* owner, qint32 mode, const QString& filter, const QString& initialName,
-           const QString&) {
-         EXPECT_EQ(owner, &options);
-         EXPECT_EQ(mode, 0);
-         EXPECT_TRUE(initialName.isEmpty());
-         filterSeen = filter;
-         return path;
-       }},
-      preview);
+  ticket::PluginPageBinding binding({.optionsWindow = &options,
+                                     .txtSeiriPlgDir = &pathBox,
+                                     .List1 = &list,
+                                     .txtPlginComment = &comment,
+                                     .Command1 = &command1,
+                                     .Command7 = &command7,
+                                     .Command11 = &command11,
+                                     .fileDialog =
+                                         [&](QWidget* owner, qint32 mode, const QString& filter,
+                                             const QString& initialName, const QString&) {
+                                           EXPECT_EQ(owner, &options);
+                                           EXPECT_EQ(mode, 0);
+                                           EXPECT_TRUE(initialName.isEmpty());
+                                           filterSeen = filter;
+                                           return path;
+                                         }},
+                                    preview);
+  QObject::connect(&binding, &ticket::PluginPageBinding::FixedDateChosen,
+                   [&fixedDate](const QString& date) { fixedDate = date; });
   command1.click();
   EXPECT_EQ(pathBox.text(), path);
   EXPECT_EQ(list.count(), 10);

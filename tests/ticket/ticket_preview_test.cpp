@@ -126,4 +126,21 @@ TEST(TicketPreview, Check4OpensTheWindowAndPreviewOpenRestoresIt) {
   EXPECT_EQ(preview.SelectedCompanyIndex(), -1);
 }
 
+// A plugin loaded while the preview is closed sizes the pane when it opens; an open pane follows
+// the plugin at once.
+TEST(PreviewPane, FitsThePluginsPictureWhenItIsShownAndWhileItIsOpen) {
+  QWidget window;
+  auto* pane = new ticket::TicketPreviewPane(&window);
+  pane->hide();
+  window.show();
+  pane->SetPreviewSize(QSize(300, 150));
+  pane->show();
+  EXPECT_EQ(pane->picSeirikenPrev()->size(), QSize(300, 150));
+  EXPECT_EQ(pane->size(), pane->sizeHint());
+  EXPECT_GE(pane->width(), 300);
+
+  pane->SetPreviewSize(QSize(200, 90));
+  EXPECT_EQ(pane->size(), pane->sizeHint());
+}
+
 }  // namespace

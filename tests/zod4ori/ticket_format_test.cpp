@@ -11,10 +11,10 @@
 
 #include "platform/cp932.h"
 #include "plugin_fixtures.h"
-#include "zod4ori/ticket_barcode.h"
-#include "zod4ori/ticket_drawing.h"
+#include "ticket_plugin/ticket_barcode.h"
+#include "ticket_plugin/ticket_drawing.h"
+#include "ticket_plugin/ticket_plugin.h"
 #include "zod4ori/ticket_host.h"
-#include "zod4ori/ticket_plugin.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ int InkPixels(const QImage& image, const QRect& area) {
 }
 
 TEST(TicketPluginFile, SamplesDeclareWhatTheyPrint) {
-  ticket::PlgInfo info{};
+  ticket_plugin::PlgInfo info{};
   ASSERT_EQ(ZoD4Ori::Rz4_GetPlgInfo(SamplePath("seiriken.4SP"), info), 1);
-  ticket::PlgInfo expected{};
+  ticket_plugin::PlgInfo expected{};
   expected.PreviewWidth = 224;
   expected.PreviewHeight = 120;
   expected.DatePrint = expected.TimePrint = expected.RoutePrint = expected.StopNamePrint = 1;
@@ -58,15 +58,15 @@ TEST(TicketPluginFile, SamplesDeclareWhatTheyPrint) {
   ASSERT_EQ(ZoD4Ori::Rz4_SetCorpAddList(SamplePath("seiriken.4SP"), &companies), 1);
   EXPECT_EQ(companies.count(), 3);
 
-  ticket::PlgInfo minimal{};
+  ticket_plugin::PlgInfo minimal{};
   ASSERT_EQ(ZoD4Ori::Rz4_GetPlgInfo(SamplePath("minimal.4SP"), minimal), 1);
   EXPECT_EQ(minimal.BarcodePrint, 0);
   EXPECT_EQ(minimal.CompanySwitching, 0);
 }
 
 TEST(TicketPluginFile, WriterGivesExactBytesAndReadsBackTheSamePlugin) {
-  ticket::TicketPlugin plugin = *ticket::ReadTicketPlugin(BarcodePlugin()).plugin;
-  const QByteArray written = ticket::WriteTicketPlugin(plugin);
+  ticket_plugin::TicketPlugin plugin = *ticket_plugin::ReadTicketPlugin(BarcodePlugin()).plugin;
+  const QByteArray written = ticket_plugin::WriteTicketPlugin(plugin);
   EXPECT_EQ(written,
             QByteArray("SRM4SP 1\n\n[info]\npreview = 120 160\ndate = 1\ntime = 1\nroute = 1\n"
                        "stop-name = 1\nbarcode = 1\nbarcode-count = 1\nhighest-route = 250\n"
@@ -76,13 +76,13 @@ TEST(TicketPluginFile, WriterGivesExactBytesAndReadsBackTheSamePlugin) {
                        "face=gothic text=\"{company}\"\nbarcode x=10 y=30 w=100 h=100 "
                        "symbology=qrcode data=\"{route}-{row:3}-{number}\"\n"));
   // A quote inside a text survives the round trip, and so does every kind of item.
-  plugin.items.append(ticket::BoxItem{1, 2, 30, 20, 0, true});
-  plugin.items.append(ticket::LineItem{0, 0, 119, 159, 3});
-  std::get<ticket::TextItem>(plugin.items[0]).text = {QStringLiteral("say \"{stop}\""), {}};
-  const ticket::PluginReadResult reread =
-      ticket::ReadTicketPlugin(ticket::WriteTicketPlugin(plugin));
+  plugin.items.append(ticket_plugin::BoxItem{1, 2, 30, 20, 0, true});
+  plugin.items.append(ticket_plugin::LineItem{0, 0, 119, 159, 3});
+  std::get<ticket_plugin::TextItem>(plugin.items[0]).text = {QStringLiteral("say \"{stop}\""), {}};
+  const ticket_plugin::PluginReadResult reread =
+      ticket_plugin::ReadTicketPlugin(ticket_plugin::WriteTicketPlugin(plugin));
   ASSERT_TRUE(reread.plugin) << reread.error.ToText().toStdString();
-  EXPECT_EQ(std::get<ticket::TextItem>(reread.plugin->items[0]).text.source,
+  EXPECT_EQ(std::get<ticket_plugin::TextItem>(reread.plugin->items[0]).text.source,
             QStringLiteral("say \"{stop}\""));
   EXPECT_EQ(reread.plugin->items.size(), 4);
   EXPECT_EQ(reread.plugin->items.mid(1), plugin.items.mid(1));
@@ -90,27 +90,30 @@ TEST(TicketPluginFile, WriterGivesExactBytesAndReadsBackTheSamePlugin) {
 
 TEST(TicketPluginFile, CodePage932AndUtf8WithByteOrderMarkReadAlike) {
   const QByteArray utf8 = Replace(PlainPlugin(), "plain remarks", "整理券の特記事項");
-  const ticket::PluginReadResult fromUtf8 = ticket::ReadTicketPlugin(utf8);
-  const ticket::PluginReadResult fromBom = ticket::ReadTicketPlugin("\xEF\xBB\xBF" + utf8);
-  const ticket::PluginReadResult fromCp932 =
-      ticket::ReadTicketPlugin(cp932::Encode(QString::fromUtf8(utf8)));
+  const ticket_plugin::PluginReadResult fromUtf8 = ticket_plugin::ReadTicketPlugin(utf8);
+  const ticket_plugin::PluginReadResult fromBom =
+      ticket_plugin::ReadTicketPlugin("\xEF\xBB\xBF" + utf8);
+  const ticket_plugin::PluginReadResult fromCp932 =
+      ticket_plugin::ReadTicketPlugin(cp932::Encode(QString::fromUtf8(utf8)));
   ASSERT_TRUE(fromUtf8.plugin && fromBom.plugin && fromCp932.plugin);
   EXPECT_EQ(fromUtf8.plugin->comment, QStringLiteral("整理券の特記事項"));
   EXPECT_EQ(*fromBom.plugin, *fromUtf8.plugin);
   EXPECT_EQ(*fromCp932.plugin, *fromUtf8.plugin);
   // CR LF line ends read as LF.
   QByteArray crlf = utf8;
-  EXPECT_EQ(*ticket::ReadTicketPlugin(crlf.replace("\n", "\r\n")).plugin, *fromUtf8.plugin);
+  EXPECT_EQ(*ticket_plugin::ReadTicketPlugin(crlf.replace("\n", "\r\n")).plugin, *fromUtf8.plugin);
 }
 
 TEST(TicketPluginFile, TemplatesSplitIntoTextAndPaddedFields) {
-  const ticket::TicketPlugin plugin = *ticket::ReadTicketPlugin(BarcodePlugin()).plugin;
-  const auto& data = std::get<ticket::BarcodeItem>(plugin.items[1]).data;
-  ticket::TicketFields fields;
+  const ticket_plugin::TicketPlugin plugin =
+      *ticket_plugin::ReadTicketPlugin(BarcodePlugin()).plugin;
+  const auto& data = std::get<ticket_plugin::BarcodeItem>(plugin.items[1]).data;
+  ticket_plugin::TicketFields fields;
   fields.route = 12;
   fields.stopRow = 6;
   fields.seiriNum = 5;
-  EXPECT_EQ(ticket::ExpandTemplate(data, fields, plugin.companies), QStringLiteral("12-006-5"));
+  EXPECT_EQ(ticket_plugin::ExpandTemplate(data, fields, plugin.companies),
+            QStringLiteral("12-006-5"));
 
   struct CompanyCase {
     const char* name;
@@ -121,17 +124,17 @@ TEST(TicketPluginFile, TemplatesSplitIntoTextAndPaddedFields) {
                                       {"the second entry", 1, "Second Bus"},
                                       {"an index past the list prints the first", 7, "First Bus"}};
   for (const CompanyCase& c : companyCases) {
-    EXPECT_EQ(ticket::CompanyName(plugin.companies, c.index), QString::fromUtf8(c.company))
+    EXPECT_EQ(ticket_plugin::CompanyName(plugin.companies, c.index), QString::fromUtf8(c.company))
         << c.name;
   }
-  EXPECT_EQ(ticket::CompanyName({}, 0), QString());
+  EXPECT_EQ(ticket_plugin::CompanyName({}, 0), QString());
 
   const QByteArray braces = Replace(PlainPlugin(), "text=\"{stop}\"", "text=\"{{{stop}}}\"");
-  const ticket::TicketPlugin withBraces = *ticket::ReadTicketPlugin(braces).plugin;
+  const ticket_plugin::TicketPlugin withBraces = *ticket_plugin::ReadTicketPlugin(braces).plugin;
   fields.stopName = QStringLiteral("港");
-  EXPECT_EQ(
-      ticket::ExpandTemplate(std::get<ticket::TextItem>(withBraces.items[2]).text, fields, {}),
-      QStringLiteral("{港}"));
+  EXPECT_EQ(ticket_plugin::ExpandTemplate(
+                std::get<ticket_plugin::TextItem>(withBraces.items[2]).text, fields, {}),
+            QStringLiteral("{港}"));
 }
 
 struct BadPlugin {
@@ -181,7 +184,7 @@ TEST(TicketPluginFile, BadPluginsAreRefusedWithTheirLineAndField) {
       {"an empty file", QByteArray(), 0, ""},
   };
   for (const BadPlugin& c : cases) {
-    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(c.bytes);
+    const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(c.bytes);
     ASSERT_FALSE(read.plugin) << c.name;
     EXPECT_EQ(read.error.line, c.line) << c.name << ": " << read.error.ToText().toStdString();
     EXPECT_EQ(read.error.field, QString::fromUtf8(c.field))
@@ -215,7 +218,7 @@ TEST(TicketPluginFile, MutatedSamplesAreReadOrRefusedAndDrawnWithoutCrashing) {
           break;
       }
     }
-    const ticket::PluginReadResult read = ticket::ReadTicketPlugin(bytes);
+    const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes);
     if (!read.plugin) {
       EXPECT_FALSE(read.error.message.isEmpty()) << "round " << round;
       continue;
@@ -224,7 +227,7 @@ TEST(TicketPluginFile, MutatedSamplesAreReadOrRefusedAndDrawnWithoutCrashing) {
     QImage image(read.plugin->info.PreviewWidth, read.plugin->info.PreviewHeight,
                  QImage::Format_RGB32);
     QPainter painter(&image);
-    ticket::DrawTicket(*read.plugin, {QStringLiteral("港"), {}, {}, 1, 2, 3, 0}, painter);
+    ticket_plugin::DrawTicket(*read.plugin, {QStringLiteral("港"), {}, {}, 1, 2, 3, 0}, painter);
   }
   // Edits inside remarks, company names and texts keep a plugin valid.
   EXPECT_GT(accepted, 10);
@@ -240,7 +243,7 @@ TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
       QString(),
   };
   for (const QString& path : paths) {
-    ticket::PlgInfo info{};
+    ticket_plugin::PlgInfo info{};
     info.PreviewWidth = 77;
     EXPECT_EQ(ZoD4Ori::Rz4_GetPlgInfo(path, info), 0) << path.toStdString();
     EXPECT_EQ(info.PreviewWidth, 77) << path.toStdString();
@@ -256,8 +259,8 @@ TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
               0);
     EXPECT_EQ(InkPixels(surface, surface.rect()), 0);
   }
-  const ticket::PluginReadResult big =
-      ticket::ReadTicketPluginFile(folder.Path("ten-megabytes.4SP"));
+  const ticket_plugin::PluginReadResult big =
+      ticket_plugin::ReadTicketPluginFile(folder.Path("ten-megabytes.4SP"));
   EXPECT_TRUE(big.error.message.endsWith("more than the 1048576 bytes such a file may have"));
 }
 
@@ -293,8 +296,8 @@ QImage ZintModules(int symbology, const QByteArray& data, bool linear) {
 // Compares every module of `expected` with the centre of its cell in the drawn ticket.
 void ExpectModulesDrawn(const QImage& ticketImage, const QRect& box, const QImage& expected,
                         bool linear, const char* what) {
-  const ticket::BarcodeModules symbol{expected, linear, {}};
-  const QRect placed = ticket::BarcodePlacement(box, symbol);
+  const ticket_plugin::BarcodeModules symbol{expected, linear, {}};
+  const QRect placed = ticket_plugin::BarcodePlacement(box, symbol);
   ASSERT_FALSE(placed.isEmpty()) << what;
   const int moduleWidth = placed.width() / expected.width();
   const int moduleHeight = linear ? placed.height() : placed.height() / expected.height();
@@ -346,8 +349,9 @@ TEST(TicketPluginHost, AFailingBarcodeStopsTheDrawAndKeepsWhatWasDrawn) {
   EXPECT_EQ(InkPixels(preview, QRect(10, 30, 100, 100)), 0);
 
   // A barcode with more modules than its box has pixels fails the same way.
-  const ticket::BarcodeModules wide = ticket::EncodeBarcode(ticket::Symbology::Code128, "12345");
-  EXPECT_TRUE(ticket::BarcodePlacement(QRect(0, 0, 10, 10), wide).isEmpty());
+  const ticket_plugin::BarcodeModules wide =
+      ticket_plugin::EncodeBarcode(ticket_plugin::Symbology::Code128, "12345");
+  EXPECT_TRUE(ticket_plugin::BarcodePlacement(QRect(0, 0, 10, 10), wide).isEmpty());
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ constexpr int kQuitTimeoutMs = 5000;
 
 const char kUsage[] =
     "Usage: faretool remote COMMAND [ARGS]\n"
-    "\n"
     "Drives a simulator started with 'SRM-84 --remote' on this session bus.\n"
     "\n"
     "Commands:\n"

@@ -19,6 +19,7 @@
 #include "panel/settings_host.h"
 #include "panel/simulator.h"
 #include "platform/event_clock.h"
+#include "platform/panel_units.h"
 #include "route_options.h"
 #include "settings/mdl_ini_io.h"
 
@@ -80,12 +81,15 @@ int RunRender(const QStringList& arguments) {
                                            QStringLiteral("0|1|2"), QStringLiteral("0"));
   const QCommandLineOption pngOption(
       QStringLiteral("png"),
-      QStringLiteral(
-          "write the panel window (938 x 284 times the scale; - writes standard output)"),
+      QStringLiteral("write the panel window (%1 x %2 times the scale; - writes standard output)")
+          .arg(platform::kPanelSize.width())
+          .arg(platform::kPanelSize.height()),
       QStringLiteral("OUT.png"));
   const QCommandLineOption controlPanelOption(
       QStringLiteral("control-panel-png"),
-      QStringLiteral("write the control panel's client area (353 x 173)"),
+      QStringLiteral("write the control panel's client area (%1 x %2)")
+          .arg(platform::kControlPanelSize.width())
+          .arg(platform::kControlPanelSize.height()),
       QStringLiteral("OUT.png"));
   const QCommandLineOption keypadOption(QStringLiteral("keypad"),
                                         QStringLiteral("show the keypad frame in front"));

@@ -101,7 +101,7 @@ class RecordingSpeech final : public sound::SpeechEngine {
   RecordingSpeech(Recorder& recorder, std::unique_ptr<sound::EspeakSpeechEngine> engine,
                   std::shared_ptr<sound::CaptureSink> capture)
       : recorder_(recorder), engine_(std::move(engine)), capture_(std::move(capture)) {}
-  void Speak(const QString& text, const QList<sound::ReadingOverride>& readings) override;
+  void Speak(const QString& text, const QList<tape_file::ReadingOverride>& readings) override;
   void Stop() override {}
   qint32 State() override { return 0; }
   void ShowAdjustDialog(QWidget*, const QString&) override {}
@@ -196,7 +196,8 @@ void RecordingSound::SndPlay(const QString& fileName, const QString& alias, qint
   recorder_.PlaySound(fileName, alias, sync != 0, waitMs);
 }
 
-void RecordingSpeech::Speak(const QString& text, const QList<sound::ReadingOverride>& readings) {
+void RecordingSpeech::Speak(const QString& text,
+                            const QList<tape_file::ReadingOverride>& readings) {
   engine_->Speak(text, readings);
   engine_->WaitUntilSilent(120000);
   const QList<sound::CaptureSink::Capture> captures = capture_->Captures();
@@ -207,7 +208,7 @@ void RecordingSpeech::Speak(const QString& text, const QList<sound::ReadingOverr
 RecordingTape::RecordingTape(Recorder& recorder, RecordingSound& sound,
                              const sound::TapeSettings& settings)
     : tape_(
-          *this, sound, settings,
+          {.view = *this, .sound = sound, .settings = settings},
           [&recorder]() -> std::unique_ptr<sound::SpeechEngine> {
             auto capture = std::make_shared<sound::CaptureSink>(false);
             auto engine =

@@ -6,8 +6,8 @@
 #include "command_line.h"
 #include "commands.h"
 #include "sound/speech_engine.h"
-#include "sound/tape_file.h"
 #include "sound/wav_file.h"
+#include "tape_file/tape_file.h"
 
 namespace faretool {
 namespace {
@@ -75,22 +75,22 @@ int RunSpeak(const QStringList& arguments) {
 
   QStringList texts = parser.positionalArguments();
   if (parser.isSet(QStringLiteral("tape"))) {
-    const sound::TapeFileContents tape =
-        sound::ReadTapeFileAt(parser.value(QStringLiteral("tape")));
+    const tape_file::TapeFileContents tape =
+        tape_file::ReadTapeFileAt(parser.value(QStringLiteral("tape")));
     if (!tape.ok()) {
       Fail(tape.ErrorText());
       return 1;
     }
-    for (const sound::TapeRecord& record : tape.records) texts << record.text;
+    for (const tape_file::TapeRecord& record : tape.records) texts << record.text;
   }
   if (texts.isEmpty()) {
     Fail(QStringLiteral("give at least one text to speak"));
     return 2;
   }
-  QList<sound::ReadingOverride> readings;
+  QList<tape_file::ReadingOverride> readings;
   if (parser.isSet(QStringLiteral("readings"))) {
-    const sound::ReadingFileContents file =
-        sound::ReadReadingFileAt(parser.value(QStringLiteral("readings")));
+    const tape_file::ReadingFileContents file =
+        tape_file::ReadReadingFileAt(parser.value(QStringLiteral("readings")));
     if (!file.ok()) {
       Fail(file.ErrorText());
       return 1;

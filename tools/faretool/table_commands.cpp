@@ -320,11 +320,11 @@ int RunDump(const QStringList& arguments) {
   file.open(QIODevice::ReadOnly);
   QList<fare::FareRecord> records;
   try {
-    records = fare::ReadFareFile(file);
-  } catch (const fare::FareFailure& failure) {
-    PrintCommandError(QStringLiteral("dump"),
-                      QStringLiteral("%1: not a valid fare table: %2")
-                          .arg(SourceName(fileName), failure.description()));
+    records = fare::ReadFareFile(file, fare::DataIo::kRowCount, SourceName(fileName));
+  } catch (const fare::FareFileFailure& failure) {
+    platform::FileError error = failure.error();
+    error.message = QStringLiteral("not a valid fare table: ") + error.message;
+    PrintCommandError(QStringLiteral("dump"), error.ToText());
     return 1;
   }
 

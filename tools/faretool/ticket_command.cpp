@@ -14,8 +14,8 @@
 #include "command_line.h"
 #include "commands.h"
 #include "ticket/plugin_page.h"
+#include "ticket_plugin/ticket_plugin.h"
 #include "zod4ori/ticket_host.h"
-#include "zod4ori/ticket_plugin.h"
 
 namespace faretool {
 
@@ -35,7 +35,7 @@ bool ParseNumber(const QCommandLineParser& parser, const QString& name, int low,
   return true;
 }
 
-QJsonObject InfoJson(const ticket::PlgInfo& info) {
+QJsonObject InfoJson(const ticket_plugin::PlgInfo& info) {
   return QJsonObject{
       {QStringLiteral("reserved"), info.Reserved},
       {QStringLiteral("previewWidth"), info.PreviewWidth},
@@ -121,10 +121,10 @@ int RunTicket(const QStringList& arguments) {
     return 2;
   }
 
-  ticket::PlgInfo info{};
+  ticket_plugin::PlgInfo info{};
   if (ZoD4Ori::Rz4_GetPlgInfo(pluginPath, info) == 0) {
     // The host only says no; the reader says where.
-    const ticket::PluginReadResult read = ticket::ReadTicketPluginFile(pluginPath);
+    const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
     Fail(QStringLiteral("%1: %2").arg(pluginPath, read.error.ToText()));
     return 1;
   }

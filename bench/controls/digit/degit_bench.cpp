@@ -8,11 +8,12 @@
 #include "controls/digit/degit_drawing.h"
 #include "controls/digit/degit_format.h"
 #include "controls/digit/m_degit.h"
+#include "platform/panel_units.h"
 
 namespace {
 
-constexpr int kFareCells = 84;
-constexpr QSize kPanelSize{938, 284};
+using platform::kPanelSize;
+constexpr int kFareCells = platform::kFareCellCount;
 
 // The reference of the cell figures: one copy of a whole panel-sized picture onto a window-like
 // surface. The premultiplied picture copies as it is; the plain ARGB32 one is converted per pixel.

@@ -8,17 +8,17 @@
 #include <functional>
 #include <optional>
 
-#include "controls/property_bag.h"
 #include "degit_drawing.h"
 #include "degit_format.h"
 #include "platform/color_ref.h"
+#include "platform/property_bag.h"
 
 class QPainter;
 
 namespace digit {
 
-using controls::PropertyBag;
 using platform::ColorRef;
+using platform::PropertyBag;
 
 // How the faces are drawn, fixed when a cell is created.
 struct DegitRendering {

@@ -12,8 +12,8 @@ namespace stopname {
 
 namespace {
 
-constexpr int kWindowHeight = 196;
-constexpr QSize kSunkenWindow(37, 195);
+constexpr int kWindowHeight = platform::kStripRect.height();
+constexpr QSize kSunkenWindow(kStripWidth, 195);
 constexpr QSize kFlatWindow(35, 185);
 
 constexpr double kSpeedDivisor = 200.0;
@@ -109,7 +109,7 @@ void ChimeiCtl_A::SetFontBold(bool bold) {
   emit PropertyChanged(kFontBoldName);
 }
 
-void ChimeiCtl_A::ReadProperties(const controls::PropertyBag& bag) {
+void ChimeiCtl_A::ReadProperties(const platform::PropertyBag& bag) {
   const auto read = [&](const QString& name, auto fallback) {
     const QVariant value = bag.ReadProperty(name, QVariant());
     return value.isValid() ? value.value<decltype(fallback)>() : fallback;
@@ -127,7 +127,7 @@ void ChimeiCtl_A::ReadProperties(const controls::PropertyBag& bag) {
   picture3_.SetFontBold(fontBold_);
 }
 
-void ChimeiCtl_A::WriteProperties(controls::PropertyBag& bag) const {
+void ChimeiCtl_A::WriteProperties(platform::PropertyBag& bag) const {
   const auto write = [&](const QString& name, auto value, decltype(value) fallback) {
     bag.WriteProperty(name, QVariant::fromValue(value), QVariant::fromValue(fallback));
   };

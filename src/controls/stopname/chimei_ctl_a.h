@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "chimei_layout.h"
-#include "controls/property_bag.h"
 #include "glyph_canvas.h"
+#include "platform/property_bag.h"
 #include "strip_surfaces.h"
 
 namespace platform {
@@ -74,8 +74,8 @@ class ChimeiCtl_A : public QWidget {
   void SetFontBold(bool bold);
 
   // The saved properties, written in their order and only when they differ from the default.
-  void ReadProperties(const controls::PropertyBag& bag);
-  void WriteProperties(controls::PropertyBag& bag) const;
+  void ReadProperties(const platform::PropertyBag& bag);
+  void WriteProperties(platform::PropertyBag& bag) const;
 
   // Clears the strip and draws a name without processing events or scrolling (for tools).
   ChimeiLayout DrawChimei(const QString& text);

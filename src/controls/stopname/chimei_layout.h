@@ -6,10 +6,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/panel_units.h"
+
 namespace stopname {
 
 // The strip's width and the height of its window area, in pixels.
-inline constexpr qint32 kStripWidth = 37;
+inline constexpr qint32 kStripWidth = platform::kStripRect.width();
 inline constexpr qint32 kStripHeight = 192;
 // Rows per cell of a tall strip; a cell's dots cover 31 × 31 pixels from its top-left.
 inline constexpr qint32 kCellPitch = 32;

@@ -39,7 +39,7 @@ TEST(ChimeiCtl_A, StartsWithItsDefaultsAndSurfaces) {
   EXPECT_EQ(control.Picture1()->parentWidget()->geometry(), QRect(2, 2, 33, 192))
       << "the strip sits inside the sunken border";
   EXPECT_EQ(control.Picture1()->Point(10, 10), 0x808080u);
-  controls::PropertyBag written;
+  platform::PropertyBag written;
   control.WriteProperties(written);
   EXPECT_TRUE(written.Entries().isEmpty());
 }
@@ -104,7 +104,7 @@ TEST(ChimeiCtl_A, SavedPropertiesSkipDefaultsKeepTheirOrderAndReadBack) {
   EXPECT_EQ(changed, Names({"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode",
                             "Appearance", "FontMode", "FontBold"}));
 
-  controls::PropertyBag bag;
+  platform::PropertyBag bag;
   control.WriteProperties(bag);
   QStringList names;
   for (const auto& [name, value] : bag.Entries()) names.append(name);
@@ -122,7 +122,7 @@ TEST(ChimeiCtl_A, SavedPropertiesSkipDefaultsKeepTheirOrderAndReadBack) {
   EXPECT_EQ(loaded.Picture2()->size(), QSize(37, 196)) << "loading does not resize";
   EXPECT_EQ(loaded.FontMode(), 3);
   EXPECT_TRUE(loaded.FontBold());
-  controls::PropertyBag again;
+  platform::PropertyBag again;
   loaded.WriteProperties(again);
   EXPECT_EQ(again.Entries(), bag.Entries());
 }

@@ -1,11 +1,11 @@
 // Encodes barcodes through libzint, one fresh symbol per encoding.
-#include "ticket_barcode.h"
+#include "ticket_plugin/ticket_barcode.h"
 
 #include <zint.h>
 
 #include <memory>
 
-namespace ticket {
+namespace ticket_plugin {
 
 namespace {
 
@@ -88,4 +88,4 @@ QRect BarcodePlacement(const QRect& box, const BarcodeModules& symbol) {
           height};
 }
 
-}  // namespace ticket
+}  // namespace ticket_plugin

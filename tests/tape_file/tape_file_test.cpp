@@ -1,5 +1,5 @@
 // The announcement and reading-override files against bytes: field rules, failures, writer, names.
-#include "sound/tape_file.h"
+#include "tape_file/tape_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/cp932.h"
 
-namespace sound {
+namespace tape_file {
 namespace {
 
 QByteArray Sjis(const QString& text) { return cp932::Encode(text); }
@@ -205,9 +205,9 @@ TEST(TapeFile, MissingFileIsAFailure) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace tape_file
 
-namespace sound {
+namespace tape_file {
 namespace {
 
 TEST(TapeFile, SampleAnnouncementsAndReadingsRead) {
@@ -227,4 +227,4 @@ TEST(TapeFile, SampleAnnouncementsAndReadingsRead) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace tape_file

@@ -1,6 +1,6 @@
 // Reads and writes ticket plugin files: a signature line, then the sections [info], [comment],
 // [companies] and [draw]. Every field is checked; anything unexpected refuses the whole file.
-#include "ticket_plugin.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/file_open.h"
 
-namespace ticket {
+namespace ticket_plugin {
 
 namespace {
 
@@ -826,4 +826,4 @@ QByteArray WriteTicketPlugin(const TicketPlugin& plugin) {
   return out.toUtf8();
 }
 
-}  // namespace ticket
+}  // namespace ticket_plugin

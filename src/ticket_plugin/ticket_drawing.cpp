@@ -1,13 +1,13 @@
 // Draws the items of a ticket plugin with QPainter, barcodes through the module grid of libzint.
-#include "ticket_drawing.h"
+#include "ticket_plugin/ticket_drawing.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "ticket_barcode.h"
+#include "ticket_plugin/ticket_barcode.h"
 
-namespace ticket {
+namespace ticket_plugin {
 
 namespace {
 
@@ -172,4 +172,4 @@ bool DrawTicket(const TicketPlugin& plugin, const TicketFields& fields, QPainter
   return drawn;
 }
 
-}  // namespace ticket
+}  // namespace ticket_plugin

@@ -6,9 +6,9 @@
 #include <QRect>
 #include <QString>
 
-#include "ticket_plugin.h"
+#include "ticket_plugin/ticket_plugin.h"
 
-namespace ticket {
+namespace ticket_plugin {
 
 // One pixel per module, black a bar or a dark square, white a space; no quiet zone. A linear
 // symbol is one row high.
@@ -25,4 +25,4 @@ BarcodeModules EncodeBarcode(Symbology symbology, const QByteArray& utf8Data);
 // Empty when not even one pixel per module fits.
 QRect BarcodePlacement(const QRect& box, const BarcodeModules& symbol);
 
-}  // namespace ticket
+}  // namespace ticket_plugin

@@ -1,9 +1,9 @@
 // The saved-property bag both controls keep their properties in.
-#include "controls/property_bag.h"
+#include "platform/property_bag.h"
 
 #include <gtest/gtest.h>
 
-namespace controls {
+namespace platform {
 namespace {
 
 struct SameCase {
@@ -47,4 +47,4 @@ TEST(PropertyBag, WritingKeepsTheOrderOfWritesAndReplacesAnEarlierValue) {
 }
 
 }  // namespace
-}  // namespace controls
+}  // namespace platform

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "ticket_plugin.h"
+#include "ticket_plugin/ticket_plugin.h"
 
 class QPainter;
 
-namespace ticket {
+namespace ticket_plugin {
 
 // What the draw call hands over for one stop.
 struct TicketFields {
@@ -36,4 +36,4 @@ QString FaceFamily(TextFace face);
 // drawn (a barcode its data does not fit) and returns false, leaving what it drew.
 bool DrawTicket(const TicketPlugin& plugin, const TicketFields& fields, QPainter& painter);
 
-}  // namespace ticket
+}  // namespace ticket_plugin

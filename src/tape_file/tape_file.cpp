@@ -1,5 +1,5 @@
 // Announcement and reading-override files: the field rules, the reader and the writer.
-#include "tape_file.h"
+#include "tape_file/tape_file.h"
 
 #include <limits>
 
@@ -8,7 +8,7 @@
 #include "platform/text_encoding.h"
 #include "platform/whole_number.h"
 
-namespace sound {
+namespace tape_file {
 namespace {
 
 constexpr QChar kQuote = QLatin1Char('"');
@@ -287,4 +287,4 @@ QString ReadingFilePath(const QString& folder, const QString& routeNumber) {
   return base.isEmpty() ? base : base + QStringLiteral("yomi.csv");
 }
 
-}  // namespace sound
+}  // namespace tape_file

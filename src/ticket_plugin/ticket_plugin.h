@@ -8,9 +8,9 @@
 #include <optional>
 #include <variant>
 
-#include "plg_info.h"
+#include "ticket_plugin/plg_info.h"
 
-namespace ticket {
+namespace ticket_plugin {
 
 // Files larger than this are refused before they are read.
 constexpr qint64 kMaxPluginFileBytes = 1024 * 1024;
@@ -134,4 +134,4 @@ QByteArray WriteTicketPlugin(const TicketPlugin& plugin);
 // The names of symbologies and faces as the file writes them.
 QString SymbologyName(Symbology symbology);
 
-}  // namespace ticket
+}  // namespace ticket_plugin

@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-namespace ticket {
+namespace ticket_plugin {
 
 // Fourteen 32-bit signed fields, 56 bytes, in this order; the caller zeroes it before the host
 // fills it. The barcode fields after `BarcodePrint` count only when it is 1.
@@ -27,4 +27,4 @@ struct PlgInfo {
 };
 static_assert(sizeof(PlgInfo) == 56, "PlgInfo is fourteen 32-bit fields");
 
-}  // namespace ticket
+}  // namespace ticket_plugin

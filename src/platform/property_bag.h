@@ -10,7 +10,7 @@
 #include <iterator>
 #include <utility>
 
-namespace controls {
+namespace platform {
 
 class PropertyBag {
  public:
@@ -78,4 +78,4 @@ class PropertyBag {
   QList<Entry> entries_;
 };
 
-}  // namespace controls
+}  // namespace platform

@@ -32,7 +32,7 @@
 #include <QList>
 #include <QString>
 
-namespace sound {
+namespace tape_file {
 
 // One announcement, one line of the file.
 struct TapeRecord {
@@ -97,4 +97,4 @@ QByteArray EncodeReadingFile(const QList<ReadingOverride>& overrides);
 QString TapeFilePath(const QString& folder, const QString& routeNumber);
 QString ReadingFilePath(const QString& folder, const QString& routeNumber);
 
-}  // namespace sound
+}  // namespace tape_file
