@@ -94,8 +94,14 @@ int FareTableEntry(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
   }
   // A fresh operation per input, so no route survives from the input before.
-  fare::FareOperation operation(
-      fare::FarePorts{ports, ports, ports, ports, ports, ports, settings, clock});
+  fare::FareOperation operation(fare::FarePorts{.panel = ports,
+                                                .controlPanel = ports,
+                                                .sound = ports,
+                                                .tape = ports,
+                                                .ticket = ports,
+                                                .messages = ports,
+                                                .settings = settings,
+                                                .clock = clock});
   SetAndStep(operation, ports, QStringLiteral("1"));
   SetAndStep(operation, ports, QStringLiteral("300"));
   return 0;
