@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <cerrno>
 
 #include "platform/cp932.h"
 #include "plugin_fixtures.h"
@@ -16,6 +17,7 @@ namespace {
 
 using ticket_test::BarcodePlugin;
 using ticket_test::PlainPlugin;
+using ticket_test::PluginFolder;
 using ticket_test::Replace;
 using ticket_test::SamplePath;
 
@@ -186,6 +188,25 @@ TEST(TicketPluginFile, MutatedSamplesAreReadOrRefusedAndDrawnWithoutCrashing) {
   }
   // Edits inside remarks, company names and texts keep a plugin valid.
   EXPECT_GT(accepted, 10);
+}
+
+// A plugin read from a file names that file beside the line and field, as one refused unread does.
+TEST(TicketPluginFile, RefusalsNameTheFileLineAndField) {
+  PluginFolder folder;
+  const QString broken =
+      folder.Write("broken.4SP", QByteArray(PlainPlugin()).replace("w=100 h=20", "w=101 h=20"));
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(broken);
+  ASSERT_FALSE(read.plugin);
+  EXPECT_EQ(read.error.file, broken);
+  EXPECT_EQ(read.error.line, 19);
+  EXPECT_EQ(read.error.field, QStringLiteral("w"));
+  EXPECT_TRUE(read.error.ToText().startsWith(broken + QStringLiteral(": line 19, w: ")));
+
+  const QString missing = folder.Path("missing.4SP");
+  const ticket_plugin::PluginReadResult none = ticket_plugin::ReadTicketPluginFile(missing);
+  EXPECT_EQ(none.error.file, missing);
+  EXPECT_EQ(none.error.line, 0);
+  EXPECT_EQ(none.error.systemError, ENOENT);
 }
 
 }  // namespace
