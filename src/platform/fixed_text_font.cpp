@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-namespace panel {
+namespace platform {
 
 QFont FixedTextFont(const QString& faceName, int pixelSize, bool bold,
                     QFont::StyleStrategy strategy) {
@@ -18,4 +18,4 @@ QFont FixedTextFont(const QString& faceName, int pixelSize, bool bold,
   return font;
 }
 
-}  // namespace panel
+}  // namespace platform
