@@ -87,8 +87,7 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     // The window paints the 84 cells in its own pass, so a stop change is one repaint, not 84:
     // the cells keep their model and properties, but are not shown as widgets of their own.
     degit->setVisible(false);
-    connect(degit, &digit::M_Degit::ImageChanged, this,
-            [this, degit] { update(degit->geometry()); });
+    connect(degit, &digit::M_Degit::ImageChanged, this, [this, degit] { UpdateCell(*degit); });
     connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
@@ -308,6 +307,13 @@ const QRegion& PanelWindow::CellArea() {
   return cellArea_;
 }
 
+void PanelWindow::UpdateCell(const digit::M_Degit& degit) {
+  // The changed cells are repainted as one rectangle around them all: a region of many rectangles
+  // would clip every image of the pass against each of them, and be sent to the screen piecewise.
+  changedCells_ |= degit.geometry();
+  update(changedCells_);
+}
+
 int PanelWindow::CellAt(const QPoint& position) const {
   for (int cell = 1; cell <= kCellCount; ++cell) {
     if (cells_[size_t(cell)]->geometry().contains(position)) return cell;
@@ -316,6 +322,7 @@ int PanelWindow::CellAt(const QPoint& position) const {
 }
 
 void PanelWindow::paintEvent(QPaintEvent* event) {
+  if (event->region().contains(changedCells_)) changedCells_ = QRect();
   QPainter painter(this);
   // What the cells leave of the area: the picture, the labels and around a full-screen panel the
   // black; a stop change repaints only cells, so this is mostly empty.
@@ -331,10 +338,7 @@ void PanelWindow::paintEvent(QPaintEvent* event) {
       painter.resetTransform();
     }
   }
-  // The fare cells, in the same pass. Each fills its rectangle and shows what it holds now, so
-  // they need no clip to the region being painted: a region of 84 rectangles would make every
-  // image cost a clip against all of them.
-  painter.setClipping(false);
+  // The fare cells, in the same pass. Each fills its rectangle and shows what it holds now.
   const QRect area = event->rect();
   for (int cell = 1; cell <= kCellCount; ++cell) {
     const digit::M_Degit& degit = *cells_[size_t(cell)];

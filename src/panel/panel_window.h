@@ -129,6 +129,8 @@ class PanelWindow : public QWidget {
  private:
   // The fare cell (1 to 84) at a point of the window, 0 where there is none.
   int CellAt(const QPoint& position) const;
+  // Repaints a cell whose image changed, together with the others changed since the last paint.
+  void UpdateCell(const digit::M_Degit& degit);
   // The window's area covered by the fare cells, kept until the cells move.
   const QRegion& CellArea();
   const QImage& Background();
@@ -165,6 +167,7 @@ class PanelWindow : public QWidget {
   QSize fullScreenArea_;
   QPoint windowedPosition_;  // the window's place before full screen, kept as its position
   QRegion cellArea_;         // empty until first needed after the cells move
+  QRect changedCells_;       // around the cells changed since the last paint
 };
 
 }  // namespace panel

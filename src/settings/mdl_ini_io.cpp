@@ -239,7 +239,7 @@ SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today
     load.failure = FileFailure(file.error);
     return load;
   }
-  load.read = ReadSettingsFile(*file.bytes, load.records);
+  load.read = ReadSettingsFile(*file.bytes, load.records, path);
   load.refused = ReplaceRefusedValues(load.records, DefaultSettingsFile(today));
   return load;
 }

@@ -38,8 +38,11 @@ void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
   if (SpeechNotOffered(osInfo_)) return;
   const QString path = tape_file::TapeFilePath(folderText, routeNumber);
   const tape_file::TapeFileContents contents =
-      path.isEmpty() ? tape_file::TapeFileContents{0, {}, QStringLiteral("no route"), 0}
-                     : tape_file::ReadTapeFileAt(path);
+      path.isEmpty()
+          ? tape_file::TapeFileContents{0,
+                                        {},
+                                        platform::WholeFileError(path, QStringLiteral("no route"))}
+          : tape_file::ReadTapeFileAt(path);
   loaded_ = contents.ok();
   if (!contents.ok()) {
     // The previous route's records go, so no button or later release can speak them.

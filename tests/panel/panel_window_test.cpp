@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 
 #include "controls/digit/m_degit.h"
@@ -113,14 +115,18 @@ TEST_F(CellFormat, CellWithoutUserSetOpensNothing) {
 // Counts the paint events each watched widget receives.
 struct PaintCounter : QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints[watched];
+    if (event->type() == QEvent::Paint) {
+      ++paints[watched];
+      regions[watched] = static_cast<QPaintEvent*>(event)->region();
+    }
     return false;
   }
   QHash<QObject*, int> paints;
+  QHash<QObject*, QRegion> regions;  // of the last paint
 };
 
-// A change of all 84 cells is one paint of the window, which draws every cell; no cell paints
-// itself, and nothing is painted when no cell changed.
+// A change of all 84 cells is one paint of the window, of one rectangle around them, which draws
+// every cell; no cell paints itself, and nothing is painted when no cell changed.
 TEST(PanelWindowCells, AreAllPaintedInOnePassOfTheWindow) {
   PanelWindow window;
   window.show();
@@ -135,6 +141,8 @@ TEST(PanelWindowCells, AreAllPaintedInOnePassOfTheWindow) {
   changeAll(230);
   EXPECT_EQ(counter.paints.value(&window), 1);
   EXPECT_EQ(counter.paints.size(), 1) << "a cell painted itself";
+  EXPECT_EQ(counter.regions.value(&window),
+            QRegion(window.Degit(1)->geometry().united(window.Degit(84)->geometry())));
   const QImage shown = window.grab().toImage();
   const QRect cell84 = window.Degit(84)->geometry();
   EXPECT_EQ(shown.copy(cell84), window.Degit(84)->Image().convertToFormat(shown.format()));

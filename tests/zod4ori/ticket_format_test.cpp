@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <cerrno>
 
 #include "platform/cp932.h"
 #include "plugin_fixtures.h"
@@ -262,6 +263,25 @@ TEST(TicketPluginHost, RefusedFilesLeaveTheRecordAndTheControlsAlone) {
   const ticket_plugin::PluginReadResult big =
       ticket_plugin::ReadTicketPluginFile(folder.Path("ten-megabytes.4SP"));
   EXPECT_TRUE(big.error.message.endsWith("more than the 1048576 bytes such a file may have"));
+}
+
+// A plugin read from a file names that file beside the line and field, as one refused unread does.
+TEST(TicketPluginFile, RefusalsNameTheFileLineAndField) {
+  PluginFolder folder;
+  const QString broken =
+      folder.Write("broken.4SP", QByteArray(PlainPlugin()).replace("w=100 h=20", "w=101 h=20"));
+  const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(broken);
+  ASSERT_FALSE(read.plugin);
+  EXPECT_EQ(read.error.file, broken);
+  EXPECT_EQ(read.error.line, 19);
+  EXPECT_EQ(read.error.field, QStringLiteral("w"));
+  EXPECT_TRUE(read.error.ToText().startsWith(broken + QStringLiteral(": line 19, w: ")));
+
+  const QString missing = folder.Path("missing.4SP");
+  const ticket_plugin::PluginReadResult none = ticket_plugin::ReadTicketPluginFile(missing);
+  EXPECT_EQ(none.error.file, missing);
+  EXPECT_EQ(none.error.line, 0);
+  EXPECT_EQ(none.error.systemError, ENOENT);
 }
 
 TEST(TicketPluginHost, CommentGoesIntoTheTextBox) {

@@ -2,21 +2,14 @@
 #include "degit_drawing.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "position_faces.h"
 
 namespace digit {
 
 SegmentImageSurface::SegmentImageSurface(QImage* image) : image_(image) {}
 
-SegmentImageSurface::~SegmentImageSurface() { ApplyPendingClear(); }
-
-void SegmentImageSurface::Clear(QColor color) { pendingClear_ = color; }
-
-void SegmentImageSurface::ApplyPendingClear() {
-  if (!pendingClear_) return;
-  image_->fill(*pendingClear_);
-  pendingClear_.reset();
-}
+void SegmentImageSurface::Clear(QColor color) { image_->fill(color); }
 
 void SegmentImageSurface::SelectFont(const QString& faceName, int pointSize, bool bold) {
   face_ = FaceByName(faceName).value_or(DegitFace::A);
@@ -30,32 +23,11 @@ int SegmentImageSurface::TextWidth(const QString& text) const {
   return static_cast<int>(text.size()) * (AdvanceOf(strike_, bold_) + extra_);
 }
 
-SegmentSprites::Key SegmentImageSurface::FontKey() const {
-  return {face_, strike_.pointSize, bold_, image_->devicePixelRatio()};
-}
-
 void SegmentImageSurface::DrawText(QPoint at, const QString& text, QColor color) {
   if (text.isEmpty()) return;
-  const int step = AdvanceOf(strike_, bold_) + extra_;
-  const bool unlitPass = pendingClear_ && at == QPoint(0, -1) &&
-                         std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'8'; });
-  if (unlitPass) {
-    const QImage& look =
-        UnlitLookImage({image_->size(), image_->devicePixelRatio(), FontKey(), step,
-                        static_cast<int>(text.size()), pendingClear_->rgba(), color.rgba()});
-    pendingClear_.reset();
-    // An image of the cell's own is overwritten in place; sharing the look's would cost a copy
-    // of its own at the first lit pixel anyway.
-    if (image_->isDetached() && image_->format() == look.format() &&
-        image_->sizeInBytes() == look.sizeInBytes()) {
-      std::memcpy(image_->bits(), look.constBits(), static_cast<size_t>(look.sizeInBytes()));
-    } else {
-      *image_ = look;
-    }
-    return;
-  }
-  ApplyPendingClear();
-  DrawSegmentText(*image_, *SegmentSprites::For(FontKey()), step, at, text, color);
+  const SegmentSprites::Key font{face_, strike_.pointSize, bold_, image_->devicePixelRatio()};
+  DrawSegmentText(*image_, *SegmentSprites::For(font), AdvanceOf(strike_, bold_) + extra_, at, text,
+                  color);
 }
 
 DegitFace FaceForStyle(qint16 degitStyle) {
@@ -106,6 +78,7 @@ void DrawDegit(DegitSurface& surface, const DegitDrawing& drawing) {
 }
 
 void RenderDegit(QImage& image, const DegitDrawing& drawing) {
+  if (DrawFromPositionFaces(image, drawing)) return;
   SegmentImageSurface surface(&image);
   DrawDegit(surface, drawing);
 }

@@ -8,7 +8,6 @@
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
-#include <optional>
 
 #include "segment_faces.h"
 #include "segment_sprites.h"
@@ -30,14 +29,10 @@ class DegitSurface {
 };
 
 // The surface over a cell's image, drawing the segment faces from their pixel runs. Unknown face
-// names fall back to "M_DegitA", as a font substitution would. A clear followed by a row of eights
-// from the left edge, the unlit pass, is taken from the shared image of that cell look.
+// names fall back to "M_DegitA", as a font substitution would.
 class SegmentImageSurface final : public DegitSurface {
  public:
   explicit SegmentImageSurface(QImage* image);
-  ~SegmentImageSurface() override;
-  SegmentImageSurface(const SegmentImageSurface&) = delete;
-  SegmentImageSurface& operator=(const SegmentImageSurface&) = delete;
 
   void Clear(QColor color) override;
   void SelectFont(const QString& faceName, int pointSize, bool bold) override;
@@ -46,16 +41,11 @@ class SegmentImageSurface final : public DegitSurface {
   void DrawText(QPoint at, const QString& text, QColor color) override;
 
  private:
-  SegmentSprites::Key FontKey() const;
-  // Performs a clear that is still waiting for the unlit pass.
-  void ApplyPendingClear();
-
   QImage* image_;
   DegitFace face_ = DegitFace::A;
   FaceStrike strike_ = kFaceStrikes[0];
   bool bold_ = false;
   int extra_ = 0;
-  std::optional<QColor> pendingClear_;
 };
 
 // Face by DegitStyle: 1 "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
@@ -104,7 +94,8 @@ struct DegitDrawing {
 // it ends at the cell's right edge. Both passes start one pixel above the top edge.
 void DrawDegit(DegitSurface& surface, const DegitDrawing& drawing);
 
-// Draws into `image`, whose size and device pixel ratio the caller has set.
+// Draws into `image`, whose size and device pixel ratio the caller has set: from the kept faces of
+// its positions where they give the same pixels, else through the segment surface.
 void RenderDegit(QImage& image, const DegitDrawing& drawing);
 
 }  // namespace digit

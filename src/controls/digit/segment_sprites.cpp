@@ -1,4 +1,4 @@
-// Rasterising the segment outlines once into pixel runs, and the cache of unlit cell looks.
+// Rasterising the segment outlines once into pixel runs.
 #include "segment_sprites.h"
 
 #include <QPainter>
@@ -16,8 +16,6 @@ std::vector<std::shared_ptr<const SegmentSprites>>& SpriteCache() {
   static std::vector<std::shared_ptr<const SegmentSprites>> cache;
   return cache;
 }
-
-constexpr size_t kLooksKept = 16;
 
 }  // namespace
 
@@ -108,26 +106,6 @@ void SegmentSprites::Fill(QImage& image, QPoint origin, quint8 segments, QColor 
       }
     }
   }
-}
-
-const QImage& UnlitLookImage(const UnlitLook& look) {
-  static std::vector<std::pair<UnlitLook, QImage>> looks;
-  if (!looks.empty() && looks.back().first == look) return looks.back().second;
-  for (auto it = looks.begin(); it != looks.end(); ++it) {
-    if (it->first == look) {
-      // The look in use moves to the back: found first next time, evicted last.
-      std::rotate(it, it + 1, looks.end());
-      return looks.back().second;
-    }
-  }
-  QImage image(look.pixels, QImage::Format_RGB32);
-  image.setDevicePixelRatio(look.ratio);
-  image.fill(QColor::fromRgba(look.back));
-  DrawSegmentText(image, *SegmentSprites::For(look.font), look.step, QPoint(0, -1),
-                  QString(std::max(look.keta, 0), u'8'), QColor::fromRgba(look.unlit));
-  if (looks.size() == kLooksKept) looks.erase(looks.begin());
-  looks.emplace_back(look, image);
-  return looks.back().second;
 }
 
 void DrawSegmentText(QImage& image, const SegmentSprites& sprites, int step, QPoint at,

@@ -1,5 +1,5 @@
 // The segments of a face rasterised once per size, weight and pixel ratio into rows of pixel runs,
-// and the cached unlit looks of cells, so that a drawing only fills the runs of its lit segments.
+// so that a drawing only fills the runs of its segments.
 #pragma once
 
 #include <QColor>
@@ -59,22 +59,5 @@ class SegmentSprites {
 // and glyphs wholly outside the image draw nothing.
 void DrawSegmentText(QImage& image, const SegmentSprites& sprites, int step, QPoint at,
                      const QString& text, QColor color);
-
-// The unlit look of a cell: its background with `keta` unlit eights from its left edge. Kept for
-// the few looks in use, so that the 84 cells of a panel share one.
-struct UnlitLook {
-  QSize pixels;
-  qreal ratio;
-  SegmentSprites::Key font;
-  int step;  // logical pixels from one eight to the next
-  int keta;
-  QRgb back;
-  QRgb unlit;
-  bool operator==(const UnlitLook&) const = default;
-};
-
-// The image of a look; equal looks get the same shared image. The reference holds until the next
-// call.
-const QImage& UnlitLookImage(const UnlitLook& look);
 
 }  // namespace digit

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "controls/digit/m_degit.h"
+#include "controls/digit/position_faces.h"
 #include "pixel_support.h"
 
 namespace digit {
@@ -314,6 +315,54 @@ TEST(DegitPixels, CachedRunsDrawTheSamePixelsAsFillingTheOutlines) {
                   << style << " size " << size << " width " << drawing.cellWidth << " '"
                   << text.toStdString() << "'";
             }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The designed cells are drawn by copying one kept face per position, giving what the segment
+// surface draws; a cell whose positions do not each hold their own glyph is left to the surface.
+TEST(PositionFaces, DrawTheDesignedCellsAsTheSegmentSurfaceDoes) {
+  struct Case {
+    const char* name;
+    int widthChange;
+    QColor lit;
+    QImage::Format format;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"designed", 0, kLit, QImage::Format_RGB32, true},
+      {"resized from outside", 5, kLit, QImage::Format_RGB32, false},
+      {"translucent lit colour", 0, QColor(0x10, 0xE0, 0x40, 0x80), QImage::Format_RGB32, false},
+      {"image with alpha", 0, kLit, QImage::Format_ARGB32_Premultiplied, false},
+  };
+  const QStringList texts = {"", "120", "8888", "1.2", "-45", "A b", "88888", "123456"};
+  for (const qreal ratio : {1.0, 2.0, 3.0}) {
+    for (const PixelConfig& config : AllConfigs()) {
+      if (config.ratio != 1.0) continue;
+      for (const Case& c : cases) {
+        for (const QString& text : texts) {
+          DegitDrawing drawing = Drawing(text, 4, config.size, config.style, config.rendering);
+          drawing.cellWidth += c.widthChange;
+          drawing.litColor = c.lit;
+          const QSize pixels =
+              (QSizeF(drawing.cellWidth, CellPixelSize(4, config.size).height()) * ratio).toSize();
+          QImage segments(pixels, c.format);
+          segments.setDevicePixelRatio(ratio);
+          SegmentImageSurface surface(&segments);
+          DrawDegit(surface, drawing);
+          QImage faces(pixels, c.format);
+          faces.setDevicePixelRatio(ratio);
+          faces.fill(Qt::black);
+          const std::string where = std::string(c.name) + " ratio " + std::to_string(ratio) + " " +
+                                    config.Name() + " '" + text.toStdString() + "'";
+          ASSERT_EQ(DrawFromPositionFaces(faces, drawing), c.drawn) << where;
+          if (c.drawn) {
+            ASSERT_EQ(faces, segments) << where;
+          } else {
+            ASSERT_EQ(faces.pixel(0, 0), QColor(Qt::black).rgb()) << where << ": touched";
           }
         }
       }

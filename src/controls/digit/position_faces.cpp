@@ -1,0 +1,132 @@
+// Composing the face of each position once per look, and drawing a cell by copying faces.
+#include "position_faces.h"
+
+#include <QColor>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "degit_drawing.h"
+
+namespace digit {
+
+namespace {
+
+constexpr size_t kLooksKept = 16;
+// Keta is at most 15.
+constexpr int kMostPositions = 16;
+
+}  // namespace
+
+PositionFaces::PositionFaces(const PositionLook& look)
+    : look_(look), sprites_(SegmentSprites::For(look.font)) {
+  width_ = static_cast<int>(std::ceil(look.step * look.font.ratio));
+  for (int segment = 0; segment < kSegmentCount; ++segment) {
+    for (const PixelRun& run : sprites_->Runs(segment)) {
+      if (run.left < 0) inkRight_ = INT_MAX;
+      inkRight_ = std::max(inkRight_, run.right);
+    }
+  }
+}
+
+PositionFaces& PositionFaces::For(const PositionLook& look) {
+  static std::vector<std::unique_ptr<PositionFaces>> looks;
+  if (!looks.empty() && looks.back()->look_ == look) return *looks.back();
+  for (auto it = looks.begin(); it != looks.end(); ++it) {
+    if ((*it)->look_ == look) {
+      // The look in use moves to the back: found first next time, evicted last.
+      std::rotate(it, it + 1, looks.end());
+      return *looks.back();
+    }
+  }
+  if (looks.size() == kLooksKept) looks.erase(looks.begin());
+  looks.push_back(std::make_unique<PositionFaces>(look));
+  return *looks.back();
+}
+
+const QImage& PositionFaces::Face(quint8 segments) {
+  QImage& face = faces_[segments & kAllSegments];
+  if (face.isNull()) {
+    // Composed as the cell's two passes draw one position: the background, the unlit eight, the
+    // lit segments over it, all from the glyph's origin one row above the top edge.
+    face = QImage(width_, look_.height, QImage::Format_RGB32);
+    face.setDevicePixelRatio(look_.font.ratio);
+    face.fill(QColor::fromRgba(look_.back));
+    const QPoint origin(0, static_cast<int>(std::lround((kLeadingRows - 1) * look_.font.ratio)));
+    sprites_->Fill(face, origin, kAllSegments, QColor::fromRgba(look_.unlit));
+    sprites_->Fill(face, origin, segments & kAllSegments, QColor::fromRgba(look_.lit));
+  }
+  return face;
+}
+
+bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
+  const int keta = drawing.keta;
+  if (keta < 1 || keta > kMostPositions || image.isNull() ||
+      image.format() != QImage::Format_RGB32) {
+    return false;
+  }
+  if (drawing.unlitColor.alpha() != 255 || drawing.litColor.alpha() != 255) return false;
+  const FaceStrike strike = StrikeFor(PointSizeForDegitSize(drawing.degitSize));
+  const int step = AdvanceOf(strike, drawing.boldFace) + drawing.charExtra;
+  // The lit text lands on the unlit eights only when the cell is Keta positions wide.
+  if (step <= 0 || drawing.cellWidth % keta != 0 || drawing.cellWidth / keta != step) {
+    return false;
+  }
+  const qreal ratio = image.devicePixelRatio();
+  PositionFaces& faces = PositionFaces::For(
+      {{FaceForStyle(drawing.degitStyle), strike.pointSize, drawing.boldFace, ratio},
+       step,
+       image.height(),
+       drawing.backColor.rgba(),
+       drawing.unlitColor.rgba(),
+       drawing.litColor.rgba()});
+  // Every glyph starts on the whole device pixel nearest to its logical place.
+  std::array<int, kMostPositions + 1> left{};
+  for (int position = 0; position <= keta; ++position) {
+    left[size_t(position)] = static_cast<int>(std::lround(position * step * ratio));
+  }
+  if (faces.InkRight() > faces.Width()) return false;
+  for (int position = 0; position + 1 < keta; ++position) {
+    if (left[size_t(position) + 1] - left[size_t(position)] < faces.InkRight()) return false;
+  }
+
+  // The shown text is right-aligned: its last character lights the last position.
+  std::array<quint8, kMostPositions> lit{};
+  const QString& text = drawing.shownText;
+  const qsizetype first = keta - text.size();
+  for (qsizetype index = std::max<qsizetype>(0, -first); index < text.size(); ++index) {
+    lit[size_t(first + index)] = SegmentsOf(text[index]).value_or(0);
+  }
+
+  struct Column {
+    const uchar* face;
+    int left;
+    int width;
+  };
+  std::array<Column, kMostPositions> columns{};
+  int columnCount = 0;
+  const int width = image.width();
+  for (int position = 0; position < keta && left[size_t(position)] < width; ++position) {
+    const int right = position + 1 < keta ? std::min(left[size_t(position) + 1], width) : width;
+    // An image wider than the cell has background right of the last face.
+    if (right - left[size_t(position)] > faces.Width()) return false;
+    columns[size_t(columnCount++)] = {faces.Face(lit[size_t(position)]).constBits(),
+                                      left[size_t(position)], right - left[size_t(position)]};
+  }
+  const qsizetype faceBytesPerLine = faces.Face(0).bytesPerLine();
+  uchar* const bits = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+    for (int index = 0; index < columnCount; ++index) {
+      const Column& column = columns[size_t(index)];
+      std::memcpy(line + column.left, column.face + y * faceBytesPerLine,
+                  size_t(column.width) * sizeof(QRgb));
+    }
+  }
+  return true;
+}
+
+}  // namespace digit
