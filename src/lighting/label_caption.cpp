@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/fixed_text_font.h"
+#include "platform_ui/fixed_text_font.h"
 
 namespace lighting {
 
@@ -12,7 +12,7 @@ QFont LabelFont(const QString& faceName) {
   InstallLabelFaces();
   // The captions are full-width digits and the no-ticket words, all in the faces the label's face
   // stands for.
-  return platform::FixedTextFont(
+  return platform_ui::FixedTextFont(
       faceName, kSeiriFontPixelSize, true,
       QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
 }
