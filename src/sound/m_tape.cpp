@@ -148,6 +148,8 @@ void M_Tape::TakeSpeech(std::unique_ptr<SpeechEngine> engine) {
     speech_.reset();
     ShowSpeechUsable(false);
   });
+  // The worker may have failed before the connection above was made, so its signal went unheard.
+  if (taken->State() == -1) speech_.reset();
 }
 
 void M_Tape::ShowSpeechUsable(bool usable) {

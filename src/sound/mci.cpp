@@ -28,9 +28,16 @@
 #include <thread>
 
 #include "platform/file_open.h"
-#include "sound_content.h"
+#include "sound_content/sound_content.h"
 
 namespace sound {
+
+using sound_content::ContentOfDeviceType;
+using sound_content::kSoundCheckBytes;
+using sound_content::SniffSoundContent;
+using sound_content::SoundContent;
+using sound_content::WaveFormatTag;
+
 namespace {
 
 // Splits at blanks; a word that starts with a double quote runs to the next one.

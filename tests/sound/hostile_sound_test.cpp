@@ -20,12 +20,16 @@
 
 #include "sound/mci.h"
 #include "sound/snd_api.h"
-#include "sound/sound_content.h"
+#include "sound_content/sound_content.h"
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
 namespace sound {
 namespace {
+
+using sound_content::SniffSoundContent;
+using sound_content::SoundContent;
+using sound_content::WaveFormatTag;
 
 using namespace std::chrono_literals;
 
