@@ -9,7 +9,8 @@
 set(SRM_FLOOR_TABLE
   # Build settings that every target links; they link nothing.
   srm_warnings        -1
-  # Platform: code page 932, clock and event pump, byte helpers, message boxes. No widget of ours.
+  # Platform: code page 932, clock and event pump, byte helpers, the panel's geometry, message
+  # boxes. No widget of ours.
   srm_platform         0
   srm_platform_ui      0
   # Controls, the fare logic and the file formats: each needs only the platform.

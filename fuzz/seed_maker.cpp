@@ -17,7 +17,7 @@
 #include "gtfs/route_import.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
-#include "sound/sound_content.h"
+#include "sound_content/sound_content.h"
 #include "tape_file/tape_file.h"
 #include "ticket_plugin/ticket_plugin.h"
 
@@ -154,7 +154,7 @@ void WriteSoundSeeds(const QDir& samples, const QDir& out) {
     if (!file.open(QIODevice::ReadOnly)) {
       throw std::runtime_error("cannot read " + name.toStdString());
     }
-    WriteSeed(soundSeeds, name, file.read(sound::kSoundCheckBytes));
+    WriteSeed(soundSeeds, name, file.read(sound_content::kSoundCheckBytes));
   }
 }
 

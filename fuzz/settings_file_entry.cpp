@@ -31,8 +31,12 @@ int SettingsFileEntry(const std::uint8_t* data, std::size_t size) {
 
   settings::SettingsFile staged = settings::DefaultSettingsFile(today);
   const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes, staged);
-  FUZZ_CHECK(read.complete == read.firstMissingField.isEmpty());
-  if (read.complete) FUZZ_CHECK(bytes.size() >= settings::kSettingsFileFixedBytes);
+  // A file cut short names the first field it lacks, which starts inside it or where it ends.
+  if (read.cutShort) {
+    FUZZ_CHECK(!read.cutShort->field.isEmpty() && settings::FindSettingField(read.cutShort->field));
+    FUZZ_CHECK(read.cutShort->offset >= 0 && read.cutShort->offset <= bytes.size());
+  }
+  if (read.complete()) FUZZ_CHECK(bytes.size() >= settings::kSettingsFileFixedBytes);
   FUZZ_CHECK(!settings::DescribeSettingsFile(staged).isEmpty());
 
   // The load's rule puts every refused value back to its default and keeps the rest; after it
@@ -55,7 +59,7 @@ int SettingsFileEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray written = settings::WriteSettingsFile(staged);
   FUZZ_CHECK(written.size() >= settings::kSettingsFileFixedBytes);
   settings::SettingsFile again = settings::DefaultSettingsFile(today);
-  FUZZ_CHECK(settings::ReadSettingsFile(written, again).complete);
+  FUZZ_CHECK(settings::ReadSettingsFile(written, again).complete());
   FUZZ_CHECK(settings::WriteSettingsFile(again) == written);
   return 0;
 }

@@ -12,13 +12,19 @@ namespace {
 // that the code page 932 writer turns into "?" or into their Windows form.
 bool SurvivesCp932(const QString& text) { return cp932::Decode(cp932::Encode(text)) == text; }
 
-// A file that fails names a line inside it; one that reads has a record per line, and what the
+// The place a refusal names is inside the file: a line it has, a byte it holds.
+void CheckPlace(const platform::FileError& error, const QByteArray& bytes) {
+  FUZZ_CHECK(error.line >= 0 && error.line <= bytes.count('\n') + bytes.count('\r') + 1);
+  FUZZ_CHECK(error.offset >= -1 && error.offset < qMax<qint64>(bytes.size(), 1));
+  FUZZ_CHECK(!error.message.isEmpty());
+}
+
+// A file that fails names a place inside it; one that reads has a record per line, and what the
 // writer makes of its records reads back to the same records.
 void CheckTapeFile(const QByteArray& bytes) {
   const tape_file::TapeFileContents contents = tape_file::ReadTapeFile(bytes);
   if (!contents.ok()) {
-    FUZZ_CHECK(contents.errorLine >= 0 &&
-               contents.errorLine <= bytes.count('\n') + bytes.count('\r') + 1);
+    CheckPlace(*contents.error, bytes);
     return;
   }
   FUZZ_CHECK(contents.records.size() == contents.lineCount);
@@ -34,7 +40,10 @@ void CheckTapeFile(const QByteArray& bytes) {
 
 void CheckReadingFile(const QByteArray& bytes) {
   const tape_file::ReadingFileContents contents = tape_file::ReadReadingFile(bytes);
-  if (!contents.ok()) return;
+  if (!contents.ok()) {
+    CheckPlace(*contents.error, bytes);
+    return;
+  }
   if (!std::all_of(contents.overrides.begin(), contents.overrides.end(), [](const auto& entry) {
         return SurvivesCp932(entry.written) && SurvivesCp932(entry.reading);
       })) {

@@ -8,14 +8,17 @@
 
 namespace fuzzing {
 
-// A refused file says why; a read one keeps its preview, items and companies inside the limits,
-// reads back the same from what the writer makes of it, and draws at the preview size it asks
-// for (the largest preview a plugin may ask for is drawn too).
+// A refused file says why and where; a read one keeps its preview, items and companies inside the
+// limits, reads back the same from what the writer makes of it, and draws at the preview size it
+// asks for (the largest preview a plugin may ask for is drawn too).
 int TicketPluginEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPlugin(bytes);
   if (!read.plugin) {
     FUZZ_CHECK(!read.error.message.isEmpty());
+    // The line it names is one the file has.
+    FUZZ_CHECK(read.error.line >= 0 &&
+               read.error.line <= bytes.count('\n') + bytes.count('\r') + 1);
     return 0;
   }
   const ticket_plugin::TicketPlugin& plugin = *read.plugin;

@@ -174,13 +174,17 @@ BENCHMARK_CAPTURE(StepSoundOpen, mid, "terminus.mid")
     ->Iterations(20);
 
 // Resident memory after every sample sound has played to its end and its channel is closed
-// again, against before the first; the growth is the counter.
+// again, against before the first (growth_mb), and against once GStreamer has started
+// (growth_after_start_mb), which the program pays at its first sound whatever it plays.
+// Run it alone: the figures hold only in a fresh process.
 void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
   for (auto _ : state) {
     sound::GstMci mci(std::make_shared<sound::CaptureSink>(false));
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
     const double before = ResidentMegabytes();
+    sound::EnsureGstreamer();
+    const double started = ResidentMegabytes();
     for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",
                              "terminus.mid", "tone-half-second.wav"}) {
       player.SndPlay(SampleSound(name), QStringLiteral("S1"), -1, 0);
@@ -189,6 +193,7 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
     player.SndCloseAll();
     state.counters["before_mb"] = before;
     state.counters["growth_mb"] = ResidentMegabytes() - before;
+    state.counters["growth_after_start_mb"] = ResidentMegabytes() - started;
   }
 }
 BENCHMARK(BM_MemoryAfterEverySampleSound)->Unit(benchmark::kMillisecond)->Iterations(1);

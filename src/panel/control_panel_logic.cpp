@@ -38,11 +38,16 @@ void ControlPanelLogic::Open(const QString& modelName) {
     state_.tapeGroupEnabled = true;
     state_.tapeCaption = QStringLiteral("音合使用可");
     state_.speechUsable = -1;
+    emit StateChanged();
   } else {
-    state_.speechUsable = 0;
-    state_.tapeCaption = QStringLiteral("音合使用不可");
-    state_.tapeGroupEnabled = false;
+    SpeechLost();
   }
+}
+
+void ControlPanelLogic::SpeechLost() {
+  state_.speechUsable = 0;
+  state_.tapeCaption = QStringLiteral("音合使用不可");
+  state_.tapeGroupEnabled = false;
   emit StateChanged();
 }
 

@@ -84,6 +84,9 @@ class ControlPanelLogic final : public QObject,
 
   // The opening steps before the window is first shown: panel title, then the speech check.
   void Open(const QString& modelName);
+  // Speech the check found usable could not start at its first use: the group becomes unusable,
+  // as after a failed check, and stays so for the rest of the run.
+  void SpeechLost();
 
   // Both "リセット" buttons: frame 0 the lists, 1 the keypad.
   void Reset(int frame);

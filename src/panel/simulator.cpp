@@ -15,7 +15,7 @@
 #include "lighting/panel_artwork.h"
 #include "panel_setup.h"
 #include "panel_window.h"
-#include "platform/message_box.h"
+#include "platform_ui/message_box.h"
 #include "ticket/ticket_preview.h"
 #include "window_placement.h"
 #include "zod4ori/ticket_host.h"
@@ -79,7 +79,7 @@ class Simulator::Ports final : public fare::PanelPort,
     if (sim_.mode_.headless) {
       sim_.messages_ << text;
     } else {
-      platform::ShowMessage(&sim_.controlPanel(), text);
+      platform_ui::ShowMessage(&sim_.controlPanel(), text);
     }
   }
 
@@ -137,8 +137,8 @@ class Simulator::Ports final : public fare::PanelPort,
     if (sim_.mode_.headless) {
       sim_.messages_ << text;
     } else {
-      platform::ShowMessage(sim_.panelWindow_.get(), text, QMessageBox::Critical,
-                            QStringLiteral("エラー"));
+      platform_ui::ShowMessage(sim_.panelWindow_.get(), text, QMessageBox::Critical,
+                               QStringLiteral("エラー"));
     }
   }
 

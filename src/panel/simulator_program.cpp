@@ -17,8 +17,14 @@ SimulatorProgram::SimulatorProgram(const settings::SettingsLocation& location)
       settings_(simulator_, location),
       keyValueFilePath_(platform::KeyValueFilePathBeside(settings::SettingsFileToRead(location))) {
   sound_.SetDialogOwner([this]() -> QWidget* { return &simulator_.controlPanel(); });
-  simulator_.SetSoundPlayer(&sound_);
-  simulator_.SetTapeDeck(&sound_);
+  JoinSoundServices(simulator_, sound_);
+}
+
+void JoinSoundServices(Simulator& simulator, SoundServices& sound) {
+  simulator.SetSoundPlayer(&sound);
+  simulator.SetTapeDeck(&sound);
+  QObject::connect(&sound, &SoundServices::SpeechLost, &simulator.controlPanelLogic(),
+                   &ControlPanelLogic::SpeechLost);
 }
 
 void SimulatorProgram::Start() {

@@ -35,6 +35,10 @@ class SimulatorProgram {
   std::unique_ptr<PanelView> view_;
 };
 
+// Gives the simulator `sound` as its sound player and tape deck, and lets the control panel show
+// speech that is lost at its first use.
+void JoinSoundServices(Simulator& simulator, SoundServices& sound);
+
 // The installed samples' settings file in `samplesDir` while the user has no settings file at
 // `location` yet, so that a first start shows the samples; empty otherwise.
 QString FirstStartSettingsFile(const settings::SettingsLocation& location,

@@ -9,13 +9,17 @@
 namespace panel {
 
 SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings& settings,
-                             platform::EventClock& clock, std::shared_ptr<sound::AudioSink> sink)
+                             platform::EventClock& clock, std::shared_ptr<sound::AudioSink> sink,
+                             sound::SpeechLibraryNames libraries)
     : mci_(sink),
       player_(mci_, modelName, clock),
       tape_(
           {.view = *this, .sound = player_, .settings = settings},
-          [sink]() -> std::unique_ptr<sound::SpeechEngine> {
-            return sound::EspeakSpeechEngine::Create(sink, sound::DefaultVoiceSettingsPath());
+          // The engine loads its libraries and starts its voice in its worker, so the first
+          // announcement does not hold the windows while they load.
+          [sink, libraries]() -> std::unique_ptr<sound::SpeechEngine> {
+            return sound::EspeakSpeechEngine::CreateStartingInWorker(
+                sink, sound::DefaultVoiceSettingsPath(), libraries);
           },
           [] { return ZoD4Ori::GetOsInfo(); }, sound::SpeechInstalled) {
   // While a synchronous sound plays, windows may repaint; user input, timers and with them the
@@ -30,7 +34,16 @@ void SoundServices::SndPlay(const QString& fileName, const QString& alias, qint1
 
 bool SoundServices::SpeechCheck() {
   tape_.SpeechCheck();
-  return tape_.SpeechUsable();
+  speechUsable_ = tape_.SpeechUsable();
+  return speechUsable_;
+}
+
+void SoundServices::SetTapeGroupCaption(const QString&) {
+  // The tape shows its caption again when an engine it was told it could use fails to start.
+  if (speechUsable_ && !tape_.SpeechUsable()) {
+    speechUsable_ = false;
+    emit SpeechLost();
+  }
 }
 
 bool SoundServices::TapeLoad(const QString& folderText, const QString& routeNumber) {

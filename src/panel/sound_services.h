@@ -2,6 +2,7 @@
 // GStreamer command layer with the system's audio output, SndPlay on it, and mdlM_Tape.
 #pragma once
 
+#include <QObject>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "sound/m_tape.h"
 #include "sound/mci.h"
 #include "sound/snd_api.h"
+#include "sound/speech_libraries.h"
 
 namespace panel {
 
@@ -33,12 +35,19 @@ class OptionsTapeSettings final : public sound::TapeSettings {
   const settings::Options& options_;
 };
 
-class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private sound::TapeView {
+class SoundServices final : public QObject,
+                            public SoundPlayerPort,
+                            public TapeDeckPort,
+                            private sound::TapeView {
+  Q_OBJECT
+
  public:
-  // `settings` are the pre-announcement sound options; sounds and speech play into `sink`.
+  // `settings` are the pre-announcement sound options; sounds and speech play into `sink`; the
+  // speech engine loads its libraries under `libraries`' names when it is first spoken with.
   SoundServices(const QString& modelName, const sound::TapeSettings& settings,
                 platform::EventClock& clock,
-                std::shared_ptr<sound::AudioSink> sink = sound::SystemAudioSink());
+                std::shared_ptr<sound::AudioSink> sink = sound::SystemAudioSink(),
+                sound::SpeechLibraryNames libraries = {});
 
   // The window that owns the voice adjustment dialog, asked for when the dialog opens.
   void SetDialogOwner(std::function<QWidget*()> owner) { dialogOwner_ = std::move(owner); }
@@ -59,10 +68,14 @@ class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private
   qint32 TapePos() const override { return tape_.TapePos(); }
   qint16 TapeStepFlag(qint32 index) const override { return tape_.TapeStepFlag(index); }
 
+ signals:
+  // Speech the check found usable could not start when it was first spoken with.
+  void SpeechLost();
+
  private:
-  // The control panel shows the group from the answers above; these only keep the last state.
+  // The control panel shows the group from the answers above and from SpeechLost.
   void SetTapeGroupEnabled(bool enabled) override { groupEnabled_ = enabled; }
-  void SetTapeGroupCaption(const QString&) override {}
+  void SetTapeGroupCaption(const QString&) override;
   void SetTapeButtonEnabled(Button, bool) override {}
   QWidget* TapeDialogOwner() override { return dialogOwner_ ? dialogOwner_() : nullptr; }
 
@@ -71,6 +84,7 @@ class SoundServices final : public SoundPlayerPort, public TapeDeckPort, private
   sound::M_Tape tape_;
   std::function<QWidget*()> dialogOwner_;
   bool groupEnabled_ = false;
+  bool speechUsable_ = false;  // the last answer of the speech check, until speech is lost
 };
 
 }  // namespace panel

@@ -23,7 +23,7 @@
 #include <utility>
 
 #include "controls/digit/m_degit.h"
-#include "platform/message_box.h"
+#include "platform_ui/message_box.h"
 #include "settings/color_button.h"
 
 namespace settings {
@@ -200,7 +200,7 @@ QPushButton* EllipsisButton(const QString& name, QWidget* parent) {
 }  // namespace
 
 void OptionChoosers::ShowOptionMessage(QWidget* owner, const QString& text) {
-  platform::ShowMessage(owner, text, QMessageBox::Warning);
+  platform_ui::ShowMessage(owner, text, QMessageBox::Warning);
 }
 
 void OptionChoosers::ShowFolderInFileManager(const QString& folder) {

@@ -11,7 +11,7 @@
 
 #include "platform/file_open.h"
 #include "platform/file_write.h"
-#include "platform/message_box.h"
+#include "platform_ui/message_box.h"
 #include "settings/set_prop.h"
 
 namespace settings {
@@ -91,7 +91,7 @@ void MdlIniIo::Show(const QString& text) const {
   if (showMessage_) {
     showMessage_(text);
   } else {
-    platform::ShowMessage(nullptr, text);
+    platform_ui::ShowMessage(nullptr, text);
   }
 }
 
@@ -239,7 +239,7 @@ SettingsFileLoad LoadSettingsFileForTool(const QString& path, const QDate& today
     load.failure = FileFailure(file.error);
     return load;
   }
-  load.read = ReadSettingsFile(*file.bytes, load.records);
+  load.read = ReadSettingsFile(*file.bytes, load.records, path);
   load.refused = ReplaceRefusedValues(load.records, DefaultSettingsFile(today));
   return load;
 }

@@ -388,12 +388,14 @@ const SettingField* FindSettingField(const QString& name) {
   return nullptr;
 }
 
-SettingsFileRead ReadSettingsFile(const QByteArray& bytes, SettingsFile& into) {
+SettingsFileRead ReadSettingsFile(const QByteArray& bytes, SettingsFile& into,
+                                  const QString& fileName) {
   SettingsFileRead result;
   qsizetype pos = 0;
   for (const SettingField& field : SettingFields()) {
     const auto stop = [&] {
-      result = {false, field.name, pos};
+      result.cutShort = platform::OffsetError(fileName, pos, field.name,
+                                              QStringLiteral("the file ends before this field"));
       return result;
     };
     if (field.encoding == FieldEncoding::Text) {

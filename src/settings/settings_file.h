@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "settings/options.h"
 
 namespace settings {
@@ -84,12 +85,14 @@ const SettingField* FindSettingField(const QString& name);
 // text whose count runs past the end counts as lacking); that field and all after it keep the
 // values they had.
 struct SettingsFileRead {
-  bool complete = true;
-  QString firstMissingField;  // empty when complete
-  qsizetype offset = -1;      // byte offset of that field, -1 when complete
+  // The file named `fileName`, the byte offset where the first field it lacks begins, and that
+  // field's name; empty when the file holds every field.
+  std::optional<platform::FileError> cutShort;
+  bool complete() const { return !cutShort; }
 };
 
-SettingsFileRead ReadSettingsFile(const QByteArray& bytes, SettingsFile& into);
+SettingsFileRead ReadSettingsFile(const QByteArray& bytes, SettingsFile& into,
+                                  const QString& fileName = QString());
 QByteArray WriteSettingsFile(const SettingsFile& file);
 
 // The file a run writes when nothing was changed: default options, the control panel and panel

@@ -179,25 +179,36 @@ int CaptureSink::Capture::peak() const {
   return peak;
 }
 
+// What the streaming thread of one element writes into: the capture of the sound it plays now.
+struct CaptureSink::Context {
+  std::shared_ptr<Shared> keepAlive;
+  GstElement* element;
+  qsizetype index = -1;  // under the shared mutex; -1 until the element is told or samples come
+};
+
 struct CaptureSink::Shared {
   mutable std::mutex mutex;
   mutable std::condition_variable arrived;
   QList<Capture> captures;
+  QList<Context*> contexts;  // of the elements alive
 };
 
 std::shared_ptr<CaptureSink::Shared> CaptureSink::MakeShared() {
   return std::make_shared<Shared>();
 }
 
-namespace {
+qint64 CaptureSink::ReserveSound() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->captures.append(Capture{});
+  return shared_->captures.size() - 1;
+}
 
-struct SinkContext {
-  std::shared_ptr<void> keepAlive;
-  void* shared;
-  qsizetype index;
-};
-
-}  // namespace
+void CaptureSink::SoundBegins(GstElement* element, qint64 reserved) {
+  std::lock_guard lock(shared_->mutex);
+  for (Context* context : shared_->contexts) {
+    if (context->element == element) context->index = reserved;
+  }
+}
 
 GstElement* CaptureSink::CreateElement() {
   const QString description =
@@ -209,17 +220,15 @@ GstElement* CaptureSink::CreateElement() {
   GstElement* bin = ElementFromDescription(description);
   if (!bin) return nullptr;
   GstElement* appsink = gst_bin_get_by_name(GST_BIN(bin), "capture");
-  qsizetype index;
+  auto* context = new Context{shared_, bin};
   {
     std::lock_guard lock(shared_->mutex);
-    index = shared_->captures.size();
-    shared_->captures.append(Capture{});
+    shared_->contexts.append(context);
   }
-  auto* context = new SinkContext{shared_, shared_.get(), index};
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
-    auto* ctx = static_cast<SinkContext*>(data);
-    auto* shared = static_cast<Shared*>(ctx->shared);
+    auto* ctx = static_cast<Context*>(data);
+    Shared* shared = ctx->keepAlive.get();
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (!sample) return GST_FLOW_OK;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -227,6 +236,10 @@ GstElement* CaptureSink::CreateElement() {
     if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
       const auto now = Clock::now();
       std::lock_guard lock(shared->mutex);
+      if (ctx->index < 0 || ctx->index >= shared->captures.size()) {
+        shared->captures.append(Capture{});
+        ctx->index = shared->captures.size() - 1;
+      }
       Capture& capture = shared->captures[ctx->index];
       if (capture.firstTimestampNs < 0) {
         capture.firstTimestampNs =
@@ -242,8 +255,14 @@ GstElement* CaptureSink::CreateElement() {
     gst_sample_unref(sample);
     return GST_FLOW_OK;
   };
-  gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, context,
-                             [](gpointer data) { delete static_cast<SinkContext*>(data); });
+  gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, context, [](gpointer data) {
+    auto* ctx = static_cast<Context*>(data);
+    {
+      std::lock_guard lock(ctx->keepAlive->mutex);
+      ctx->keepAlive->contexts.removeOne(ctx);
+    }
+    delete ctx;
+  });
   gst_object_unref(appsink);
   return bin;
 }

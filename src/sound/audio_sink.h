@@ -23,6 +23,15 @@ class AudioSink {
  public:
   virtual ~AudioSink() = default;
   virtual GstElement* CreateElement() = 0;
+
+  // An output kept for many sounds is told where each begins: ReserveSound on the interface
+  // thread when the sound is opened, in the order of opening, and SoundBegins on the thread that
+  // feeds `element`, after the sound before has stopped and before the first sample of this one.
+  virtual qint64 ReserveSound() { return -1; }
+  virtual void SoundBegins(GstElement* element, qint64 reserved) {
+    (void)element;
+    (void)reserved;
+  }
 };
 
 // The audio output of this run, tried once in this order and then kept: the desktop's sound
@@ -57,13 +66,18 @@ class CaptureSink : public AudioSink {
 
   GstElement* CreateElement() override;
 
-  // A copy of the captures so far, one per element made, in order of creation.
+  qint64 ReserveSound() override;
+  void SoundBegins(GstElement* element, qint64 reserved) override;
+
+  // A copy of the captures so far: one per sound, in the order the sounds were opened (an
+  // element told of no sound makes one when its first sample arrives).
   QList<Capture> Captures() const;
   // Blocks until pipeline `index` has delivered a buffer or the time is up.
   bool WaitForFirstBuffer(int index, std::chrono::milliseconds timeout) const;
 
  private:
   struct Shared;
+  struct Context;
   bool realTime_;
   std::shared_ptr<Shared> shared_ = MakeShared();
   static std::shared_ptr<Shared> MakeShared();

@@ -38,8 +38,11 @@ void M_Tape::TapeLoad(const QString& folderText, const QString& routeNumber) {
   if (SpeechNotOffered(osInfo_)) return;
   const QString path = tape_file::TapeFilePath(folderText, routeNumber);
   const tape_file::TapeFileContents contents =
-      path.isEmpty() ? tape_file::TapeFileContents{0, {}, QStringLiteral("no route"), 0}
-                     : tape_file::ReadTapeFileAt(path);
+      path.isEmpty()
+          ? tape_file::TapeFileContents{0,
+                                        {},
+                                        platform::WholeFileError(path, QStringLiteral("no route"))}
+          : tape_file::ReadTapeFileAt(path);
   loaded_ = contents.ok();
   if (!contents.ok()) {
     // The previous route's records go, so no button or later release can speak them.
@@ -145,6 +148,8 @@ void M_Tape::TakeSpeech(std::unique_ptr<SpeechEngine> engine) {
     speech_.reset();
     ShowSpeechUsable(false);
   });
+  // The worker may have failed before the connection above was made, so its signal went unheard.
+  if (taken->State() == -1) speech_.reset();
 }
 
 void M_Tape::ShowSpeechUsable(bool usable) {

@@ -1,25 +1,43 @@
-// The command-string parser and its GStreamer player: one pipeline per alias, built by the layer
-// itself from a file source, the parser and decoder of the device type, and the output.
+// The command-string parser and its GStreamer player: a pipeline per alias kept from sound to
+// sound and run by a thread of its own, fed from the sounds kept decoded or from a decoder of the
+// checked file that the layer builds itself from the parser and decoder of the device type.
 #include "mci.h"
 
+#include <fcntl.h>
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/file_open.h"
-#include "sound_content.h"
+#include "sound_content/sound_content.h"
 
 namespace sound {
+
+using sound_content::ContentOfDeviceType;
+using sound_content::kSoundCheckBytes;
+using sound_content::SniffSoundContent;
+using sound_content::SoundContent;
+using sound_content::WaveFormatTag;
+
 namespace {
 
 // Splits at blanks; a word that starts with a double quote runs to the next one.
@@ -98,20 +116,82 @@ QList<const char*> DecodingChain(SoundContent content, QByteArrayView head) {
 GstElement* MakeChainElement(const char* factory) {
   GstElement* element = gst_element_factory_make(factory, nullptr);
   if (element && g_strcmp0(factory, "fluiddec") == 0) {
-    static const QByteArray soundFont = SoundFontPath().toUtf8();
+    static const QByteArray soundFont = QFile::encodeName(SoundFontPath());
     if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
     g_object_set(element, "synth-gain", 0.8, nullptr);
+  }
+  if (element && g_strcmp0(factory, "rawaudioparse") == 0) {
+    g_object_set(element, "use-sink-caps", FALSE, "sample-rate", 44100, "num-channels", 2, nullptr);
+    gst_util_set_object_arg(G_OBJECT(element), "format", "pcm");
+    gst_util_set_object_arg(G_OBJECT(element), "pcm-format", "s16le");
   }
   return element;
 }
 
-// Reads the first bytes of a regular file within the size a sound may have: a directory, a FIFO
-// or a device is refused before it can block.
+// The MIDI renderer beside the program: installed in libexec, or in the build tree for a program
+// run from there; empty when there is none, and the synthesiser then runs in the program.
+QByteArray MidiRendererPath() {
+  static const QByteArray path = [] {
+    const QString programFolder =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    QStringList candidates{programFolder + QStringLiteral("/" SRM_MIDI_RENDER_INSTALLED)};
+    const QString buildFolder = QStringLiteral(SRM_BUILD_DIR);
+    if (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/'))) {
+      candidates << buildFolder + QStringLiteral("/srm-midi-render");
+    }
+    for (const QString& candidate : candidates) {
+      const QFileInfo info(candidate);
+      if (info.isFile() && info.isExecutable()) return QFile::encodeName(info.canonicalFilePath());
+    }
+    return QByteArray();
+  }();
+  return path;
+}
+
+// A running renderer: the process and the read end of its output.
+struct MidiRender {
+  pid_t pid = -1;
+  int output = -1;
+};
+
+// Starts the renderer on the checked MIDI file `fd`, given as its standard input.
+MidiRender StartMidiRender(int fd) {
+  const QByteArray program = MidiRendererPath();
+  int pipe[2];
+  if (program.isEmpty() || ::pipe2(pipe, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  QByteArray programArgument = program;
+  QByteArray soundFont = QFile::encodeName(SoundFontPath());
+  char* arguments[] = {programArgument.data(), soundFont.data(), nullptr};
+  MidiRender render;
+  const int spawned =
+      posix_spawn(&render.pid, program.constData(), &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  if (spawned != 0) {
+    ::close(pipe[0]);
+    return {};
+  }
+  render.output = pipe[0];
+  return render;
+}
+
+// The checked file: its first bytes, its identity, and a descriptor of the very file that was
+// checked, from which it is decoded.
 struct CheckedFile {
   quint32 rc = mcierr::kOk;
   QByteArray head;
+  SoundIdentity identity;
+  int fd = -1;
 };
 
+// Reads the first bytes of a regular file within the size a sound may have: a directory, a FIFO
+// or a device is refused before it can block.
 CheckedFile CheckSoundFile(const QString& path) {
   CheckedFile checked;
   const platform::OpenedFile opened = platform::OpenOutsideFile(path, kMaxSoundFileBytes);
@@ -124,34 +204,15 @@ CheckedFile CheckSoundFile(const QString& path) {
   struct stat after {};
   if (::fstat(opened.file->handle(), &after) != 0 || after.st_size != opened.size) {
     checked.rc = mcierr::kInvalidFile;
+    return checked;
   }
+  checked.identity =
+      SoundIdentity{QFile::encodeName(QFileInfo(path).absoluteFilePath()), quint64(after.st_dev),
+                    quint64(after.st_ino), after.st_size,
+                    qint64(after.st_mtim.tv_sec) * 1000000000 + after.st_mtim.tv_nsec};
+  checked.fd = ::fcntl(opened.file->handle(), F_DUPFD_CLOEXEC, 0);
+  if (checked.fd < 0) checked.rc = mcierr::kInvalidFile;
   return checked;
-}
-
-// Drops what the bus holds from earlier plays.
-void DrainBus(GstBus* bus) {
-  while (GstMessage* message = gst_bus_pop(bus)) gst_message_unref(message);
-}
-
-// The error on the bus, if any, and whether it came from inside `sink`.
-bool TakeError(GstBus* bus, GstElement* sink, bool& fromSink, bool& notFound) {
-  bool found = false;
-  while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-    if (!found) {
-      GError* error = nullptr;
-      gst_message_parse_error(message, &error, nullptr);
-      notFound = error && error->domain == GST_RESOURCE_ERROR &&
-                 (error->code == GST_RESOURCE_ERROR_NOT_FOUND ||
-                  error->code == GST_RESOURCE_ERROR_OPEN_READ);
-      fromSink = sink && GST_MESSAGE_SRC(message) &&
-                 (GST_MESSAGE_SRC(message) == GST_OBJECT(sink) ||
-                  gst_object_has_as_ancestor(GST_MESSAGE_SRC(message), GST_OBJECT(sink)));
-      if (error) g_error_free(error);
-      found = true;
-    }
-    gst_message_unref(message);
-  }
-  return found;
 }
 
 }  // namespace
@@ -198,124 +259,597 @@ quint32 ParseMciCommand(const QString& command, MciCommand& parsed) {
   return mcierr::kOk;
 }
 
-// One open alias. Its pipeline is built and prepared on a thread of its own, so that reading a
-// long file or loading the MIDI soundfont never holds the interface; the interface thread asks
-// for play and stop, and a device still being prepared carries them out once it is ready.
-struct GstMci::Device {
-  std::mutex mutex;
-  std::condition_variable ready;
-  GstElement* pipeline = nullptr;  // set once prepared; null when preparing failed
-  bool prepared = false;
-  bool wantPlaying = false;
-  bool played = false;       // a fresh device stands at the start already
-  bool synthesiser = false;  // a MIDI device
-  std::thread preparer;
-
-  ~Device() {
-    if (preparer.joinable()) preparer.join();
-    if (!pipeline) return;
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    // The MIDI synthesiser frees its soundfont in many blocks; they go back to the system
-    // rather than stay with the program for the rest of the run.
-    if (synthesiser) malloc_trim(0);
-  }
-
-  bool Prepared() {
-    std::lock_guard lock(mutex);
-    return prepared;
-  }
-};
-
 namespace {
 
-struct PipelineRecipe {
-  QByteArray location;
-  QList<const char*> chain;
-  // Made on the interface thread, so outputs are made in the order the sounds were opened.
-  std::shared_ptr<GstElement> sink;
-  std::function<void(const QString&)> observer;
-};
+using Observer = std::function<void(const QString&)>;
 
-// Builds the pipeline of a recipe: the file source, the chain, the converters, the volume and the
-// sink (a silent one without `useSink`); null when an element cannot be made or linked.
-GstElement* BuildPipeline(const PipelineRecipe& recipe, bool useSink, GstElement*& sink) {
-  GstElement* source = gst_element_factory_make("filesrc", nullptr);
-  if (source) g_object_set(source, "location", recipe.location.constData(), nullptr);
-  // The parser reads what the queue hands it, never the file's size or places in it: a file
-  // that changes while it is read ends the stream rather than trips the parser.
-  QList<GstElement*> elements{source, gst_element_factory_make("queue", nullptr)};
-  for (const char* factory : recipe.chain) elements << MakeChainElement(factory);
-  elements << gst_element_factory_make("audioconvert", nullptr)
-           << gst_element_factory_make("audioresample", nullptr)
-           << gst_element_factory_make("volume", nullptr);
-  sink = useSink && recipe.sink ? GST_ELEMENT(gst_object_ref(recipe.sink.get())) : nullptr;
-  if (!sink) sink = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
-  elements << sink;
+void Observe(const Observer& observer, GstElement* element) {
+  if (!observer) return;
+  GstElementFactory* factory = gst_element_get_factory(element);
+  observer(factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QStringLiteral("bin"));
+}
+
+// Adds `elements` to `pipeline` and links them in order; false when one is missing or a link fails.
+bool AddAndLink(GstElement* pipeline, const QList<GstElement*>& elements,
+                const Observer& observer) {
   if (std::find(elements.begin(), elements.end(), nullptr) != elements.end()) {
     for (GstElement* element : elements) {
       if (element) gst_object_unref(gst_object_ref_sink(element));
     }
-    return nullptr;
+    return false;
   }
-  GstElement* pipeline = gst_pipeline_new(nullptr);
-  gst_object_ref_sink(pipeline);
   for (GstElement* element : elements) gst_bin_add(GST_BIN(pipeline), element);
-  if (recipe.observer) {
-    for (GstElement* element : elements) {
-      GstElementFactory* factory = gst_element_get_factory(element);
-      recipe.observer(factory ? QString::fromUtf8(GST_OBJECT_NAME(factory))
-                              : QStringLiteral("bin"));
-    }
-  }
+  for (GstElement* element : elements) Observe(observer, element);
   for (qsizetype i = 0; i + 1 < elements.size(); ++i) {
-    if (!gst_element_link(elements[i], elements[i + 1])) {
-      gst_object_unref(pipeline);
-      return nullptr;
-    }
+    if (!gst_element_link(elements[i], elements[i + 1])) return false;
   }
-  return pipeline;
+  return true;
 }
 
-// The preparing thread: the pipeline to PAUSED (the decoders then preroll in their own threads),
-// into the chosen output, or into a silent one if that output cannot open.
-GstElement* PreparePipeline(const PipelineRecipe& recipe) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    GstElement* sink = nullptr;
-    GstElement* pipeline = BuildPipeline(recipe, attempt == 0, sink);
-    if (!pipeline) return nullptr;
-    GstBus* bus = gst_element_get_bus(pipeline);
-    const GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    bool fromSink = false;
-    bool notFound = false;
-    const bool failed =
-        TakeError(bus, sink, fromSink, notFound) || change == GST_STATE_CHANGE_FAILURE;
-    gst_object_unref(bus);
-    if (!failed) return pipeline;
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    if (!fromSink) return nullptr;
+std::atomic<int> liveDecoders{0};
+
+// One file decoded to interleaved 16-bit PCM by the fixed chain of its type, pulled by the channel
+// that plays it: the file's descriptor, a queue, the parser and decoder, a converter and an appsink
+// that holds only a few buffers, so a long file is read no faster than it plays.
+class PcmDecoder {
+ public:
+  // `render`, when it runs, is the source: the decoder then owns its process and output.
+  static std::unique_ptr<PcmDecoder> Start(int fd, const QList<const char*>& chain,
+                                           const Observer& observer, MidiRender render = {}) {
+    auto decoder = std::unique_ptr<PcmDecoder>(new PcmDecoder);
+    decoder->render_ = render;
+    decoder->pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
+    GstElement* source = gst_element_factory_make("fdsrc", nullptr);
+    if (source) g_object_set(source, "fd", fd, nullptr);
+    // The parser reads what the queue hands it, never the file's size or places in it: a file
+    // that changes while it is read ends the stream rather than trips the parser.
+    QList<GstElement*> elements{source, gst_element_factory_make("queue", nullptr)};
+    for (const char* factory : chain) elements << MakeChainElement(factory);
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* out = gst_element_factory_make("appsink", nullptr);
+    elements << convert << out;
+    if (!AddAndLink(decoder->pipeline_, elements, observer)) return nullptr;
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
+                                        G_TYPE_STRING, "interleaved", nullptr);
+    g_object_set(out, "caps", caps, "sync", FALSE, "max-buffers", 8u, "drop", FALSE, nullptr);
+    gst_caps_unref(caps);
+    decoder->out_ = GST_APP_SINK(gst_object_ref(out));
+    if (gst_element_set_state(decoder->pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+      return nullptr;
+    }
+    return decoder;
   }
-  return nullptr;
+
+  ~PcmDecoder() {
+    if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_NULL);
+    if (out_) gst_object_unref(out_);
+    if (pipeline_) gst_object_unref(pipeline_);
+    if (render_.output >= 0) ::close(render_.output);
+    if (render_.pid > 0) {
+      ::kill(render_.pid, SIGKILL);
+      ::waitpid(render_.pid, nullptr, 0);
+    }
+    --liveDecoders;
+  }
+
+  enum class Pulled { Sample, Nothing, End, Failed };
+
+  // The next decoded sample, without waiting for one.
+  Pulled Pull(GstSample*& sample) {
+    sample = gst_app_sink_try_pull_sample(out_, 0);
+    if (sample) return Pulled::Sample;
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    gst_object_unref(bus);
+    if (error) {
+      gst_message_unref(error);
+      return Pulled::Failed;
+    }
+    if (!gst_app_sink_is_eos(out_)) return Pulled::Nothing;
+    // The renderer's output ends when it exits; only a renderer that ended well rendered all.
+    if (render_.pid > 0) {
+      int status = 0;
+      const pid_t ended = ::waitpid(render_.pid, &status, 0);
+      render_.pid = -1;
+      if (ended <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return Pulled::Failed;
+    }
+    return Pulled::End;
+  }
+
+ private:
+  PcmDecoder() { ++liveDecoders; }
+  GstElement* pipeline_ = nullptr;
+  GstAppSink* out_ = nullptr;
+  MidiRender render_;
+};
+
+GstCaps* PcmCaps(int rate, int channels) {
+  return gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
+                             G_TYPE_STRING, "interleaved", "rate", G_TYPE_INT, rate, "channels",
+                             G_TYPE_INT, channels, nullptr);
 }
+
+// Kept samples handed to GStreamer without a copy: the buffer holds the sound alive and its
+// memory is read-only, so an element that would write into it gets a copy of its own.
+GstBuffer* WrapKeptSamples(const std::shared_ptr<const DecodedSound>& sound, qint64 firstFrame,
+                           qint64 frames) {
+  auto* hold = new std::shared_ptr<const DecodedSound>(sound);
+  const gsize frameBytes = gsize(sound->channels) * sizeof(qint16);
+  return gst_buffer_new_wrapped_full(
+      GST_MEMORY_FLAG_READONLY, const_cast<qint16*>(sound->samples.data()), gsize(sound->bytes()),
+      gsize(firstFrame) * frameBytes, gsize(frames) * frameBytes, hold,
+      [](gpointer data) { delete static_cast<std::shared_ptr<const DecodedSound>*>(data); });
+}
+
+// Queued ahead of the output while a file is decoded as it plays (about 0.4 s of CD audio).
+constexpr guint64 kStreamAheadBytes = 64 * 1024;
 
 }  // namespace
 
-GstMci::GstMci(std::shared_ptr<AudioSink> sink)
-    : sink_(std::move(sink)), retiring_(std::make_shared<Retiring>()) {}
-
-// Devices closed while still being prepared, let go on threads of their own.
-struct GstMci::Retiring {
-  std::mutex mutex;
-  std::condition_variable done;
-  int count = 0;
+// What an open needs decoded: the checked file, its chain, or the kept sound of it.
+struct SoundToLoad {
+  ~SoundToLoad() {
+    if (fd >= 0) ::close(fd);
+  }
+  SoundIdentity identity;
+  int fd = -1;
+  QList<const char*> chain;
+  bool synthesiser = false;
+  std::shared_ptr<const DecodedSound> kept;
+  qint64 reserved = -1;  // the sink's mark of this sound
+  quint64 load = 0;      // counts the opens of the channel
 };
 
+// The pipeline of one alias, kept from sound to sound: an appsrc, the converters, the volume and
+// the output. Everything GStreamer does for it happens on the channel's own thread, which takes
+// commands from the interface thread in order; the interface thread only waits on what the
+// channel reports.
+struct GstMci::Channel {
+  enum class Order { Load, Play, Pause, Unload };
+  struct Command {
+    Order order;
+    std::shared_ptr<SoundToLoad> sound;  // Load
+    quint64 play = 0;                    // Play: counts the plays asked for
+    qint64 fromMs = -1;                  // Play
+  };
+
+  Channel(std::shared_ptr<AudioSink> sink, std::shared_ptr<SoundCache> cache, Observer observer)
+      : sink_(std::move(sink)), cache_(std::move(cache)), observer_(std::move(observer)) {
+    worker_ = std::thread([this] { Run(); });
+  }
+  ~Channel() {
+    {
+      std::lock_guard lock(mutex);
+      quit_ = true;
+    }
+    changed.notify_all();
+    worker_.join();
+  }
+
+  void Post(Command command) {
+    {
+      std::lock_guard lock(mutex);
+      commands_.push_back(std::move(command));
+    }
+    changed.notify_all();
+  }
+
+  // Reported to the interface thread, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable changed;
+  quint64 started = 0;     // the play the channel carries out now
+  quint64 ended = 0;       // the last play whose sound reached its end
+  quint64 failedLoad = 0;  // the last open whose file could not be decoded
+  qint64 lengthNs = -1;    // of the loaded sound, when known
+  GstElement* pipeline = nullptr;
+
+  // The interface thread's counts.
+  quint64 loads = 0;
+  quint64 plays = 0;
+
+  // The playing position of the channel's pipeline, or -1.
+  qint64 PositionNs() {
+    GstElement* held = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      if (pipeline) held = GST_ELEMENT(gst_object_ref(pipeline));
+    }
+    if (!held) return -1;
+    gint64 position = -1;
+    if (!gst_element_query_position(held, GST_FORMAT_TIME, &position)) position = -1;
+    gst_object_unref(held);
+    return position;
+  }
+
+ private:
+  void Run();
+  void Carry(const Command& command);
+  bool Build(bool silent);
+  void Destroy();
+  void SetState(GstState state);
+  void RecoverOutput();
+  void Load(const std::shared_ptr<SoundToLoad>& sound);
+  void StartSound(qint64 fromMs);
+  void PushKept(const std::shared_ptr<const DecodedSound>& kept, qint64 fromMs);
+  void PushDecoded(GstSample* sample);
+  void StopDecoder();
+  void Feed();
+  void FailLoad();
+
+  static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data);
+
+  std::shared_ptr<AudioSink> sink_;
+  std::shared_ptr<SoundCache> cache_;
+  Observer observer_;
+  std::thread worker_;
+  std::deque<Command> commands_;  // under `mutex`
+  bool quit_ = false;             // under `mutex`
+  bool sinkFailed_ = false;       // under `mutex`, set from the streaming threads
+
+  // The worker's own.
+  GstElement* source_ = nullptr;
+  GstElement* output_ = nullptr;
+  bool silent_ = false;
+  GstState target_ = GST_STATE_NULL;
+  std::shared_ptr<SoundToLoad> sound_;
+  std::unique_ptr<PcmDecoder> decoder_;
+  std::shared_ptr<DecodedSound> collected_;  // what the decoder gave so far, while it may be kept
+  bool played_ = false;                      // since the sound was loaded
+  qint64 skipMs_ = 0;                        // of the decoded sound, for a play from a later place
+  qint64 framesPushed_ = 0;
+  int rate_ = 0;
+  int channels_ = 0;
+};
+
+GstBusSyncReply GstMci::Channel::OnMessage(GstBus*, GstMessage* message, gpointer data) {
+  auto* channel = static_cast<Channel*>(data);
+  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+    {
+      std::lock_guard lock(channel->mutex);
+      channel->ended = channel->started;
+    }
+    channel->changed.notify_all();
+  } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+    {
+      std::lock_guard lock(channel->mutex);
+      GstObject* from = GST_MESSAGE_SRC(message);
+      const bool fromOutput = channel->output_ && from &&
+                              (from == GST_OBJECT(channel->output_) ||
+                               gst_object_has_as_ancestor(from, GST_OBJECT(channel->output_)));
+      if (fromOutput) {
+        channel->sinkFailed_ = true;
+      } else {
+        channel->ended = channel->started;
+      }
+    }
+    channel->changed.notify_all();
+  }
+  return GST_BUS_DROP;
+}
+
+bool GstMci::Channel::Build(bool silent) {
+  GstElement* built = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
+  GstElement* source = gst_element_factory_make("appsrc", nullptr);
+  GstElement* output = silent ? nullptr : sink_->CreateElement();
+  if (!output) {
+    output = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
+    silent = true;
+  }
+  if (output) gst_object_ref(output);
+  const bool linked = AddAndLink(built,
+                                 {source, gst_element_factory_make("audioconvert", nullptr),
+                                  gst_element_factory_make("audioresample", nullptr),
+                                  gst_element_factory_make("volume", nullptr), output},
+                                 observer_);
+  if (!linked) {
+    if (output) gst_object_unref(output);
+    gst_object_unref(built);
+    return false;
+  }
+  g_object_set(source, "format", GST_FORMAT_TIME, "is-live", FALSE, "block", FALSE, nullptr);
+  GstBus* bus = gst_element_get_bus(built);
+  gst_bus_set_sync_handler(bus, OnMessage, this, nullptr);
+  gst_object_unref(bus);
+  std::lock_guard lock(mutex);
+  source_ = source;
+  output_ = output;
+  silent_ = silent;
+  pipeline = built;
+  return true;
+}
+
+void GstMci::Channel::Destroy() {
+  GstElement* old = nullptr;
+  GstElement* output = nullptr;
+  {
+    std::lock_guard lock(mutex);
+    old = pipeline;
+    output = output_;
+    pipeline = nullptr;
+  }
+  if (!old) return;
+  gst_element_set_state(old, GST_STATE_NULL);
+  {
+    std::lock_guard lock(mutex);
+    source_ = nullptr;
+    output_ = nullptr;
+  }
+  if (output) gst_object_unref(output);
+  gst_object_unref(old);
+}
+
+void GstMci::Channel::SetState(GstState state) {
+  target_ = state;
+  GstElement* current = nullptr;
+  {
+    std::lock_guard lock(mutex);
+    current = pipeline;
+  }
+  if (!current) return;
+  // An output that cannot open makes the channel play silently from then on.
+  if (gst_element_set_state(current, state) == GST_STATE_CHANGE_FAILURE) {
+    std::lock_guard lock(mutex);
+    sinkFailed_ = true;
+  }
+}
+
+void GstMci::Channel::RecoverOutput() {
+  if (silent_ || !sound_) {
+    if (sound_) FailLoad();
+    return;
+  }
+  const GstState target = target_;
+  StopDecoder();
+  Destroy();
+  if (!Build(true)) {
+    FailLoad();
+    return;
+  }
+  StartSound(0);
+  if (target == GST_STATE_PLAYING) SetState(GST_STATE_PLAYING);
+}
+
+void GstMci::Channel::FailLoad() {
+  {
+    std::lock_guard lock(mutex);
+    if (sound_) failedLoad = sound_->load;
+  }
+  changed.notify_all();
+}
+
+void GstMci::Channel::StopDecoder() {
+  if (!decoder_) return;
+  decoder_.reset();
+  collected_.reset();
+  // The MIDI synthesiser, when it runs in the program, frees its soundfont in many blocks; they go
+  // back to the system rather than stay with the program for the rest of the run.
+  if (sound_ && sound_->synthesiser) malloc_trim(0);
+}
+
+void GstMci::Channel::Load(const std::shared_ptr<SoundToLoad>& sound) {
+  SetState(GST_STATE_READY);
+  StopDecoder();
+  sound_ = sound;
+  played_ = false;
+  {
+    std::lock_guard lock(mutex);
+    lengthNs = -1;
+  }
+  if (!source_ && !Build(false)) {
+    FailLoad();
+    return;
+  }
+  sink_->SoundBegins(output_, sound->reserved);
+  StartSound(0);
+}
+
+// Feeds the loaded sound from `fromMs` on into the stopped channel and prerolls it: the kept
+// samples at once, or a decoder of the file that the channel pulls from as it plays.
+void GstMci::Channel::StartSound(qint64 fromMs) {
+  StopDecoder();
+  framesPushed_ = 0;
+  rate_ = 0;
+  channels_ = 0;
+  std::shared_ptr<const DecodedSound> kept =
+      sound_->kept ? sound_->kept : cache_->Find(sound_->identity);
+  // A stopped appsrc refuses what it is given: the channel starts before it is fed.
+  SetState(GST_STATE_PAUSED);
+  if (kept) {
+    PushKept(kept, fromMs);
+  } else {
+    if (::lseek(sound_->fd, 0, SEEK_SET) == 0) {
+      const MidiRender render = sound_->synthesiser ? StartMidiRender(sound_->fd) : MidiRender{};
+      decoder_ = render.pid > 0
+                     ? PcmDecoder::Start(render.output, {"rawaudioparse"}, observer_, render)
+                     : PcmDecoder::Start(sound_->fd, sound_->chain, observer_);
+    }
+    if (!decoder_) {
+      decoder_.reset();
+      FailLoad();
+      return;
+    }
+    // Only a sound decoded from its start is whole enough to keep.
+    collected_ = fromMs > 0 ? nullptr : std::make_shared<DecodedSound>();
+    skipMs_ = std::max<qint64>(0, fromMs);
+  }
+}
+
+void GstMci::Channel::PushKept(const std::shared_ptr<const DecodedSound>& kept, qint64 fromMs) {
+  GstAppSrc* source = GST_APP_SRC(source_);
+  GstCaps* caps = PcmCaps(kept->rate, kept->channels);
+  gst_app_src_set_caps(source, caps);
+  gst_caps_unref(caps);
+  const qint64 frames = kept->frames();
+  {
+    std::lock_guard lock(mutex);
+    lengthNs = qint64(gst_util_uint64_scale(quint64(frames), GST_SECOND, quint64(kept->rate)));
+  }
+  const qint64 chunk = std::max(1, kept->rate / 10);
+  for (qint64 frame = std::clamp<qint64>(fromMs * kept->rate / 1000, 0, frames); frame < frames;
+       frame += chunk) {
+    const qint64 count = std::min(chunk, frames - frame);
+    GstBuffer* buffer = WrapKeptSamples(kept, frame, count);
+    GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(quint64(frame), GST_SECOND, quint64(kept->rate));
+    GST_BUFFER_DURATION(buffer) =
+        gst_util_uint64_scale(quint64(count), GST_SECOND, quint64(kept->rate));
+    gst_app_src_push_buffer(source, buffer);  // takes the buffer
+  }
+  gst_app_src_end_of_stream(source);
+}
+
+void GstMci::Channel::PushDecoded(GstSample* sample) {
+  GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstCaps* caps = gst_sample_get_caps(sample);
+  int rate = 0;
+  int channels = 0;
+  if (caps && gst_caps_get_size(caps) > 0) {
+    const GstStructure* structure = gst_caps_get_structure(caps, 0);
+    gst_structure_get_int(structure, "rate", &rate);
+    gst_structure_get_int(structure, "channels", &channels);
+  }
+  if (!buffer || rate <= 0 || channels <= 0) return;
+  if (rate != rate_ || channels != channels_) {
+    // A sound whose format changes on the way is played but not kept.
+    if (rate_ != 0) collected_.reset();
+    rate_ = rate;
+    channels_ = channels;
+    gst_app_src_set_caps(GST_APP_SRC(source_), caps);
+    if (collected_) {
+      collected_->rate = rate;
+      collected_->channels = channels;
+    }
+  }
+  const qint64 frames = qint64(gst_buffer_get_size(buffer)) / (qint64(channels) * 2);
+  if (collected_) {
+    GstMapInfo map;
+    if (collected_->bytes() + qint64(gst_buffer_get_size(buffer)) > kMaxKeptSoundBytes ||
+        !gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+      collected_.reset();
+    } else {
+      const auto* samples = reinterpret_cast<const qint16*>(map.data);
+      collected_->samples.insert(collected_->samples.end(), samples,
+                                 samples + qint64(map.size) / 2);
+      gst_buffer_unmap(buffer, &map);
+    }
+  }
+  if (skipMs_ > 0) {
+    const qint64 skipFrames = skipMs_ * rate / 1000;
+    if (framesPushed_ + frames <= skipFrames) {
+      framesPushed_ += frames;
+      return;
+    }
+  }
+  GstBuffer* out = gst_buffer_copy(buffer);
+  GST_BUFFER_PTS(out) = gst_util_uint64_scale(quint64(framesPushed_), GST_SECOND, quint64(rate));
+  GST_BUFFER_DURATION(out) = gst_util_uint64_scale(quint64(frames), GST_SECOND, quint64(rate));
+  framesPushed_ += frames;
+  gst_app_src_push_buffer(GST_APP_SRC(source_), out);  // takes the buffer
+}
+
+void GstMci::Channel::Feed() {
+  while (decoder_ &&
+         gst_app_src_get_current_level_bytes(GST_APP_SRC(source_)) < kStreamAheadBytes) {
+    GstSample* sample = nullptr;
+    switch (decoder_->Pull(sample)) {
+      case PcmDecoder::Pulled::Nothing:
+        return;
+      case PcmDecoder::Pulled::Failed:
+        StopDecoder();
+        FailLoad();
+        return;
+      case PcmDecoder::Pulled::End:
+        // Kept before the end is told, so the next play of the file finds it.
+        if (collected_) cache_->Keep(sound_->identity, std::move(collected_));
+        StopDecoder();
+        gst_app_src_end_of_stream(GST_APP_SRC(source_));
+        return;
+      case PcmDecoder::Pulled::Sample:
+        PushDecoded(sample);
+        gst_sample_unref(sample);
+        break;
+    }
+  }
+}
+
+void GstMci::Channel::Carry(const Command& command) {
+  switch (command.order) {
+    case Order::Load:
+      Load(command.sound);
+      break;
+    case Order::Play:
+      if (!sound_ || !source_) break;
+      if (command.fromMs > 0 || (command.fromMs == 0 && played_)) {
+        SetState(GST_STATE_READY);
+        {
+          std::lock_guard lock(mutex);
+          started = command.play;
+        }
+        StartSound(command.fromMs);
+      } else {
+        std::lock_guard lock(mutex);
+        started = command.play;
+      }
+      played_ = true;
+      SetState(GST_STATE_PLAYING);
+      break;
+    case Order::Pause:
+      if (sound_ && source_) SetState(GST_STATE_PAUSED);
+      break;
+    case Order::Unload:
+      SetState(GST_STATE_READY);
+      StopDecoder();
+      sound_.reset();
+      break;
+  }
+}
+
+void GstMci::Channel::Run() {
+  using namespace std::chrono_literals;
+  while (true) {
+    std::optional<Command> command;
+    bool sinkFailed = false;
+    {
+      std::unique_lock lock(mutex);
+      const auto ready = [this] { return quit_ || !commands_.empty() || sinkFailed_; };
+      // While a file is decoded as it plays, the channel looks in on it every few milliseconds.
+      if (decoder_) {
+        changed.wait_for(lock, 5ms, ready);
+      } else {
+        changed.wait(lock, ready);
+      }
+      if (quit_) break;
+      if (!commands_.empty()) {
+        command = std::move(commands_.front());
+        commands_.pop_front();
+      }
+      sinkFailed = std::exchange(sinkFailed_, false);
+    }
+    if (sinkFailed) RecoverOutput();
+    if (command) Carry(*command);
+    if (decoder_) Feed();
+  }
+  StopDecoder();
+  sound_.reset();
+  Destroy();
+}
+
+GstMci::GstMci(std::shared_ptr<AudioSink> sink) : sink_(std::move(sink)) {}
+
+// The channels' threads end before the sink and the cache they use.
 GstMci::~GstMci() {
   devices_.clear();
-  std::unique_lock lock(retiring_->mutex);
-  retiring_->done.wait(lock, [this] { return retiring_->count == 0; });
+  channels_.clear();
 }
+
+int GstMci::LiveDecoders() const { return liveDecoders.load(); }
+
+// An open alias: the channel it plays on and which of the channel's opens it is.
+struct GstMci::Device {
+  std::shared_ptr<Channel> channel;
+  quint64 load = 0;
+  bool open = true;
+  bool wantPlaying = false;
+};
 
 quint32 GstMci::mciSendString(const QString& command) {
   MciCommand parsed;
@@ -339,32 +873,34 @@ quint32 GstMci::Open(const MciCommand& command) {
   const SoundContent expected = ContentOfDeviceType(command.type);
   if (expected == SoundContent::Other) return mcierr::kInvalidDeviceName;
   const CheckedFile file = CheckSoundFile(command.name);
+  auto sound = std::make_shared<SoundToLoad>();
+  sound->fd = file.fd;  // closed with `sound`
   if (file.rc != mcierr::kOk) return file.rc;
-  // Only the format of the device type is decoded: a playlist, another container or a sound of
-  // another type is refused before any element exists.
+  // Only the format of the device type is decoded, and a kept sound is played only after its
+  // file passed the same check: a playlist, another container or a sound of another type is
+  // refused before any element exists.
   if (SniffSoundContent(file.head) != expected) return mcierr::kInvalidFile;
   if (!EnsureGstreamer()) return mcierr::kCannotLoadDriver;
-  PipelineRecipe recipe{QFile::encodeName(QFileInfo(command.name).absoluteFilePath()),
-                        DecodingChain(expected, file.head), nullptr, observer_};
-  if (recipe.chain.isEmpty()) return mcierr::kInvalidFile;
-  for (const char* factory : recipe.chain) {
-    GstElementFactory* found = gst_element_factory_find(factory);
-    if (!found) return mcierr::kCannotLoadDriver;
-    gst_object_unref(found);
+  sound->identity = file.identity;
+  sound->chain = DecodingChain(expected, file.head);
+  sound->synthesiser = expected == SoundContent::Midi;
+  if (sound->chain.isEmpty()) return mcierr::kInvalidFile;
+  sound->kept = cache_->Find(sound->identity);
+  if (!sound->kept) {
+    for (const char* factory : sound->chain) {
+      GstElementFactory* found = gst_element_factory_find(factory);
+      if (!found) return mcierr::kCannotLoadDriver;
+      gst_object_unref(found);
+    }
   }
-  if (GstElement* sink = sink_->CreateElement()) {
-    recipe.sink.reset(GST_ELEMENT(gst_object_ref_sink(sink)), gst_object_unref);
-  }
+  std::shared_ptr<Channel>& channel = channels_[key];
+  if (!channel) channel = std::make_shared<Channel>(sink_, cache_, observer_);
   auto device = std::make_shared<Device>();
-  device->synthesiser = expected == SoundContent::Midi;
-  device->preparer = std::thread([raw = device.get(), recipe = std::move(recipe)] {
-    GstElement* pipeline = PreparePipeline(recipe);
-    std::lock_guard lock(raw->mutex);
-    raw->pipeline = pipeline;
-    raw->prepared = true;
-    if (pipeline && raw->wantPlaying) gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    raw->ready.notify_all();
-  });
+  device->channel = channel;
+  device->load = ++channel->loads;
+  sound->load = device->load;
+  sound->reserved = sink_->ReserveSound();
+  channel->Post(Channel::Command{Channel::Order::Load, std::move(sound)});
   devices_[key] = std::move(device);
   return mcierr::kOk;
 }
@@ -374,105 +910,59 @@ quint32 GstMci::Play(const QString& alias, bool wait, qint64 fromMs) {
   if (found == devices_.end()) return mcierr::kInvalidDeviceName;
   // Held for the wait, in case a repaint hook closes the alias meanwhile.
   const std::shared_ptr<Device> device = found->second;
-  const auto started = std::chrono::steady_clock::now();
-  {
-    std::lock_guard lock(device->mutex);
-    device->wantPlaying = true;
-    if (device->prepared && device->pipeline) {
-      GstBus* bus = gst_element_get_bus(device->pipeline);
-      DrainBus(bus);
-      gst_object_unref(bus);
-      // A seek flushes and prerolls again, which a device that has never played does not need.
-      if (fromMs > 0 || (fromMs == 0 && device->played)) {
-        gst_element_seek_simple(device->pipeline, GST_FORMAT_TIME,
-                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                fromMs * GST_MSECOND);
-      }
-      gst_element_set_state(device->pipeline, GST_STATE_PLAYING);
-    }
-    device->played = true;
-  }
+  Channel& channel = *device->channel;
+  const quint64 play = ++channel.plays;
+  device->wantPlaying = true;
+  channel.Post(Channel::Command{Channel::Order::Play, nullptr, play, fromMs});
   if (!wait) return mcierr::kOk;
 
-  // A device still being prepared: windows repaint while it gets ready, up to the stall guard.
-  while (!device->Prepared()) {
-    {
-      std::unique_lock lock(device->mutex);
-      device->ready.wait_for(lock, std::chrono::milliseconds(15), [&] { return device->prepared; });
-    }
-    if (std::chrono::steady_clock::now() - started > kStallLimit) return mcierr::kOk;
-    if (waitHook_) waitHook_();
-  }
-  GstElement* pipeline = device->pipeline;
-  if (!pipeline) return mcierr::kInvalidFile;
-  GstBus* bus = gst_element_get_bus(pipeline);
-  quint32 rc = mcierr::kOk;
-  gint64 lastPosition = -1;
-  auto lastProgress = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
+  qint64 lastPosition = -1;
+  auto lastProgress = started;
   while (true) {
-    GstMessage* message = gst_bus_timed_pop_filtered(
-        bus, 15 * GST_MSECOND,
-        GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION));
-    if (message) {
-      if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) rc = mcierr::kInvalidFile;
-      gst_message_unref(message);
-      break;
+    qint64 lengthNs = -1;
+    {
+      std::unique_lock lock(channel.mutex);
+      channel.changed.wait_for(lock, std::chrono::milliseconds(15), [&] {
+        return channel.ended >= play || channel.failedLoad == device->load;
+      });
+      if (channel.failedLoad == device->load) return mcierr::kInvalidFile;
+      if (channel.ended >= play) return mcierr::kOk;
+      lengthNs = channel.lengthNs;
     }
     // Stopped or closed meanwhile.
-    if (GST_STATE_TARGET(pipeline) < GST_STATE_PLAYING) break;
-    gint64 position = -1;
-    if (gst_element_query_position(pipeline, GST_FORMAT_TIME, &position) &&
-        position != lastPosition) {
+    if (!device->open || !device->wantPlaying) return mcierr::kOk;
+    const auto now = std::chrono::steady_clock::now();
+    const qint64 position = channel.PositionNs();
+    if (position != lastPosition) {
       lastPosition = position;
-      lastProgress = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - lastProgress > kStallLimit) {
-      break;
+      lastProgress = now;
+    } else if (now - lastProgress > kStallLimit) {
+      return mcierr::kOk;
     }
     // However the output paces it, the wait ends once the sound's own length and the guard are up.
-    gint64 duration = -1;
-    if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0 &&
-        std::chrono::steady_clock::now() - started >
-            std::chrono::nanoseconds(duration) + kStallLimit) {
-      break;
+    if (lengthNs > 0 && now - started > std::chrono::nanoseconds(lengthNs) + kStallLimit) {
+      return mcierr::kOk;
     }
     if (waitHook_) waitHook_();
   }
-  gst_object_unref(bus);
-  return rc;
 }
 
 quint32 GstMci::Stop(const QString& alias) {
   const auto found = devices_.find(alias.toLower());
   if (found == devices_.end()) return mcierr::kInvalidDeviceName;
-  Device& device = *found->second;
-  std::lock_guard lock(device.mutex);
-  device.wantPlaying = false;
-  if (device.pipeline) gst_element_set_state(device.pipeline, GST_STATE_PAUSED);
+  found->second->wantPlaying = false;
+  found->second->channel->Post(Channel::Command{Channel::Order::Pause, nullptr});
   return mcierr::kOk;
 }
 
 quint32 GstMci::Close(const QString& alias) {
   const auto found = devices_.find(alias.toLower());
   if (found == devices_.end()) return mcierr::kInvalidDeviceName;
-  std::shared_ptr<Device> device = std::move(found->second);
+  found->second->open = false;
+  found->second->wantPlaying = false;
+  found->second->channel->Post(Channel::Command{Channel::Order::Unload, nullptr});
   devices_.erase(found);
-  {
-    std::lock_guard lock(device->mutex);
-    device->wantPlaying = false;
-  }
-  // A device still being prepared is let go on a thread of its own, which waits for it.
-  if (!device->Prepared()) {
-    {
-      std::lock_guard lock(retiring_->mutex);
-      ++retiring_->count;
-    }
-    std::thread([device = std::move(device), retiring = retiring_]() mutable {
-      device.reset();
-      std::lock_guard lock(retiring->mutex);
-      --retiring->count;
-      retiring->done.notify_all();
-    }).detach();
-  }
   return mcierr::kOk;
 }
 

@@ -1,5 +1,5 @@
 // The multimedia command-string layer: the few commands the sound player sends, interpreted over
-// GStreamer with one pipeline per open alias.
+// GStreamer with one pipeline per alias, kept and reused from sound to sound.
 #pragma once
 
 #include <QString>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "audio_sink.h"
+#include "sound_cache.h"
 
 namespace sound {
 
@@ -63,8 +64,8 @@ class GstMci final : public MciPort {
   // Called about every 15 ms while "play ... wait" blocks, so that windows can repaint.
   void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
-  // Told the factory name of every element that joins a pipeline, for tests to see what a file
-  // made the layer build.
+  // Told the factory name of every element that joins a pipeline (a channel's own, or a decoder
+  // of a file), for tests to see what a file made the layer build. Set before the first open.
   void SetElementObserver(std::function<void(const QString& factory)> observer) {
     observer_ = std::move(observer);
   }
@@ -72,7 +73,13 @@ class GstMci final : public MciPort {
   // The sink new pipelines play into.
   AudioSink& sink() { return *sink_; }
 
+  // The sounds decoded once and kept.
+  const SoundCache& cache() const { return *cache_; }
+  // Decoders (the MIDI synthesiser among them) that exist now; none once every sound is decoded.
+  int LiveDecoders() const;
+
  private:
+  struct Channel;
   struct Device;
   quint32 Open(const MciCommand& command);
   quint32 Play(const QString& alias, bool wait, qint64 fromMs);
@@ -80,11 +87,11 @@ class GstMci final : public MciPort {
   quint32 Close(const QString& alias);
 
   std::shared_ptr<AudioSink> sink_;
+  std::shared_ptr<SoundCache> cache_ = std::make_shared<SoundCache>();
   std::function<void()> waitHook_;
   std::function<void(const QString&)> observer_;
-  std::map<QString, std::shared_ptr<Device>> devices_;  // by lower-case alias
-  struct Retiring;
-  std::shared_ptr<Retiring> retiring_;
+  std::map<QString, std::shared_ptr<Channel>> channels_;  // by lower-case alias, kept for good
+  std::map<QString, std::shared_ptr<Device>> devices_;    // the open aliases
 };
 
 }  // namespace sound

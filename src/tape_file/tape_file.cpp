@@ -79,12 +79,24 @@ QList<Line> SplitLines(const QString& text) {
   return lines;
 }
 
-// Decodes code page 932, or UTF-8 when the bytes are not code page 932 but are UTF-8; the 1-based
-// line of the first byte that is neither, or 0.
-int DecodeStrict(const QByteArray& bytes, QString& text) {
+// Decodes code page 932, or UTF-8 when the bytes are not code page 932 but are UTF-8; the line and
+// byte offset of the first byte that is neither.
+std::optional<platform::FileError> DecodeStrict(const QByteArray& bytes, QString& text) {
   textencoding::DecodedText decoded = textencoding::DecodeCp932OrUtf8(bytes);
   text = std::move(decoded.text);
-  return decoded.badLine;
+  if (decoded.ok()) return std::nullopt;
+  platform::FileError error =
+      platform::OffsetError(QString(), decoded.badOffset, QString(),
+                            QStringLiteral("a byte that is not code page 932 (nor UTF-8)"));
+  error.line = decoded.badLine;
+  return error;
+}
+
+// A fault at a line, in a field that the words name when it is not empty.
+platform::FileError AtLine(int line, const QString& field, const QString& message) {
+  platform::FileError error = platform::LineError(QString(), line, field, message);
+  error.messageNamesField = !field.isEmpty();
+  return error;
 }
 
 bool ParseFlag(const QString& field, qint16& value) {
@@ -107,10 +119,10 @@ bool IsReadingCharacter(QChar c) {
          || u == 0x3001 || u == 0x3002 || u == 0x3000 || IsBlank(c);
 }
 
-QByteArray ReadWholeFile(const QString& path, QString& error) {
+QByteArray ReadWholeFile(const QString& path, std::optional<platform::FileError>& error) {
   platform::ReadFile file = platform::ReadOutsideFile(path, kMaxTapeFileBytes);
   if (!file.bytes) {
-    error = file.error.message;  // the file is named beside the error
+    error = file.error;
     return {};
   }
   return std::move(*file.bytes);
@@ -145,14 +157,10 @@ QString RouteFileBase(const QString& folder, const QString& routeNumber) {
 TapeFileContents ReadTapeFile(const QByteArray& bytes) {
   TapeFileContents result;
   QString text;
-  if (const int badLine = DecodeStrict(bytes, text)) {
-    result.error = QStringLiteral("a byte that is not code page 932 (nor UTF-8)");
-    result.errorLine = badLine;
-    return result;
-  }
+  if ((result.error = DecodeStrict(bytes, text))) return result;
   const QList<Line> lines = SplitLines(text);
   if (lines.isEmpty()) {
-    result.error = QStringLiteral("the file is empty");
+    result.error = platform::WholeFileError(QString(), QStringLiteral("the file is empty"));
     return result;
   }
   result.lineCount = static_cast<qint32>(lines.size());
@@ -166,8 +174,7 @@ TapeFileContents ReadTapeFile(const QByteArray& bytes) {
     for (const QString& field : SplitFields(line.text)) {
       if (fieldInRecord == 0) {
         if (recordIndex >= result.records.size()) {
-          result.error = QStringLiteral("more records than lines");
-          result.errorLine = line.number;
+          result.error = AtLine(line.number, QString(), QStringLiteral("more records than lines"));
           return result;
         }
         recordLine = line.number;
@@ -178,11 +185,11 @@ TapeFileContents ReadTapeFile(const QByteArray& bytes) {
       } else {
         qint16& flag = fieldInRecord == 1 ? record.stepFlag : record.soundFlag;
         if (!ParseFlag(field, flag)) {
-          result.error = QStringLiteral("%1 '%2' is not a whole number from -32768 to 32767")
-                             .arg(fieldInRecord == 1 ? QStringLiteral("step flag")
-                                                     : QStringLiteral("sound flag"),
-                                  field);
-          result.errorLine = line.number;
+          const QString name =
+              fieldInRecord == 1 ? QStringLiteral("step flag") : QStringLiteral("sound flag");
+          result.error = AtLine(line.number, name,
+                                QStringLiteral("%1 '%2' is not a whole number from -32768 to 32767")
+                                    .arg(name, field));
           return result;
         }
       }
@@ -193,12 +200,12 @@ TapeFileContents ReadTapeFile(const QByteArray& bytes) {
     }
   }
   if (fieldInRecord != 0) {
-    result.error = QStringLiteral("the last record has fewer than three fields");
-    result.errorLine = recordLine;
+    result.error = AtLine(recordLine, QString(),
+                          QStringLiteral("the last record has fewer than three fields"));
     return result;
   }
   if (recordIndex == 0) {
-    result.error = QStringLiteral("the file holds no record");
+    result.error = platform::WholeFileError(QString(), QStringLiteral("the file holds no record"));
   }
   return result;
 }
@@ -207,33 +214,33 @@ TapeFileContents ReadTapeFileAt(const QString& path) {
   TapeFileContents result;
   const QByteArray bytes = ReadWholeFile(path, result.error);
   if (result.ok()) result = ReadTapeFile(bytes);
-  result.file = path;
+  if (result.error) result.error->file = path;
   return result;
 }
 
 ReadingFileContents ReadReadingFile(const QByteArray& bytes) {
   ReadingFileContents result;
   QString text;
-  if (const int badLine = DecodeStrict(bytes, text)) {
-    result.error = QStringLiteral("a byte that is not code page 932 (nor UTF-8)");
-    result.errorLine = badLine;
-    return result;
-  }
+  if ((result.error = DecodeStrict(bytes, text))) return result;
   for (const Line& line : SplitLines(text)) {
     const QStringList fields = SplitFields(line.text);
     if (fields.isEmpty()) continue;
-    auto fail = [&](const QString& why) {
-      result.error = why;
-      result.errorLine = line.number;
+    auto fail = [&](const QString& field, const QString& why) {
+      result.error = AtLine(line.number, field, why);
       result.overrides.clear();
       return result;
     };
-    if (fields.size() != 2) return fail(QStringLiteral("a line needs two fields, written,reading"));
-    if (fields[0].isEmpty()) return fail(QStringLiteral("the written form is empty"));
-    if (fields[1].trimmed().isEmpty()) return fail(QStringLiteral("the reading is empty"));
+    if (fields.size() != 2) {
+      return fail(QString(), QStringLiteral("a line needs two fields, written,reading"));
+    }
+    const QString written = QStringLiteral("written");
+    const QString reading = QStringLiteral("reading");
+    if (fields[0].isEmpty()) return fail(written, QStringLiteral("the written form is empty"));
+    if (fields[1].trimmed().isEmpty()) return fail(reading, QStringLiteral("the reading is empty"));
     for (QChar c : fields[1]) {
       if (!IsReadingCharacter(c)) {
-        return fail(QStringLiteral("the reading '%1' is not katakana or hiragana").arg(fields[1]));
+        return fail(reading,
+                    QStringLiteral("the reading '%1' is not katakana or hiragana").arg(fields[1]));
       }
     }
     result.overrides.append({fields[0], fields[1]});
@@ -245,18 +252,8 @@ ReadingFileContents ReadReadingFileAt(const QString& path) {
   ReadingFileContents result;
   const QByteArray bytes = ReadWholeFile(path, result.error);
   if (result.ok()) result = ReadReadingFile(bytes);
-  result.file = path;
+  if (result.error) result.error->file = path;
   return result;
-}
-
-QString TapeFileContents::ErrorText() const { return FileErrorText(file, errorLine, error); }
-
-QString ReadingFileContents::ErrorText() const { return FileErrorText(file, errorLine, error); }
-
-QString FileErrorText(const QString& file, int line, const QString& error) {
-  QString text = file.isEmpty() ? QString() : file + QStringLiteral(": ");
-  if (line > 0) text += QStringLiteral("line %1: ").arg(line);
-  return text + error;
 }
 
 QByteArray EncodeTapeFile(const QList<TapeRecord>& records) {

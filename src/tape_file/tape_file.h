@@ -31,6 +31,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
+
+#include "platform/file_error.h"
 
 namespace tape_file {
 
@@ -49,26 +52,24 @@ struct ReadingOverride {
   friend bool operator==(const ReadingOverride&, const ReadingOverride&) = default;
 };
 
-// What a read gives: on success `error` is empty; on failure it says why and `errorLine` (1-based)
-// says where, 0 when the fault is the whole file.
+// What a read gives: on success `error` is empty; on failure it says why and where: the path read
+// (empty when read from bytes), the 1-based line (0 when the fault is the whole file), the byte
+// offset of a byte neither encoding holds, and the field at fault ("step flag", "sound flag",
+// "written", "reading").
 struct TapeFileContents {
   qint32 lineCount = 0;
   // Exactly `lineCount` records on success.
   QList<TapeRecord> records;
-  QString error;
-  int errorLine = 0;
-  QString file{};  // the path read, when read from a file
-  bool ok() const { return error.isEmpty(); }
-  QString ErrorText() const;
+  std::optional<platform::FileError> error;
+  bool ok() const { return !error; }
+  QString ErrorText() const { return error ? error->ToText() : QString(); }
 };
 
 struct ReadingFileContents {
   QList<ReadingOverride> overrides;
-  QString error;
-  int errorLine = 0;
-  QString file{};  // the path read, when read from a file
-  bool ok() const { return error.isEmpty(); }
-  QString ErrorText() const;
+  std::optional<platform::FileError> error;
+  bool ok() const { return !error; }
+  QString ErrorText() const { return error ? error->ToText() : QString(); }
 };
 
 // The most an announcement or reading file may be: a route's texts take a few kilobytes.
@@ -80,9 +81,6 @@ TapeFileContents ReadTapeFileAt(const QString& path);
 
 ReadingFileContents ReadReadingFile(const QByteArray& bytes);
 ReadingFileContents ReadReadingFileAt(const QString& path);
-
-// "FILE: line N: error", leaving out what is not known.
-QString FileErrorText(const QString& file, int line, const QString& error);
 
 // CP932, CR LF after every record, text always quoted (a " doubled), flags in decimal. A line
 // break inside a text is written as a blank, since a record is one line; a character code page 932

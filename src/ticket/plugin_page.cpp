@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 
-#include "platform/message_box.h"
+#include "platform_ui/message_box.h"
 
 namespace ticket {
 
@@ -60,7 +60,7 @@ QString PluginLoadErrorText() {
 PluginPage::PluginPage(PluginPageView& view, PreviewTarget& preview)
     : dateDialog(ZoD4Ori::Call_dlg111),
       showCritical([](QWidget* owner, const QString& title, const QString& text) {
-        platform::ShowMessage(owner, text, QMessageBox::Critical, title);
+        platform_ui::ShowMessage(owner, text, QMessageBox::Critical, title);
       }),
       view_(view),
       preview_(preview) {}

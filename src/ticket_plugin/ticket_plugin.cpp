@@ -88,11 +88,11 @@ constexpr int kInfoKeyCount = int(std::size(kInfoKeys));
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
 struct Failure {
-  PluginError error;
+  platform::FileError error;
 };
 
 [[noreturn]] void Fail(int line, const QString& field, const QString& message) {
-  throw Failure{PluginError{line, field, message}};
+  throw Failure{platform::LineError(QString(), line, field, message)};
 }
 
 // Decodes the file: strict UTF-8 first, else code page 932; text that is neither is refused.
@@ -707,13 +707,6 @@ QString NameOf(const Entry (&table)[N], Value Entry::*member, Value value) {
 
 }  // namespace
 
-QString PluginError::ToText() const {
-  QString text;
-  if (line > 0) text += QStringLiteral("line %1, ").arg(line);
-  if (!field.isEmpty()) text += field + QStringLiteral(": ");
-  return text + message;
-}
-
 qint64 DrawItemCost(const DrawItem& item) {
   if (const auto* text = std::get_if<TextItem>(&item)) {
     // A text wider than its box is condensed into it, so the box bounds the characters' width.
@@ -749,10 +742,14 @@ PluginReadResult ReadTicketPlugin(const QByteArray& bytes) {
 }
 
 PluginReadResult ReadTicketPluginFile(const QString& path) {
-  if (path.isEmpty()) return {std::nullopt, {0, QString(), QStringLiteral("no file given")}};
+  if (path.isEmpty()) {
+    return {std::nullopt, platform::WholeFileError(path, QStringLiteral("no file given"))};
+  }
   const platform::ReadFile file = platform::ReadOutsideFile(path, kMaxPluginFileBytes);
-  if (!file.bytes) return {std::nullopt, {0, QString(), file.error.message}};
-  return ReadTicketPlugin(*file.bytes);
+  if (!file.bytes) return {std::nullopt, file.error};
+  PluginReadResult read = ReadTicketPlugin(*file.bytes);
+  if (!read.plugin) read.error.file = path;
+  return read;
 }
 
 QString SymbologyName(Symbology symbology) {

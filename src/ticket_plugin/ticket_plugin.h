@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+#include "platform/file_error.h"
 #include "ticket_plugin/plg_info.h"
 
 namespace ticket_plugin {
@@ -101,19 +102,11 @@ struct TicketPlugin {
   friend bool operator==(const TicketPlugin&, const TicketPlugin&) = default;
 };
 
-// Where and why a file was refused: the 1-based line (0 for the file as a whole) and the field.
-struct PluginError {
-  int line = 0;
-  QString field;
-  QString message;
-
-  // "line 12, size: not a number: 'abc'"
-  QString ToText() const;
-};
-
 struct PluginReadResult {
   std::optional<TicketPlugin> plugin;
-  PluginError error;  // set when `plugin` is empty
+  // Set when `plugin` is empty: the file (when read from one), the 1-based line (0 for the file as
+  // a whole), the field and why, as in "line 12, size: not a number: 'abc'".
+  platform::FileError error;
 };
 
 // What drawing one item costs at the widest values of its placeholders, and a whole ticket

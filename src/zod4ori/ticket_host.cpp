@@ -59,8 +59,7 @@ qint32 Rz4_DrawSeiriken(const QString& pluginPath, QImage& surface, const QStrin
   const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
   if (!read.plugin) {
     // The preview stays empty without a word; the reason is there for whoever asks.
-    qCInfo(platform::lcPlugin, "%s: %s", qUtf8Printable(pluginPath),
-           qUtf8Printable(read.error.ToText()));
+    qCInfo(platform::lcPlugin, "%s", qUtf8Printable(read.error.ToText()));
     return 0;
   }
   QPainter painter(&surface);

@@ -42,9 +42,9 @@ QString ImportFailureOf(const std::function<void()>& run) {
 
 const Reader kReaders[] = {
     {"AnnouncementFile", "12tp.csv",
-     [](const QString& path) { return tape_file::ReadTapeFileAt(path).error; }},
+     [](const QString& path) { return tape_file::ReadTapeFileAt(path).ErrorText(); }},
     {"ReadingFile", "12yomi.csv",
-     [](const QString& path) { return tape_file::ReadReadingFileAt(path).error; }},
+     [](const QString& path) { return tape_file::ReadReadingFileAt(path).ErrorText(); }},
     {"TicketPlugin", "ticket.4SP",
      [](const QString& path) { return ticket_plugin::ReadTicketPluginFile(path).error.message; }},
     {"SettingsFile", "SRM-84.in4",

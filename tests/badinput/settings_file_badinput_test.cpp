@@ -40,22 +40,22 @@ TEST(SettingsFileCut, AtEveryByteKeepsTheFieldsReadAndLeavesTheRestAsTheyWere) {
     SCOPED_TRACE("cut at byte " + std::to_string(cut));
     settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
     const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes.left(cut), staged);
-    ASSERT_FALSE(read.complete);
+    ASSERT_FALSE(read.complete());
     // The missing field starts at or before the cut.
-    EXPECT_LE(read.offset, cut);
+    EXPECT_LE(read.cutShort->offset, cut);
     const QStringList fields = Described(staged);
     ASSERT_EQ(fields.size(), wholeFields.size());
     qsizetype missing = 0;
     while (missing < fields.size() &&
-           !fields[missing].startsWith(read.firstMissingField + QStringLiteral(" ="))) {
+           !fields[missing].startsWith(read.cutShort->field + QStringLiteral(" ="))) {
       ++missing;
     }
-    ASSERT_LT(missing, fields.size()) << read.firstMissingField.toStdString();
+    ASSERT_LT(missing, fields.size()) << read.cutShort->field.toStdString();
     EXPECT_EQ(fields.mid(0, missing), wholeFields.mid(0, missing));
     EXPECT_EQ(fields.mid(missing), defaultFields.mid(missing));
   }
   settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
-  EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete);
+  EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete());
   EXPECT_EQ(settings::WriteSettingsFile(staged), bytes);
 }
 
@@ -65,8 +65,9 @@ TEST(SettingsFileText, CountPastTheEndStopsAtThatText) {
   bytes[1] = char(0xFF);
   settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
   const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes, staged);
-  EXPECT_FALSE(read.complete);
-  EXPECT_EQ(read.firstMissingField, QStringLiteral("FareDataDir"));
+  ASSERT_FALSE(read.complete());
+  EXPECT_EQ(read.cutShort->field, QStringLiteral("FareDataDir"));
+  EXPECT_EQ(read.cutShort->offset, 0);
   EXPECT_EQ(Described(staged), Described(settings::DefaultSettingsFile(kToday)));
 }
 
@@ -76,7 +77,7 @@ TEST(SettingsFileText, InvalidCodePage932ReadsAsReplacementCharacters) {
   // FareDataDir: two bytes that are no character, in place of the empty text.
   bytes.replace(0, 2, QByteArray("\x02\x00\x81\x20", 4));
   settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
-  EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete);
+  EXPECT_TRUE(settings::ReadSettingsFile(bytes, staged).complete());
   EXPECT_EQ(staged.options.FareDataDir, QStringLiteral("\uFFFD "));
 }
 
@@ -112,7 +113,7 @@ TEST_P(RefusedSettingsValue, TakesItsDefaultWithItsCodeAndDescriptionAndKeepsThe
   settings::SettingsFile file = FilledFile();
   GetParam().damage(file);
   settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
-  ASSERT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(file), staged).complete);
+  ASSERT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(file), staged).complete());
   const QList<settings::LoadFailure> refused =
       settings::ReplaceRefusedValues(staged, settings::DefaultSettingsFile(kToday));
   ASSERT_EQ(refused.size(), 1);
@@ -140,7 +141,7 @@ TEST(SettingsFileRandom, RandomBytesStageWithoutLosingWhatTheyDoNotReach) {
     for (char& byte : bytes) byte = char(random.bounded(256));
     settings::SettingsFile staged = settings::DefaultSettingsFile(kToday);
     const settings::SettingsFileRead read = settings::ReadSettingsFile(bytes, staged);
-    EXPECT_EQ(read.complete, read.firstMissingField.isEmpty());
+    EXPECT_LE(read.cutShort.value_or(platform::FileError{}).offset, size);
     for (const settings::LoadFailure& stop :
          settings::ReplaceRefusedValues(staged, settings::DefaultSettingsFile(kToday))) {
       EXPECT_TRUE(stop.code == settings::kErrorInvalidValue ||
@@ -148,7 +149,7 @@ TEST(SettingsFileRandom, RandomBytesStageWithoutLosingWhatTheyDoNotReach) {
     }
     // Whatever was staged is written whole again.
     settings::SettingsFile again = settings::DefaultSettingsFile(kToday);
-    EXPECT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(staged), again).complete);
+    EXPECT_TRUE(settings::ReadSettingsFile(settings::WriteSettingsFile(staged), again).complete());
   }
 }
 

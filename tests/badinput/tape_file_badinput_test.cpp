@@ -48,11 +48,11 @@ TEST_P(BadTapeFile, FailsAtItsLineOrReadsWhole) {
   const TapeCase& c = GetParam();
   const tape_file::TapeFileContents contents = tape_file::ReadTapeFile(c.bytes);
   if (c.errorLine < 0) {
-    EXPECT_TRUE(contents.ok()) << contents.error.toStdString();
+    EXPECT_TRUE(contents.ok()) << contents.ErrorText().toStdString();
     EXPECT_EQ(contents.records.size(), c.records);
   } else {
-    EXPECT_FALSE(contents.ok());
-    EXPECT_EQ(contents.errorLine, c.errorLine) << contents.error.toStdString();
+    ASSERT_FALSE(contents.ok());
+    EXPECT_EQ(contents.error->line, c.errorLine) << contents.ErrorText().toStdString();
   }
 }
 
@@ -63,15 +63,16 @@ TEST(LargeTapeFile, HundredThousandLinesReadWhole) {
   QByteArray bytes;
   for (int i = 1; i <= 100000; ++i) bytes += "\"" + QByteArray::number(i) + "\",1,0\r\n";
   const tape_file::TapeFileContents contents = tape_file::ReadTapeFile(bytes);
-  ASSERT_TRUE(contents.ok()) << contents.error.toStdString();
+  ASSERT_TRUE(contents.ok()) << contents.ErrorText().toStdString();
   EXPECT_EQ(contents.lineCount, 100000);
   EXPECT_EQ(contents.records.last().text, QStringLiteral("100000"));
   // One bad flag on the last line fails the whole file.
   bytes.chop(5);
   bytes += "x,0\r\n";
   const tape_file::TapeFileContents broken = tape_file::ReadTapeFile(bytes);
-  EXPECT_FALSE(broken.ok());
-  EXPECT_EQ(broken.errorLine, 100000);
+  ASSERT_FALSE(broken.ok());
+  EXPECT_EQ(broken.error->line, 100000);
+  EXPECT_EQ(broken.error->field, QStringLiteral("step flag"));
 }
 
 struct ReadingCase {
@@ -98,10 +99,10 @@ TEST_P(BadReadingFile, FailsAtItsLineWithNothingKept) {
   const ReadingCase& c = GetParam();
   const tape_file::ReadingFileContents contents = tape_file::ReadReadingFile(c.bytes);
   if (c.errorLine < 0) {
-    EXPECT_TRUE(contents.ok()) << contents.error.toStdString();
+    EXPECT_TRUE(contents.ok()) << contents.ErrorText().toStdString();
   } else {
-    EXPECT_FALSE(contents.ok());
-    EXPECT_EQ(contents.errorLine, c.errorLine) << contents.error.toStdString();
+    ASSERT_FALSE(contents.ok());
+    EXPECT_EQ(contents.error->line, c.errorLine) << contents.ErrorText().toStdString();
     EXPECT_TRUE(contents.overrides.isEmpty());
   }
 }

@@ -103,7 +103,7 @@ TEST_F(SettingsCommand, RefusalsAndNotes) {
       {"CutShortIsANoteOnly",
        {"settings", cut.fileName()},
        0,
-       "ends before SeiriFixedDate (byte 136)"},
+       "byte 136, SeiriFixedDate: the file ends before this field"},
       {"Missing", {"settings", dir.filePath("none.in4")}, 1, "is not a file"},
       {"NothingToDo", {"settings"}, 2, "give one FILE.in4"},
       {"TwoThingsToDo",
@@ -136,7 +136,7 @@ TEST_F(SettingsCommand, SetWritesTheNamedFieldsOverTheDefault) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   settings::SettingsFile read = Defaults();
-  ASSERT_TRUE(settings::ReadSettingsFile(file.readAll(), read).complete);
+  ASSERT_TRUE(settings::ReadSettingsFile(file.readAll(), read).complete());
 
   settings::SettingsFile expected = Defaults();
   expected.options.FareDataDir = ".";

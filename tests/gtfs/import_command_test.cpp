@@ -98,7 +98,7 @@ TEST(ImportCommand, TheTripOptionTakesTheShortTurnAndItsHeadsign) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("stops: 8\n"));
   const tape_file::TapeFileContents tape = tape_file::ReadTapeFileAt(dir.filePath("21tp.csv"));
-  ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
+  ASSERT_TRUE(tape.ok()) << tape.ErrorText().toStdString();
   ASSERT_EQ(tape.records.size(), 8);
   EXPECT_EQ(tape.records[0].text, "この バスは 港（フェリー乗り場） 行きです。");
 }
@@ -382,7 +382,7 @@ TEST(ImportCommand, TheNationalSampleFeedImportsWhole) {
   EXPECT_EQ(rig.operation.dataIo().FareTable(1).Fare[0], 210);
   EXPECT_EQ(rig.operation.dataIo().FareTable(stops).StopName, "川崎駅西口");
   const tape_file::TapeFileContents tape = tape_file::ReadTapeFileAt(dir.filePath("56tp.csv"));
-  ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
+  ASSERT_TRUE(tape.ok()) << tape.ErrorText().toStdString();
   EXPECT_EQ(tape.records.size(), stops);
 }
 
@@ -420,13 +420,13 @@ TEST(ImportEndToEnd, RouteSettingShowsTheImportedFaresAtEachStop) {
   // The announcements and readings read back through the sound subsystem's reader.
   const tape_file::TapeFileContents tape =
       tape_file::ReadTapeFileAt(rig.folder.filePath("21tp.csv"));
-  ASSERT_TRUE(tape.ok()) << tape.error.toStdString();
+  ASSERT_TRUE(tape.ok()) << tape.ErrorText().toStdString();
   ASSERT_EQ(tape.records.size(), 10);
   EXPECT_EQ(tape.records[0], (tape_file::TapeRecord{"この バスは 岬口 行きです。", 0, 0}));
   EXPECT_EQ(tape.records[8], (tape_file::TapeRecord{"次は、灯台下です。", 1, 1}));
   const tape_file::ReadingFileContents readings =
       tape_file::ReadReadingFileAt(rig.folder.filePath("21yomi.csv"));
-  ASSERT_TRUE(readings.ok()) << readings.error.toStdString();
+  ASSERT_TRUE(readings.ok()) << readings.ErrorText().toStdString();
   EXPECT_TRUE(readings.overrides.contains(tape_file::ReadingOverride{"灯台下", "とうだいした"}));
   EXPECT_TRUE(readings.overrides.contains(
       tape_file::ReadingOverride{"港（フェリー乗り場）", "みなと ふぇりーのりば"}));

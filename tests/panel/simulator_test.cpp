@@ -86,34 +86,38 @@ TEST_F(SimulatorTest, RouteFromTheKeypadThenStepping) {
 TEST_F(SimulatorTest, TwoListenersBothHearEachChange) {
   panel::FrmCtl& ctl = simulator->controlPanel();
   panel::ControlPanelLogic& logic = simulator->controlPanelLogic();
+  panel::PanelWindow& window = simulator->panelWindow();
   int stateChanges = 0;
-  QObject::connect(&logic, &panel::ControlPanelLogic::StateChanged, [&] { ++stateChanges; });
+  QList<int> shownToEvents;
+  QList<int> shownToSecond;
+  QList<bool> dialogShown;
+  QObject listener;  // ends its connections before what they write to goes
+  QObject::connect(&logic, &panel::ControlPanelLogic::StateChanged, &listener,
+                   [&] { ++stateChanges; });
+  QObject::connect(&simulator->events(), &panel::SimulatorEvents::stopShown, &listener,
+                   [&](int row) { shownToEvents << row; });
+  QObject::connect(&simulator->fareOperation(), &fare::FareOperation::StopShown, &listener,
+                   [&](qint16 row) { shownToSecond << row; });
+  QObject::connect(&window, &panel::PanelWindow::FormatDialogShown, &listener,
+                   [&](bool shown) { dialogShown << shown; });
+
   logic.PressKey(panel::kKeyRoute);
   logic.PressKey(1);
   EXPECT_EQ(stateChanges, 2);
   EXPECT_EQ(ctl.RouteDisplay()->text(), QStringLiteral("1"));
 
-  QList<int> shownToEvents;
-  QList<int> shownToSecond;
-  QObject::connect(&simulator->events(), &panel::SimulatorEvents::stopShown,
-                   [&](int row) { shownToEvents << row; });
-  QObject::connect(&simulator->fareOperation(), &fare::FareOperation::StopShown,
-                   [&](qint16 row) { shownToSecond << row; });
   SetRoute(QStringLiteral("12"), QStringLiteral("1"));
   ctl.StepButton(1)->click();
   EXPECT_EQ(shownToEvents, (QList<int>{1, 2}));
   EXPECT_EQ(shownToSecond, shownToEvents);
 
-  panel::PanelWindow& window = simulator->panelWindow();
-  QList<bool> dialogShown;
-  QObject::connect(&window, &panel::PanelWindow::FormatDialogShown,
-                   [&](bool shown) { dialogShown << shown; });
   bool controlPanelEnabledInDialog = true;
   window.showSetDlg = [&](digit::M_Degit&) {
     controlPanelEnabledInDialog = ctl.isEnabled();
     return qint32(2);
   };
   window.FormatCellsLike(10);
+  window.showSetDlg = nullptr;
   EXPECT_FALSE(controlPanelEnabledInDialog);
   EXPECT_TRUE(ctl.isEnabled());
   EXPECT_EQ(dialogShown, (QList<bool>{true, false}));

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "keypad.h"
 #include "panel/control_panel.h"
 #include "panel/simulator.h"
+#include "panel/simulator_program.h"
 #include "panel/sound_services.h"
 
 namespace {
@@ -36,14 +40,16 @@ bool SharedObjectLoaded(const char* prefix) {
 
 class SoundWiringTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Build(); }
+  // The simulator joined with sound services whose speech loads `libraries`, as the program does.
+  void Build(const sound::SpeechLibraryNames& libraries = {}) {
+    TearDown();
     QStandardPaths::setTestModeEnabled(true);  // the voice settings of a test folder
     platform::SetDefaultEventClock(&clock);
     simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, false, &clock});
     tapeSettings = std::make_unique<panel::OptionsTapeSettings>(simulator->options());
-    sound = std::make_unique<panel::SoundServices>("SRM-84", *tapeSettings, clock, sink);
-    simulator->SetSoundPlayer(sound.get());
-    simulator->SetTapeDeck(sound.get());
+    sound = std::make_unique<panel::SoundServices>("SRM-84", *tapeSettings, clock, sink, libraries);
+    panel::JoinSoundServices(*simulator, *sound);
     simulator->Start();
     settings::Options& options = simulator->options();
     options.FareDataDir = QStringLiteral(SRM_SOURCE_DIR "/samples");
@@ -112,6 +118,31 @@ TEST_F(SoundWiringTest, TheSpeechLibrariesLoadAtTheFirstAnnouncementNotAtStartUp
   EXPECT_TRUE(SharedObjectLoaded("libespeak-ng.so"));
   EXPECT_TRUE(SharedObjectLoaded("libmecab.so"));
   EXPECT_GT(sink->Captures().last().peak(), 1000);
+}
+
+// Speech that the check found installed but that cannot start at the first announcement shows the
+// group unusable on the control panel, and the tape buttons are off from then on.
+TEST_F(SoundWiringTest, SpeechThatCannotStartAtTheFirstAnnouncementShowsTheGroupUnusable) {
+  sound::SpeechLibraryNames missing;
+  missing.espeak = QStringLiteral("libsrm84-no-such-voice.so.1");
+  Build(missing);
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");
+  panel_test::TypeRoute(ctl, "12", "1");
+  ASSERT_TRUE(ctl.TapeGroup()->isEnabled());
+
+  ctl.TapeButton(1)->click();
+  QElapsedTimer waited;  // the worker says so once its libraries fail to load
+  waited.start();
+  while (ctl.TapeGroup()->isEnabled() && waited.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(ctl.TapeGroup()->title(), "音合使用不可");
+  EXPECT_FALSE(ctl.TapeGroup()->isEnabled());
+  // A later route with a readable announcement file keeps it so.
+  panel_test::TypeRoute(ctl, "12", "1");
+  EXPECT_FALSE(ctl.TapeGroup()->isEnabled());
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST_P(FrmOptionSaveAndLoad, GivesTheChangedSettingBack) {
   first.GetOptionInfo(saved.options);
   const QByteArray bytes = settings::WriteSettingsFile(saved);
   SettingsFile read;
-  ASSERT_TRUE(settings::ReadSettingsFile(bytes, read).complete);
+  ASSERT_TRUE(settings::ReadSettingsFile(bytes, read).complete());
 
   FrmOption second({}, QDate(2030, 1, 1));
   second.ApplyPanelDefaults();

@@ -287,7 +287,7 @@ TEST_F(MdlIniIoTest, ARefusedValueTakesItsDefaultAndEveryOtherSettingIsKept) {
 
   ASSERT_TRUE(run.io.SaveIni());
   SettingsFile expected;
-  ASSERT_TRUE(settings::ReadSettingsFile(file, expected).complete);
+  ASSERT_TRUE(settings::ReadSettingsFile(file, expected).complete());
   expected.options.SeiriNumStyle = 0;
   EXPECT_EQ(ReadFile(ProgramFile()), settings::WriteSettingsFile(expected));
 }

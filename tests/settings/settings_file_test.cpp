@@ -145,7 +145,7 @@ TEST(SettingsFileRoundTrip, EveryFieldReadsBackAsWritten) {
   const QByteArray bytes = settings::WriteSettingsFile(written);
   SettingsFile read;
   const settings::SettingsFileRead result = settings::ReadSettingsFile(bytes, read);
-  EXPECT_TRUE(result.complete);
+  EXPECT_TRUE(result.complete());
   EXPECT_EQ(settings::DescribeSettingsFile(read), settings::DescribeSettingsFile(written));
   EXPECT_EQ(settings::WriteSettingsFile(read), bytes);
 }
@@ -169,9 +169,10 @@ TEST_P(SettingsFileCutShort, KeepsTheFieldsItLacks) {
   SettingsFile read = before;
   const settings::SettingsFileRead result = settings::ReadSettingsFile(
       full.left(c.keepBytes < 0 ? full.size() + c.keepBytes : c.keepBytes), read);
-  EXPECT_FALSE(result.complete);
-  EXPECT_EQ(result.firstMissingField, QString::fromLatin1(c.firstMissing));
-  EXPECT_EQ(result.offset, c.offset < 0 ? full.size() + c.offset : c.offset);
+  ASSERT_FALSE(result.complete());
+  EXPECT_EQ(result.cutShort->field, QString::fromLatin1(c.firstMissing));
+  EXPECT_EQ(result.cutShort->offset, c.offset < 0 ? full.size() + c.offset : c.offset);
+  EXPECT_EQ(result.cutShort->line, 0);
 
   const QStringList got = settings::DescribeSettingsFile(read).split(u'\n');
   const QStringList changed = settings::DescribeSettingsFile(EveryFieldChanged()).split(u'\n');
@@ -202,7 +203,7 @@ TEST(SettingsFileRead, AnyCellCountReadsExactly84FormatsAndIsWrittenAs84Again) {
   const qsizetype countAt = bytes.size() - 504 - 2;
   qToLittleEndian<qint16>(3, bytes.data() + countAt);
   SettingsFile read;
-  EXPECT_TRUE(settings::ReadSettingsFile(bytes, read).complete);
+  EXPECT_TRUE(settings::ReadSettingsFile(bytes, read).complete());
   EXPECT_EQ(read.CellFormat, file.CellFormat);
   read.CellCount = settings::kStoredCellCount;
   EXPECT_EQ(settings::WriteSettingsFile(read).mid(countAt, 2), QByteArray("\x54\x00", 2));
@@ -241,7 +242,7 @@ TEST(SettingsFileRead, ChoiceFieldsSetTheirGroupButtonByButton) {
     QByteArray bytes = settings::WriteSettingsFile(Defaults());
     for (int m = 0; m < 3; ++m) qToLittleEndian<qint16>(c.stored[m], bytes.data() + at + 2 * m);
     SettingsFile read = Defaults();
-    ASSERT_TRUE(settings::ReadSettingsFile(bytes, read).complete) << c.name;
+    ASSERT_TRUE(settings::ReadSettingsFile(bytes, read).complete()) << c.name;
     EXPECT_EQ(read.options.SeiriDateMode, c.read) << c.name;
     const QByteArray again = settings::WriteSettingsFile(read);
     for (int m = 0; m < 3; ++m) EXPECT_EQ(Int16At(again, at + 2 * m), c.written[m]) << c.name;

@@ -16,28 +16,22 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "sound/mci.h"
 #include "sound/snd_api.h"
-#include "sound/sound_content.h"
+#include "sound_content/sound_content.h"
+#include "sound_test_support.h"
 #include "support/test_files.h"
 
 namespace sound {
 namespace {
 
+using sound_content::SniffSoundContent;
+using sound_content::SoundContent;
+using sound_content::WaveFormatTag;
+
 using namespace std::chrono_literals;
-
-QString Sample(const char* name) {
-  return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
-}
-
-QByteArray SampleBytes(const char* name) {
-  QFile file(Sample(name));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return file.readAll();
-}
 
 // A TCP server on the loopback address that only counts who connects to it.
 class LoopbackServer {
@@ -118,25 +112,6 @@ QByteArray OggStart() {
 QByteArray FlacStart() {
   return QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(34, '\x11') + QByteArray(64, '\0');
 }
-
-// The command layer with a capture sink, recording every element a file makes it build (from
-// the threads that prepare the sounds).
-struct ObservedMci {
-  ObservedMci() {
-    mci.SetElementObserver([this](const QString& factory) {
-      std::lock_guard lock(mutex);
-      elements << factory;
-    });
-  }
-  QStringList Elements() {
-    std::lock_guard lock(mutex);
-    return elements;
-  }
-  std::mutex mutex;
-  QStringList elements;
-  std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>(false);
-  GstMci mci{sink};  // last, so it is let go before what its threads write into
-};
 
 QString Open(const QString& path, const char* type, const char* alias = "h") {
   return QStringLiteral("open \"%1\" type %2 alias %3")
@@ -226,8 +201,9 @@ TEST(HostileSoundFiles, ThroughTheSoundPlayerReachNoServer) {
   EXPECT_EQ(server.Connections(300), 0);
 }
 
-// Every sample sound is built from the file source, the one parser and decoder of its type, the
-// converters, the volume and the sink: no element of the contents' choosing.
+// Every sample sound is decoded from the checked file by the one parser and decoder of its type
+// (a MIDI file by the synthesiser in the renderer process, whose samples are read raw) and plays
+// through the channel's appsrc, converters, volume and sink: no element of the contents' choosing.
 TEST(HostileSoundFiles, SampleSoundsGoThroughTheFixedChainOfTheirType) {
   const struct {
     const char* file;
@@ -235,11 +211,13 @@ TEST(HostileSoundFiles, SampleSoundsGoThroughTheFixedChainOfTheirType) {
     const char* chain;
   } cases[] = {
       {"step-chime.wav", "waveaudio",
-       "filesrc queue wavparse audioconvert audioresample volume bin"},
+       "appsrc audioconvert audioresample volume bin fdsrc queue wavparse audioconvert appsink"},
       {"tape-chime.mp3", "mpegvideo",
-       "filesrc queue mpegaudioparse mpg123audiodec audioconvert audioresample volume bin"},
+       "appsrc audioconvert audioresample volume bin "
+       "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
       {"terminus.mid", "sequencer",
-       "filesrc queue midiparse fluiddec audioconvert audioresample volume bin"},
+       "appsrc audioconvert audioresample volume bin "
+       "fdsrc queue rawaudioparse audioconvert appsink"},
   };
   for (const auto& c : cases) {
     ObservedMci observed;
@@ -277,7 +255,8 @@ TEST(HostileSoundFiles, AFileThatGrowsWhileReadNeitherBlocksNorLeavesTheChain) {
     if (rc == 0) {
       observed.mci.mciSendString(QStringLiteral("play h from 0 wait"));
       EXPECT_EQ(observed.Elements().join(' '),
-                QStringLiteral("filesrc queue wavparse audioconvert audioresample volume bin"));
+                QStringLiteral("appsrc audioconvert audioresample volume bin "
+                               "fdsrc queue wavparse audioconvert appsink"));
     }
     EXPECT_LT(timer.elapsed(), 8000);
   }

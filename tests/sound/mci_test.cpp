@@ -6,18 +6,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <thread>
 
 #include "sound/snd_api.h"
+#include "sound_test_support.h"
+#include "support/test_files.h"
 
 namespace sound {
 namespace {
 
 using namespace std::chrono_literals;
-
-QString Sample(const char* name) {
-  return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
-}
 
 TEST(MciCommand, ParsesTheCommandsOfTheSoundPlayer) {
   const struct {
@@ -148,6 +147,155 @@ TEST(GstMci, MidAndMp3DecodeToSound) {
     EXPECT_GT(sink->Captures()[0].peak(), 2000) << c.file;
     EXPECT_GT(sink->Captures()[0].seconds(), c.minSeconds) << c.file;
   }
+}
+
+QString OpenCommand(const QString& path, const char* type, const char* alias) {
+  return QStringLiteral("open \"%1\" type %2 alias %3")
+      .arg(path, QLatin1String(type), QLatin1String(alias));
+}
+
+// The libraries mapped into this process.
+QByteArray LoadedLibraries() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+constexpr const char* kChannelElements = "appsrc audioconvert audioresample volume bin";
+
+// Each kind of sample is decoded on its first play only; its channel's pipeline is built once and
+// plays the next sound too, and no decoder (the MIDI synthesiser among them) outlives its sound.
+TEST(GstMciKeptSounds, TheSecondPlayOfAFileBuildsNothingAndTheChannelIsKept) {
+  const struct {
+    const char* file;
+    const char* type;
+    const char* decoder;
+  } cases[] = {
+      {"step-chime.wav", "waveaudio", "fdsrc queue wavparse audioconvert appsink"},
+      {"tape-chime.mp3", "mpegvideo",
+       "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
+      // The synthesiser runs in a renderer process of its own, whose output is read here.
+      {"terminus.mid", "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ObservedMci observed;
+    for (int play = 0; play < 2; ++play) {
+      ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample(c.file), c.type, "S2")), 0u);
+      EXPECT_EQ(observed.mci.mciSendString("play S2 from 0 wait"), 0u);
+      EXPECT_EQ(observed.mci.LiveDecoders(), 0);
+      EXPECT_EQ(observed.mci.mciSendString("close S2"), 0u);
+      EXPECT_EQ(observed.TakeElements(),
+                play == 0 ? QStringLiteral("%1 %2").arg(kChannelElements, c.decoder) : QString());
+    }
+    EXPECT_EQ(observed.mci.cache().KeptSounds(), 1);
+    EXPECT_FALSE(LoadedLibraries().contains("libfluidsynth"));
+    // Another file on the same channel needs its decoder, not another channel.
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample("key-click.wav"), "waveaudio", "S2")),
+              0u);
+    EXPECT_EQ(observed.mci.mciSendString("play S2 from 0 wait"), 0u);
+    EXPECT_EQ(observed.TakeElements(), QStringLiteral("fdsrc queue wavparse audioconvert appsink"));
+    const auto captures = observed.sink->Captures();
+    ASSERT_EQ(captures.size(), 3);
+    EXPECT_GT(captures[1].peak(), 2000);
+    EXPECT_EQ(captures[1].samples.size(), captures[0].samples.size());
+    EXPECT_EQ(captures[1].firstTimestampNs, 0);
+  }
+}
+
+// A kept sound stands for its file only while the file is unchanged, and the file is checked at
+// every open all the same.
+TEST(GstMciKeptSounds, AChangedFileIsDecodedAgainAndStillChecked) {
+  QTemporaryDir dir;
+  const QString path =
+      testsupport::WriteTestFile(dir.path(), "chime.wav", SampleBytes("key-click.wav"));
+  ObservedMci observed;
+  const auto playOnce = [&] {
+    const quint32 rc = observed.mci.mciSendString(OpenCommand(path, "waveaudio", "S1"));
+    if (rc == 0) {
+      EXPECT_EQ(observed.mci.mciSendString("play S1 from 0 wait"), 0u);
+      EXPECT_EQ(observed.mci.mciSendString("close S1"), 0u);
+    }
+    return rc;
+  };
+  ASSERT_EQ(playOnce(), 0u);
+  observed.TakeElements();
+  ASSERT_EQ(playOnce(), 0u);
+  EXPECT_EQ(observed.TakeElements(), QString());
+
+  testsupport::WriteTestFile(dir.path(), "chime.wav", SampleBytes("tone-half-second.wav"));
+  ASSERT_EQ(playOnce(), 0u);
+  EXPECT_EQ(observed.TakeElements(), QStringLiteral("fdsrc queue wavparse audioconvert appsink"));
+  const auto captures = observed.sink->Captures();
+  ASSERT_EQ(captures.size(), 3);
+  EXPECT_NEAR(captures[2].seconds(), 0.5, 0.05);
+  EXPECT_LT(captures[0].seconds(), 0.2);
+
+  testsupport::WriteTestFile(dir.path(), "chime.wav", "#EXTM3U\nhttp://127.0.0.1:9/x.wav\n");
+  EXPECT_EQ(playOnce(), mcierr::kInvalidFile);
+  EXPECT_EQ(observed.TakeElements(), QString());
+  EXPECT_EQ(observed.sink->Captures().size(), 3);
+}
+
+// Sets an environment variable and returns what it was, if it was set.
+std::optional<QByteArray> TakeEnvironment(const char* name, const QString& value) {
+  std::optional<QByteArray> was;
+  if (qEnvironmentVariableIsSet(name)) was = qgetenv(name);
+  qputenv(name, value.toUtf8());
+  return was;
+}
+
+void RestoreEnvironment(const char* name, const std::optional<QByteArray>& was) {
+  if (was) {
+    qputenv(name, *was);
+  } else {
+    qunsetenv(name);
+  }
+}
+
+// A MIDI file the renderer cannot render (here for want of a soundfont, which it looks for in the
+// data folders): the play says so, nothing is kept, and the renderer is gone.
+TEST(GstMciKeptSounds, AMidiTheRendererFailsOnPlaysNothingAndIsNotKept) {
+  QTemporaryDir noData;
+  const std::optional<QByteArray> dataDirs = TakeEnvironment("XDG_DATA_DIRS", noData.path());
+  const std::optional<QByteArray> dataHome = TakeEnvironment("XDG_DATA_HOME", noData.path());
+  ObservedMci observed;
+  ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample("terminus.mid"), "sequencer", "S3")), 0u);
+  EXPECT_EQ(observed.mci.mciSendString("play S3 from 0 wait"), mcierr::kInvalidFile);
+  EXPECT_EQ(observed.mci.mciSendString("close S3"), 0u);
+  RestoreEnvironment("XDG_DATA_DIRS", dataDirs);
+  RestoreEnvironment("XDG_DATA_HOME", dataHome);
+  EXPECT_EQ(observed.mci.cache().KeptSounds(), 0);
+  EXPECT_EQ(observed.mci.LiveDecoders(), 0);
+  EXPECT_EQ(observed.sink->Captures().value(0).samples.size(), 0u);
+}
+
+TEST(SoundCache, KeepsShortSoundsAndDropsTheLeastRecentlyPlayedFirst) {
+  const auto sound = [](qsizetype samples) {
+    auto made = std::make_shared<DecodedSound>();
+    made->rate = 1000;
+    made->channels = 1;
+    made->samples.assign(size_t(samples), 1);
+    return made;
+  };
+  const auto file = [](const char* path, qint64 modified = 1) {
+    return SoundIdentity{path, 1, 2, 100, modified};
+  };
+  SoundCache cache(/*maxSoundBytes=*/200, /*maxBytes=*/400);
+  cache.Keep(file("a"), sound(100));
+  cache.Keep(file("b"), sound(100));
+  cache.Keep(file("long"), sound(101));  // 202 bytes: decoded at every play instead
+  EXPECT_EQ(cache.KeptSounds(), 2);
+  EXPECT_EQ(cache.Find(file("long")), nullptr);
+  ASSERT_NE(cache.Find(file("a")), nullptr);  // now played more recently than b
+  cache.Keep(file("c"), sound(50));           // over the whole bound: b goes
+  EXPECT_EQ(cache.KeptBytes(), 300);
+  EXPECT_EQ(cache.Find(file("b")), nullptr);
+  EXPECT_NE(cache.Find(file("a")), nullptr);
+  cache.Keep(file("d"), sound(10));
+  EXPECT_EQ(cache.Find(file("a", 2)), nullptr);  // the file changed
+  cache.Keep(file("a", 2), sound(20));           // and takes the place of its old decoding
+  EXPECT_EQ(cache.Find(file("a")), nullptr);
+  EXPECT_EQ(cache.KeptBytes(), 160);
 }
 
 // A factory with no device, and one whose device cannot open.

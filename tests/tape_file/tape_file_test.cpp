@@ -44,7 +44,7 @@ TEST(TapeFile, ReadsRecordsByTheFieldRules) {
   };
   for (const auto& c : cases) {
     const TapeFileContents read = ReadTapeFile(Sjis(c.file));
-    EXPECT_TRUE(read.ok()) << c.name << ": " << read.error.toStdString();
+    EXPECT_TRUE(read.ok()) << c.name << ": " << read.ErrorText().toStdString();
     EXPECT_EQ(read.records, c.expected) << c.name;
     EXPECT_EQ(read.lineCount, c.expected.size()) << c.name;
   }
@@ -54,33 +54,35 @@ TEST(TapeFile, FailsWithTheLineOfTheFault) {
   const struct {
     const char* name;
     QByteArray file;
-    int line;
-    const char* error;
+    qint64 line;
+    const char* field;
+    qint64 offset = -1;
   } cases[] = {
-      {"empty_file", "", 0, "the file is empty"},
-      {"only_blank_lines", "\r\n  \r\n", 0, "the file holds no record"},
-      {"last_record_short", "a,0,0\r\nb,1\r\n", 2, "the last record has fewer than three fields"},
-      {"more_records_than_lines", "a,0,0,b,0,0\r\n", 1, "more records than lines"},
-      {"decimal_point", "a,0,0\r\nb,1.5,0\r\n", 2, "step flag '1.5' is not a whole number"},
-      {"hexadecimal", "a,&H1,0\r\n", 1, "step flag '&H1' is not a whole number"},
-      {"too_large", "a,0,32768\r\n", 1, "sound flag '32768' is not a whole number"},
-      {"too_small", "a,-32769,0\r\n", 1, "step flag '-32769' is not a whole number"},
-      {"sign_alone", "a,-,0\r\n", 1, "step flag '-' is not a whole number"},
+      {"empty_file", "", 0, ""},
+      {"only_blank_lines", "\r\n  \r\n", 0, ""},
+      {"last_record_short", "a,0,0\r\nb,1\r\n", 2, ""},
+      {"more_records_than_lines", "a,0,0,b,0,0\r\n", 1, ""},
+      {"decimal_point", "a,0,0\r\nb,1.5,0\r\n", 2, "step flag"},
+      {"hexadecimal", "a,&H1,0\r\n", 1, "step flag"},
+      {"too_large", "a,0,32768\r\n", 1, "sound flag"},
+      {"too_small", "a,-32769,0\r\n", 1, "step flag"},
+      {"sign_alone", "a,-,0\r\n", 1, "step flag"},
       {"nul_inside",
        QByteArray("a,2\0"
                   "1,0\r\n",
                   9),
-       1, "step flag '2"},
-      {"full_width_digit", Sjis("a,１,0\r\n"), 1, "step flag '１' is not a whole number"},
-      {"lone_lead_byte", "a,0,0\r\n\x82\r\n", 2, "a byte that is not code page 932"},
-      {"undefined_byte", "a,0,0\r\nb,0,0\r\n\xff,0,0\r\n", 3, "a byte that is not code page 932"},
+       1, "step flag"},
+      {"full_width_digit", Sjis("a,１,0\r\n"), 1, "step flag"},
+      {"lone_lead_byte", "a,0,0\r\n\x82\r\n", 2, "", 7},
+      {"undefined_byte", "a,0,0\r\nb,0,0\r\n\xff,0,0\r\n", 3, "", 14},
   };
   for (const auto& c : cases) {
     const TapeFileContents read = ReadTapeFile(c.file);
-    EXPECT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(read.errorLine, c.line) << c.name;
-    EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(c.error)))
-        << c.name << ": " << read.error.toStdString();
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.error->line, c.line) << c.name << ": " << read.ErrorText().toStdString();
+    EXPECT_EQ(read.error->field, QString::fromUtf8(c.field)) << c.name;
+    EXPECT_EQ(read.error->offset, c.offset) << c.name;
+    EXPECT_TRUE(read.error->file.isEmpty()) << c.name;
   }
 }
 
@@ -109,14 +111,14 @@ TEST(TapeFile, WhatIsWrittenReadsBack) {
                                      {"\"", 0, -32768},
                                      {"  前後の空白  ,カンマ", 32767, 3}};
   const TapeFileContents read = ReadTapeFile(EncodeTapeFile(records));
-  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  ASSERT_TRUE(read.ok()) << read.ErrorText().toStdString();
   EXPECT_EQ(read.records, records);
 }
 
 TEST(ReadingFile, ReadsPairsAndSkipsBlankLines) {
   const ReadingFileContents read = ReadReadingFile(
       Sjis("市役所前,シヤクショマエ\r\n\r\n\"東町,一丁目\",ひがしまち いっちょうめ\r\n"));
-  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  ASSERT_TRUE(read.ok()) << read.ErrorText().toStdString();
   const QList<ReadingOverride> expected = {{"市役所前", "シヤクショマエ"},
                                            {"東町,一丁目", "ひがしまち いっちょうめ"}};
   EXPECT_EQ(read.overrides, expected);
@@ -127,23 +129,24 @@ TEST(ReadingFile, RefusesMalformedLinesNamingTheLine) {
   const struct {
     const char* name;
     QByteArray file;
-    int line;
-    const char* error;
+    qint64 line;
+    const char* field;
+    qint64 offset = -1;
   } cases[] = {
-      {"one_field", Sjis("駅前,エキマエ\r\n駅前\r\n"), 2, "a line needs two fields"},
-      {"three_fields", Sjis("駅前,エキ,マエ\r\n"), 1, "a line needs two fields"},
-      {"empty_written", Sjis(",エキマエ\r\n"), 1, "the written form is empty"},
-      {"empty_reading", Sjis("駅前,\r\n"), 1, "the reading is empty"},
-      {"kanji_in_reading", Sjis("駅前,駅マエ\r\n"), 1, "the reading '駅マエ' is not katakana"},
-      {"bad_byte", "\x82\r\n", 1, "a byte that is not code page 932"},
+      {"one_field", Sjis("駅前,エキマエ\r\n駅前\r\n"), 2, ""},
+      {"three_fields", Sjis("駅前,エキ,マエ\r\n"), 1, ""},
+      {"empty_written", Sjis(",エキマエ\r\n"), 1, "written"},
+      {"empty_reading", Sjis("駅前,\r\n"), 1, "reading"},
+      {"kanji_in_reading", Sjis("駅前,駅マエ\r\n"), 1, "reading"},
+      {"bad_byte", "\x82\r\n", 1, "", 0},
   };
   for (const auto& c : cases) {
     const ReadingFileContents read = ReadReadingFile(c.file);
-    EXPECT_FALSE(read.ok()) << c.name;
+    ASSERT_FALSE(read.ok()) << c.name;
     EXPECT_TRUE(read.overrides.isEmpty()) << c.name;
-    EXPECT_EQ(read.errorLine, c.line) << c.name;
-    EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(c.error)))
-        << c.name << ": " << read.error.toStdString();
+    EXPECT_EQ(read.error->line, c.line) << c.name << ": " << read.ErrorText().toStdString();
+    EXPECT_EQ(read.error->field, QString::fromUtf8(c.field)) << c.name;
+    EXPECT_EQ(read.error->offset, c.offset) << c.name;
   }
 }
 
@@ -160,16 +163,16 @@ TEST(TapeFile, UTF8FilesAreReadWhenTheyAreNotCodePage932) {
   };
   for (const auto& c : files) {
     const TapeFileContents read = ReadTapeFile(c.bytes);
-    ASSERT_TRUE(read.ok()) << c.name << ": " << read.error.toStdString();
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.ErrorText().toStdString();
     EXPECT_EQ(read.records, (QList<TapeRecord>{{"次は、駅前です。", 1, 1}})) << c.name;
   }
   const ReadingFileContents readings = ReadReadingFile("\xEF\xBB\xBF駅前,えきまえ\n");
-  ASSERT_TRUE(readings.ok()) << readings.error.toStdString();
+  ASSERT_TRUE(readings.ok()) << readings.ErrorText().toStdString();
   EXPECT_EQ(readings.overrides, (QList<ReadingOverride>{{"駅前", "えきまえ"}}));
   // Neither: a UTF-8 file cut inside a character.
   const TapeFileContents cut = ReadTapeFile(QByteArray("a,0,0\n駅前,0,0\n").chopped(3));
-  EXPECT_FALSE(cut.ok());
-  EXPECT_EQ(cut.errorLine, 2);
+  ASSERT_FALSE(cut.ok());
+  EXPECT_EQ(cut.error->line, 2);
 }
 
 TEST(TapeFile, ErrorsOfAFileNameIt) {
@@ -199,8 +202,9 @@ TEST(TapeFile, NamesFromFolderAndRoute) {
 TEST(TapeFile, MissingFileIsAFailure) {
   QTemporaryDir dir;
   const TapeFileContents read = ReadTapeFileAt(dir.filePath("12tp.csv"));
-  EXPECT_FALSE(read.ok());
-  EXPECT_EQ(read.error, "no such file");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error->message, "no such file");
+  EXPECT_EQ(read.error->file, dir.filePath("12tp.csv"));
   EXPECT_FALSE(ReadReadingFileAt(dir.filePath("12yomi.csv")).ok());
 }
 
@@ -214,7 +218,7 @@ TEST(TapeFile, SampleAnnouncementsAndReadingsRead) {
   for (const char* route : {"3", "12", "105"}) {
     const QString folder = QStringLiteral(SRM_SOURCE_DIR "/samples");
     const TapeFileContents tape = ReadTapeFileAt(TapeFilePath(folder, route));
-    ASSERT_TRUE(tape.ok()) << route << ": " << tape.error.toStdString();
+    ASSERT_TRUE(tape.ok()) << route << ": " << tape.ErrorText().toStdString();
     EXPECT_GT(tape.lineCount, 20) << route;
     EXPECT_TRUE(tape.records.first().text.startsWith("ご乗車ありがとうございます。")) << route;
     EXPECT_TRUE(tape.records.contains(TapeRecord{tape.records[2].text, 1, 1})) << route;
@@ -222,7 +226,7 @@ TEST(TapeFile, SampleAnnouncementsAndReadingsRead) {
       return r.soundFlag == 3 && r.stepFlag == 1;
     })) << route;
     const ReadingFileContents readings = ReadReadingFileAt(ReadingFilePath(folder, route));
-    EXPECT_TRUE(readings.ok()) << route << ": " << readings.error.toStdString();
+    EXPECT_TRUE(readings.ok()) << route << ": " << readings.ErrorText().toStdString();
   }
 }
 

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include "../zod4ori/plugin_fixtures.h"
+#include "ticket_plugin/plugin_fixtures.h"
 
 namespace {
 

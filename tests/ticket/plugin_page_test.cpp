@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "../zod4ori/plugin_fixtures.h"
 #include "fare/fare_rules.h"
 #include "ticket/plugin_page_binding.h"
 #include "ticket/ticket_preview.h"
+#include "ticket_plugin/plugin_fixtures.h"
 
 namespace {
 

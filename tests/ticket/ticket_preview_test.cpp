@@ -13,13 +13,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "ticket_plugin/plugin_fixtures.h"
 #include "zod4ori/ticket_host.h"
 
 namespace {
 
-QString SamplePath(const char* name) {
-  return QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/") + QLatin1String(name);
-}
+using ticket_test::SamplePath;
 
 TEST(PreviewToggle, OpensAndClosesThePreviewAreaWithItsCaptionAndTooltip) {
   // The control panel's client width with the preview closed: 5385 twips less a 6-pixel frame.

@@ -85,11 +85,10 @@ int Print(const QString& path) {
     return 1;
   }
   std::fputs(settings::DescribeSettingsFile(load.records).toUtf8().constData(), stdout);
-  if (!load.read.complete) {
-    Fail(QStringLiteral("the file ends before %1 (byte %2); it and the fields after it keep their "
-                        "defaults")
-             .arg(load.read.firstMissingField)
-             .arg(load.read.offset));
+  if (load.read.cutShort) {
+    platform::FileError cut = *load.read.cutShort;
+    cut.message += QStringLiteral("; it and the fields after it keep their defaults");
+    Fail(cut.ToText());
   }
   if (!load.refused.isEmpty()) {
     Fail(QStringLiteral("the program refuses these values and takes their defaults, as printed; "

@@ -125,7 +125,7 @@ int RunTicket(const QStringList& arguments) {
   if (ZoD4Ori::Rz4_GetPlgInfo(pluginPath, info) == 0) {
     // The host only says no; the reader says where.
     const ticket_plugin::PluginReadResult read = ticket_plugin::ReadTicketPluginFile(pluginPath);
-    Fail(QStringLiteral("%1: %2").arg(pluginPath, read.error.ToText()));
+    Fail(read.error.ToText());
     return 1;
   }
 

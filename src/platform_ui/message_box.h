@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 
-namespace platform {
+namespace platform_ui {
 
 // The title every message box carries when it gives none of its own.
 QString ApplicationTitle();
@@ -12,4 +12,4 @@ QString ApplicationTitle();
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
                  const QString& title = ApplicationTitle());
 
-}  // namespace platform
+}  // namespace platform_ui

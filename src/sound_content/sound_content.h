@@ -5,7 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace sound {
+namespace sound_content {
 
 enum class SoundContent {
   Wave,       // RIFF/WAVE
@@ -28,4 +28,4 @@ int WaveFormatTag(QByteArrayView head);
 // The content a device type plays: waveaudio, mpegvideo or sequencer; Other for any other type.
 SoundContent ContentOfDeviceType(const QString& type);
 
-}  // namespace sound
+}  // namespace sound_content

@@ -1,7 +1,7 @@
 // Modal message boxes with one OK button.
-#include "message_box.h"
+#include "platform_ui/message_box.h"
 
-namespace platform {
+namespace platform_ui {
 
 QString ApplicationTitle() { return QStringLiteral("ソラミネ"); }
 
@@ -11,4 +11,4 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon,
   box.exec();
 }
 
-}  // namespace platform
+}  // namespace platform_ui

@@ -2,6 +2,8 @@
 // the options page.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,6 +11,17 @@
 #include "support/test_files.h"
 
 namespace ticket_test {
+
+// A plugin of samples/tickets/.
+inline QString SamplePath(const char* name) {
+  return QStringLiteral(SRM_SOURCE_DIR "/samples/tickets/") + QLatin1String(name);
+}
+
+// `bytes` with `from` replaced, which must be there.
+inline QByteArray Replace(QByteArray bytes, const QByteArray& from, const QByteArray& to) {
+  EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+  return bytes.replace(from, to);
+}
 
 // A valid plugin of 100 × 80 pixels without barcodes or companies; tests replace parts of it.
 inline QByteArray PlainPlugin() {

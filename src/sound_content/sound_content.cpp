@@ -1,10 +1,10 @@
 // The magic bytes of the three sound formats the player decodes.
-#include "sound_content.h"
+#include "sound_content/sound_content.h"
 
 #include <algorithm>
 #include <array>
 
-namespace sound {
+namespace sound_content {
 namespace {
 
 quint8 At(QByteArrayView bytes, qsizetype i) { return quint8(bytes[i]); }
@@ -126,4 +126,4 @@ SoundContent ContentOfDeviceType(const QString& type) {
   return SoundContent::Other;
 }
 
-}  // namespace sound
+}  // namespace sound_content
