@@ -345,19 +345,32 @@ void PanelWindow::ComposeCellRows() {
 }
 
 void PanelWindow::UpdateCell(const digit::M_Degit& degit, int row) {
-  const QRect place = degit.geometry();
+  const QRect geometry = degit.geometry();
   // Where the cell's pixels cannot be copied as they are, every row is drawn again at the paint.
   if (!cellRowsStale_ && !CopyCellIntoRow(degit, row)) cellRowsStale_ = true;
   if (cellRowsStale_) {
-    update(cellRowPlace_[size_t(row)].contains(place) ? place : rect());
+    update(cellRowPlace_[size_t(row)].contains(geometry) ? geometry : rect());
     return;
   }
-  // A row with a changed cell is repainted whole: one rectangle a row, asked for once, where a
-  // region of many rectangles would clip every copy against each of them and be sent to the
-  // screen piecewise.
-  if (changedRows_[size_t(row)]) return;
-  changedRows_[size_t(row)] = true;
-  update(cellRowPlace_[size_t(row)]);
+  // The changed part of a row is repainted as one rectangle: a region of many rectangles would
+  // clip every copy against each of them, and be sent to the screen piecewise. Each request adds
+  // only what joins the new cell to that part, so that it extends the region at its side.
+  const QRect& band = cellRowPlace_[size_t(row)];
+  const QRect place(geometry.left(), band.top(), geometry.width(), band.height());
+  QRect& changed = changedInRow_[size_t(row)];
+  if (changed.contains(place)) return;
+  QRect added = place;
+  if (!changed.isNull()) {
+    if (place.left() > changed.right()) {
+      added.setLeft(changed.right() + 1);
+    } else if (place.right() < changed.left()) {
+      added.setRight(changed.left() - 1);
+    } else {
+      added |= changed;
+    }
+  }
+  changed |= place;
+  update(added);
 }
 
 bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
@@ -395,7 +408,7 @@ int PanelWindow::CellAt(const QPoint& position) const {
 void PanelWindow::paintEvent(QPaintEvent* event) {
   const QRegion& region = event->region();
   for (int row = 0; row < platform::kPanelRows; ++row) {
-    if (region.contains(cellRowPlace_[size_t(row)])) changedRows_[size_t(row)] = false;
+    if (region.contains(changedInRow_[size_t(row)])) changedInRow_[size_t(row)] = QRect();
   }
   if (cellRowsStale_ || !qFuzzyCompare(cellRows_[0].devicePixelRatio(), devicePixelRatioF())) {
     ComposeCellRows();

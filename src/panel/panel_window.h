@@ -130,7 +130,7 @@ class PanelWindow : public QWidget {
   // The fare cell (1 to 84) at a point of the window, 0 where there is none.
   int CellAt(const QPoint& position) const;
   // Copies a cell whose image changed into its row, to be repainted at the next paint together
-  // with the row's other changed cells as one rectangle.
+  // with the row's other changed cells and what lies between them, as one rectangle.
   void UpdateCell(const digit::M_Degit& degit, int row);
   // False, copying nothing, when the cell does not lie on whole device pixels of its row.
   bool CopyCellIntoRow(const digit::M_Degit& degit, int row);
@@ -176,7 +176,7 @@ class PanelWindow : public QWidget {
   std::array<QRect, platform::kPanelRows> cellRowPlace_;   // and its cells' place in the window
   QRegion cellRowArea_;                                    // the rows' places in the window
   bool cellRowsStale_ = true;  // the cells moved, or what lies under them changed
-  std::array<bool, platform::kPanelRows> changedRows_{};  // asked to be repainted since a paint
+  std::array<QRect, platform::kPanelRows> changedInRow_;  // asked to be repainted since a paint
 };
 
 }  // namespace panel

@@ -154,6 +154,21 @@ TEST(PanelWindowCells, AreAllPaintedInOnePassOfTheWindow) {
   EXPECT_EQ(counter.paints.value(&window), afterGrab);
 }
 
+// A few changed cells repaint what joins them in each row, and nothing of the rows between.
+TEST(PanelWindowCells, RepaintTheChangedPartOfEachRowAsOneRectangle) {
+  PanelWindow window;
+  window.show();
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  window.installEventFilter(&counter);
+  for (const int cell : {7, 3, 5, 20, 84}) window.Degit(cell)->SetValue(qint16(120));
+  QCoreApplication::processEvents();
+  const auto span = [&window](int first, int last) {
+    return window.Degit(first)->geometry().united(window.Degit(last)->geometry());
+  };
+  EXPECT_EQ(counter.regions.value(&window), QRegion(span(3, 7)) + span(20, 20) + span(84, 84));
+}
+
 // A cell changed after the window was shown is copied into what the window keeps: the window
 // then shows what a window drawn afresh in the same state shows, at a zoom and in full screen.
 TEST(PanelWindowCells, AChangedCellShowsAsInAWindowDrawnAfresh) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "degit_drawing.h"
@@ -118,15 +119,12 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
   uchar* const bits = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
   const int height = image.height();
-  for (int index = 0; index < columnCount; ++index) {
-    const Column& column = columns[size_t(index)];
-    const QRgb* from = reinterpret_cast<const QRgb*>(column.face);
-    QRgb* to = reinterpret_cast<QRgb*>(bits) + column.left;
-    for (int y = 0; y < height; ++y) {
-      // A position is a dozen or so pixels: copied in place rather than through a call.
-      for (int x = 0; x < column.width; ++x) to[x] = from[x];
-      from += faceBytesPerLine / qsizetype(sizeof(QRgb));
-      to += bytesPerLine / qsizetype(sizeof(QRgb));
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+    for (int index = 0; index < columnCount; ++index) {
+      const Column& column = columns[size_t(index)];
+      const auto* from = reinterpret_cast<const QRgb*>(column.face + y * faceBytesPerLine);
+      std::memcpy(line + column.left, from, size_t(column.width) * sizeof(QRgb));
     }
   }
   return true;
