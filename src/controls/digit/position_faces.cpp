@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "degit_drawing.h"
@@ -118,14 +119,54 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
   const qsizetype faceBytesPerLine = faces.Face(0).bytesPerLine();
   uchar* const bits = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
+  const bool sameWidths = std::all_of(columns.begin(), columns.begin() + columnCount,
+                                      [&](const Column& c) { return c.width == columns[0].width; });
   const int height = image.height();
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-    for (int index = 0; index < columnCount; ++index) {
-      const Column& column = columns[size_t(index)];
-      const auto* from = reinterpret_cast<const QRgb*>(column.face + y * faceBytesPerLine);
-      std::memcpy(line + column.left, from, size_t(column.width) * sizeof(QRgb));
+  const auto copyRows = [&](auto copy) {
+    for (int y = 0; y < height; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+      for (int index = 0; index < columnCount; ++index) {
+        const Column& column = columns[size_t(index)];
+        copy(line + column.left, column.face + y * faceBytesPerLine, column.width);
+      }
     }
+  };
+  // The designed widths of a position at pixel ratios 1 and 2 are copied by a fixed size, which
+  // the compiler turns into a few moves: a position is too small for a call to pay.
+  const auto fixed = [&](auto pixels) {
+    copyRows([](QRgb* to, const uchar* from, int) {
+      std::memcpy(to, from, decltype(pixels)::value * sizeof(QRgb));
+    });
+  };
+  switch (sameWidths ? columns[0].width : 0) {
+    case 11:
+      fixed(std::integral_constant<int, 11>());
+      break;
+    case 13:
+      fixed(std::integral_constant<int, 13>());
+      break;
+    case 17:
+      fixed(std::integral_constant<int, 17>());
+      break;
+    case 19:
+      fixed(std::integral_constant<int, 19>());
+      break;
+    case 22:
+      fixed(std::integral_constant<int, 22>());
+      break;
+    case 26:
+      fixed(std::integral_constant<int, 26>());
+      break;
+    case 34:
+      fixed(std::integral_constant<int, 34>());
+      break;
+    case 38:
+      fixed(std::integral_constant<int, 38>());
+      break;
+    default:
+      copyRows([](QRgb* to, const uchar* from, int pixels) {
+        std::memcpy(to, from, size_t(pixels) * sizeof(QRgb));
+      });
   }
   return true;
 }
