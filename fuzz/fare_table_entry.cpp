@@ -1,7 +1,10 @@
 // Fuzz entry of the fare table reader: the input is the route's file, set on the instant clock.
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "fare/fare_failure.h"
+#include "fare/fare_file.h"
 #include "fare/fare_operation.h"
 #include "fare/fare_table.h"
 #include "fuzz_entries.h"
@@ -81,6 +84,20 @@ void SetAndStep(fare::FareOperation& operation, QuietPorts& ports, const QString
   FUZZ_CHECK(route.CurStop == 0);
 }
 
+// The file read whole, as faretool dump reads it: a refusal names a field and a byte inside the
+// file or where it ends.
+void ReadWhole(const std::uint8_t* data, std::size_t size) {
+  QBuffer buffer;
+  buffer.setData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  buffer.open(QIODevice::ReadOnly);
+  try {
+    fare::ReadFareFile(buffer);
+  } catch (const fare::FareFileFailure& failure) {
+    FUZZ_CHECK(!failure.error().field.isEmpty());
+    FUZZ_CHECK(failure.error().offset >= 0 && failure.error().offset <= qint64(size));
+  }
+}
+
 }  // namespace
 
 int FareTableEntry(const std::uint8_t* data, std::size_t size) {
@@ -104,6 +121,7 @@ int FareTableEntry(const std::uint8_t* data, std::size_t size) {
                                                 .clock = clock});
   SetAndStep(operation, ports, QStringLiteral("1"));
   SetAndStep(operation, ports, QStringLiteral("300"));
+  ReadWhole(data, size);
   return 0;
 }
 

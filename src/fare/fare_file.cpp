@@ -17,15 +17,16 @@ void AppendInt16(QByteArray& out, qint16 value) {
   out.append(bytes, 2);
 }
 
+// A count the file cannot have: N, at the start.
 FareFileFailure CountError(const QString& fileName, const QString& message) {
-  return FareFileFailure(platform::OffsetError(fileName, 0, kRecordCountField, message));
+  return FareFileFailure(platform::OffsetError(fileName, 0, QStringLiteral("N"), message));
 }
-
-}  // namespace
 
 QString RecordFieldName(const QString& field, int index) {
   return QStringLiteral("%1 of record %2").arg(field).arg(index);
 }
+
+}  // namespace
 
 void FareFileReader::CutShort(int index, int count, qsizetype offset, const QString& field) const {
   throw FareFileFailure(platform::OffsetError(

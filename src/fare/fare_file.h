@@ -21,7 +21,8 @@ namespace fare {
 
 // Reads a fare table file front to back: the device is read once, at the first call, and the
 // records are cut from that buffer. Failures throw FareFileFailure with the description to show,
-// the byte offset of the field that is wrong and its name; `fileName` names the file in it.
+// the byte offset of the field that is wrong and its name ("N", or "L", "stop name", "ticket
+// number" or "value k" of a record, as "stop name of record 2"); `fileName` names the file in it.
 class FareFileReader {
  public:
   explicit FareFileReader(QIODevice& device, const QString& fileName = QString())
@@ -51,11 +52,6 @@ class FareFileReader {
 // file, or more than `maxRecords` records.
 QList<FareRecord> ReadFareFile(QIODevice& device, int maxRecords = DataIo::kRowCount,
                                const QString& fileName = QString());
-
-// The names the reader's errors give the fields: "N", and "L", "stop name", "ticket number" and
-// "value k" of a record, as "stop name of record 2".
-inline const QString kRecordCountField = QStringLiteral("N");
-QString RecordFieldName(const QString& field, int index);
 
 // The bytes of N and the records. Names are converted to code page 932 (unencodable characters
 // become "?"); a name longer than its 16-bit length can say throws.

@@ -2,10 +2,10 @@
 // pixels, into a C++ source the program is built with: the painting stays the one source of the
 // picture, and the program does not paint it at every start.
 //   make_panel_artwork OUT.cpp
-#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "generated_source.h"
 #include "panel_artwork.h"
 #include "panel_artwork_runs.h"
 
@@ -28,10 +28,5 @@ int main(int argc, char** argv) {
   source +=
       "};\n}  // namespace\n\nconst std::span<const PixelRun> kBuiltInPictureRuns(kRuns);\n\n";
   source += "}  // namespace lighting\n";
-  QFile out(QString::fromLocal8Bit(argv[1]));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(source) != source.size()) {
-    std::fprintf(stderr, "make_panel_artwork: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return lighting::WriteGeneratedSource(argv[1], source);
 }

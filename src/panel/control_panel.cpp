@@ -18,7 +18,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
-#include "fixed_text_font.h"
+#include "platform_ui/fixed_text_font.h"
 #include "window_placement.h"
 
 namespace panel {
@@ -40,7 +40,7 @@ void InstallWindowFaces() {
 // Point sizes at 96 dots per inch, as pixel sizes so the layout holds on every screen. Every text
 // of this window is a fixed caption or digits in the Gothic faces.
 QFont Face(const QString& family, int pixelSize, bool bold = false) {
-  return FixedTextFont(family, pixelSize, bold);
+  return platform_ui::FixedTextFont(family, pixelSize, bold);
 }
 
 // `look` names the button's rule in the window's one style sheet; empty keeps the platform look.

@@ -15,7 +15,7 @@
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
-#include "fixed_text_font.h"
+#include "lighting/label_caption.h"
 #include "lighting/panel_artwork.h"
 
 namespace panel {
@@ -23,10 +23,6 @@ namespace {
 
 // The window's own colour where no picture lies.
 const QColor kPanelGrey(0xC0, 0xC0, 0xC0);
-
-QColor FromColorRef(platform::ColorRef colorRef) {
-  return QColor::fromRgb(platform::RgbOfColorRef(colorRef));
-}
 
 bool SameLabels(const lighting::SeiriLabelSet& a, const lighting::SeiriLabelSet& b) {
   for (size_t i = 0; i < a.size(); ++i) {
@@ -70,12 +66,6 @@ QAccessibleInterface* PanelWindowAccessibleFactory(const QString& className, QOb
 
 QString ModelName() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
-// The captions are full-width digits and the no-ticket words, all in the faces the label's face
-// stands for.
-QFont LabelFont(const QString& faceName) {
-  return FixedTextFont(faceName, lighting::kSeiriFontPixelSize, true, QFont::PreferAntialias);
 }
 
 PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -265,20 +255,26 @@ void PanelWindow::ComposeLabelRows() {
     } else {
       painter.drawImage(QRectF(QPointF(0, 0), QSizeF(background.size()) / zoom_), background);
     }
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QString currentFace;
-    for (int column = 0; column < kPanelColumns; ++column) {
-      const int cell = row * kPanelColumns + column + 1;
-      const lighting::SeiriLabel& label = labels_[size_t(cell)];
-      if (!label.visible || label.caption.isEmpty()) continue;
-      if (label.faceName != currentFace) {
-        painter.setFont(LabelFont(label.faceName));
-        currentFace = label.faceName;
+    // At pixel ratio 1 the captions are blended in from their glyphs' coverage once the painter
+    // is done, without a font; at other ratios they are drawn from their font.
+    const bool fromCoverage = ratio == 1.0;
+    const auto eachShownLabel = [this, row](const auto& show) {
+      for (int cell = row * kPanelColumns + 1; cell <= (row + 1) * kPanelColumns; ++cell) {
+        const lighting::SeiriLabel& label = labels_[size_t(cell)];
+        if (label.visible && !label.caption.isEmpty()) show(cell, label);
       }
-      painter.setPen(FromColorRef(label.color));
-      painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
+    };
+    if (!fromCoverage) {
+      eachShownLabel([&painter](int cell, const lighting::SeiriLabel& label) {
+        lighting::DrawLabelCaption(painter, LabelRect(cell), label);
+      });
     }
     painter.end();
+    if (fromCoverage) {
+      eachShownLabel([&image, &pixels](int cell, const lighting::SeiriLabel& label) {
+        lighting::ComposeCaption(image, LabelRect(cell).topLeft() - QPoint(0, pixels.top()), label);
+      });
+    }
     image.setDevicePixelRatio(screenRatio);
   }
   labelRowsStale_ = false;

@@ -40,9 +40,6 @@ using platform::LabelRect;  // lblSeiriNum(1..84)
 inline constexpr int kLabelRows = platform::kPanelRows;
 inline constexpr QPoint kChimeiPosition = platform::kStripRect.topLeft();
 
-// The font of a label drawn in the face named `faceName`.
-QFont LabelFont(const QString& faceName);
-
 // A hidden clock cell TimeDegit(0) or (1): it only keeps the digit colours, so it needs no window.
 struct ClockCell {
   QRect geometry;

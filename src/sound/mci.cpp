@@ -1,5 +1,6 @@
-// The command-string parser and its GStreamer player: one pipeline per alias, built by the layer
-// itself from a file source, the parser and decoder of the device type, and the output.
+// The command-string parser and its GStreamer player: a pipeline per alias kept from sound to
+// sound and run by a thread of its own, fed from the sounds kept decoded or from a decoder of the
+// checked file that the layer builds itself from the parser and decoder of the device type.
 #include "mci.h"
 
 #include <fcntl.h>

@@ -14,6 +14,7 @@
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
+#include "lighting/label_caption.h"
 #include "lighting/panel_artwork.h"
 #include "panel/panel_setup.h"
 
@@ -387,13 +388,13 @@ TEST(PanelWindowHighDensity, ComposedAtTheScreensPixelRatio) {
   {
     QPainter painter(&whole);
     painter.drawImage(QPoint(0, 0), window.Picture());
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    for (int cell = 1; cell <= PanelWindow::kCellCount; ++cell) {
-      const lighting::SeiriLabel& label = window.Labels()[size_t(cell)];
-      painter.setFont(LabelFont(label.faceName));
-      painter.setPen(QColor::fromRgb(platform::RgbOfColorRef(label.color)));
-      painter.drawText(LabelRect(cell), Qt::AlignCenter, label.caption);
+    // At ratio 1 every caption comes from its glyphs' coverage, at other ratios from its font.
+    for (int cell = 1; cell <= PanelWindow::kCellCount && ratio != 1.0; ++cell) {
+      lighting::DrawLabelCaption(painter, LabelRect(cell), window.Labels()[size_t(cell)]);
     }
+  }
+  for (int cell = 1; cell <= PanelWindow::kCellCount && ratio == 1.0; ++cell) {
+    lighting::ComposeCaption(whole, LabelRect(cell).topLeft(), window.Labels()[size_t(cell)]);
   }
   const QImage shown = window.Shown();
   int differing = 0;

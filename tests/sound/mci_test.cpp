@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <thread>
 
 #include "sound/snd_api.h"
@@ -233,6 +234,39 @@ TEST(GstMciKeptSounds, AChangedFileIsDecodedAgainAndStillChecked) {
   EXPECT_EQ(playOnce(), mcierr::kInvalidFile);
   EXPECT_EQ(observed.TakeElements(), QString());
   EXPECT_EQ(observed.sink->Captures().size(), 3);
+}
+
+// Sets an environment variable and returns what it was, if it was set.
+std::optional<QByteArray> TakeEnvironment(const char* name, const QString& value) {
+  std::optional<QByteArray> was;
+  if (qEnvironmentVariableIsSet(name)) was = qgetenv(name);
+  qputenv(name, value.toUtf8());
+  return was;
+}
+
+void RestoreEnvironment(const char* name, const std::optional<QByteArray>& was) {
+  if (was) {
+    qputenv(name, *was);
+  } else {
+    qunsetenv(name);
+  }
+}
+
+// A MIDI file the renderer cannot render (here for want of a soundfont, which it looks for in the
+// data folders): the play says so, nothing is kept, and the renderer is gone.
+TEST(GstMciKeptSounds, AMidiTheRendererFailsOnPlaysNothingAndIsNotKept) {
+  QTemporaryDir noData;
+  const std::optional<QByteArray> dataDirs = TakeEnvironment("XDG_DATA_DIRS", noData.path());
+  const std::optional<QByteArray> dataHome = TakeEnvironment("XDG_DATA_HOME", noData.path());
+  ObservedMci observed;
+  ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample("terminus.mid"), "sequencer", "S3")), 0u);
+  EXPECT_EQ(observed.mci.mciSendString("play S3 from 0 wait"), mcierr::kInvalidFile);
+  EXPECT_EQ(observed.mci.mciSendString("close S3"), 0u);
+  RestoreEnvironment("XDG_DATA_DIRS", dataDirs);
+  RestoreEnvironment("XDG_DATA_HOME", dataHome);
+  EXPECT_EQ(observed.mci.cache().KeptSounds(), 0);
+  EXPECT_EQ(observed.mci.LiveDecoders(), 0);
+  EXPECT_EQ(observed.sink->Captures().value(0).samples.size(), 0u);
 }
 
 TEST(SoundCache, KeepsShortSoundsAndDropsTheLeastRecentlyPlayedFirst) {

@@ -123,26 +123,24 @@ std::optional<QString> SeparatorHint(const CsvRow& row) {
   return hint;
 }
 
-// Where a row of the CSV is wrong, and how.
-struct RowError {
-  int line;
-  int column;
-  QString what;
-};
+// Where a row of the CSV is wrong, and how: its line and its 1-based column as the field.
+platform::FileError RowError(const CsvRow& row, int column, const QString& what) {
+  return platform::LineError(QString(), row.line, QStringLiteral("column %1").arg(column), what);
+}
 
 struct RowResult {
   fare::FareRecord record;
-  std::optional<RowError> error;
+  std::optional<platform::FileError> error;
 };
 
 // A row with more values than a record holds, or one row more than a table holds.
-std::optional<RowError> RowDoesNotFit(const CsvRow& row, qsizetype rowsBefore) {
+std::optional<platform::FileError> RowDoesNotFit(const CsvRow& row, qsizetype rowsBefore) {
   if (row.fields.size() > fare::DataIo::kFieldCount) {
-    return RowError{row.line, fare::DataIo::kFieldCount + 1,
-                    QStringLiteral("more than %1 values").arg(fare::FareRecord::kFareCount)};
+    return RowError(row, fare::DataIo::kFieldCount + 1,
+                    QStringLiteral("more than %1 values").arg(fare::FareRecord::kFareCount));
   }
   if (rowsBefore == fare::DataIo::kRowCount) {
-    return RowError{row.line, 1, QStringLiteral("more than %1 rows").arg(fare::DataIo::kRowCount)};
+    return RowError(row, 1, QStringLiteral("more than %1 rows").arg(fare::DataIo::kRowCount));
   }
   return std::nullopt;
 }
@@ -152,7 +150,7 @@ std::optional<RowError> RowDoesNotFit(const CsvRow& row, qsizetype rowsBefore) {
 RowResult RecordOfRow(const CsvRow& row) {
   RowResult result;
   const auto fail = [&](int column, const QString& what) {
-    result.error = RowError{row.line, column, what};
+    result.error = RowError(row, column, what);
     return result;
   };
   fare::FareRecord& record = result.record;
@@ -182,12 +180,9 @@ RowResult RecordOfRow(const CsvRow& row) {
   return result;
 }
 
-int FailBuildRow(const QString& source, const RowError& error) {
-  PrintCommandError(QStringLiteral("build"), QStringLiteral("%1: line %2, column %3: %4")
-                                                 .arg(source)
-                                                 .arg(error.line)
-                                                 .arg(error.column)
-                                                 .arg(error.what));
+int FailBuildRow(const QString& source, platform::FileError error) {
+  error.file = source;
+  PrintCommandError(QStringLiteral("build"), error.ToText());
   return 1;
 }
 
@@ -231,7 +226,7 @@ int RecordsOfRows(const QString& source, const QList<CsvRow>& rows,
       continue;
     }
     if (const auto hint = SeparatorHint(row)) {
-      return FailBuildRow(SourceName(source), {row.line, 2, *hint});
+      return FailBuildRow(SourceName(source), RowError(row, 2, *hint));
     }
     if (const auto misfit = RowDoesNotFit(row, records.size())) {
       return FailBuildRow(SourceName(source), *misfit);

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-namespace panel {
+namespace platform_ui {
 
 // `faceName` at `pixelSize`, naming the installed faces the name stands for (a name no face
 // carries is first looked up among all of them). No other face is looked up for missing
@@ -13,4 +13,4 @@ namespace panel {
 QFont FixedTextFont(const QString& faceName, int pixelSize, bool bold,
                     QFont::StyleStrategy strategy = QFont::PreferDefault);
 
-}  // namespace panel
+}  // namespace platform_ui

@@ -1,9 +1,9 @@
 // The font of fixed texts.
-#include "fixed_text_font.h"
+#include "platform_ui/fixed_text_font.h"
 
 #include <QStringList>
 
-namespace panel {
+namespace platform_ui {
 
 QFont FixedTextFont(const QString& faceName, int pixelSize, bool bold,
                     QFont::StyleStrategy strategy) {
@@ -18,4 +18,4 @@ QFont FixedTextFont(const QString& faceName, int pixelSize, bool bold,
   return font;
 }
 
-}  // namespace panel
+}  // namespace platform_ui
