@@ -173,6 +173,42 @@ BENCHMARK_CAPTURE(StepSoundOpen, mid, "terminus.mid")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// The first play of a file in a run, which decodes it (a MIDI file in the renderer process, which
+// loads the synthesiser and its soundfont each time): from SndPlay to the first buffer at the sink,
+// on a fresh layer with nothing kept.
+void FirstPlayFirstBuffer(benchmark::State& state, const char* file) {
+  const QString path = SampleSound(file);
+  {
+    sound::GstMci warm(std::make_shared<sound::CaptureSink>(true));
+    platform::InstantEventClock clock;
+    sound::SndAPI player(warm, QStringLiteral("SRM-84"), clock);
+    player.SndPlay(path, QStringLiteral("S2"), 0, 0);  // the first open loads the plugins
+  }
+  for (auto _ : state) {
+    auto sink = std::make_shared<sound::CaptureSink>(true);
+    sound::GstMci mci(sink);
+    platform::InstantEventClock clock;
+    sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
+    const auto start = Clock::now();
+    player.SndPlay(path, QStringLiteral("S2"), 0, 0);
+    sink->WaitForFirstBuffer(0, 5s);
+    state.SetIterationTime(Seconds(start, Clock::now()));
+    player.SndCloseAll();
+  }
+}
+BENCHMARK_CAPTURE(FirstPlayFirstBuffer, wav, "step-chime.wav")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(FirstPlayFirstBuffer, mp3, "tape-chime.mp3")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(FirstPlayFirstBuffer, mid, "terminus.mid")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
 // Resident memory after every sample sound has played to its end and its channel is closed
 // again, against before the first (growth_mb), and against once GStreamer has started
 // (growth_after_start_mb), which the program pays at its first sound whatever it plays.

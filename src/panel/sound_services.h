@@ -79,12 +79,13 @@ class SoundServices final : public QObject,
   void SetTapeButtonEnabled(Button, bool) override {}
   QWidget* TapeDialogOwner() override { return dialogOwner_ ? dialogOwner_() : nullptr; }
 
+  // Before the tape, whose constructor already shows its group through this object.
+  bool groupEnabled_ = false;
+  bool speechUsable_ = false;  // the last answer of the speech check, until speech is lost
   sound::GstMci mci_;
   sound::SndAPI player_;
   sound::M_Tape tape_;
   std::function<QWidget*()> dialogOwner_;
-  bool groupEnabled_ = false;
-  bool speechUsable_ = false;  // the last answer of the speech check, until speech is lost
 };
 
 }  // namespace panel

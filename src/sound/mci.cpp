@@ -293,11 +293,14 @@ std::atomic<int> liveDecoders{0};
 // that holds only a few buffers, so a long file is read no faster than it plays.
 class PcmDecoder {
  public:
-  // `render`, when it runs, is the source: the decoder then owns its process and output.
+  // `wake` is called from the decoder's threads when a sample, the end or an error is there to
+  // be taken. `render`, when it runs, is the source: the decoder then owns its process and output.
   static std::unique_ptr<PcmDecoder> Start(int fd, const QList<const char*>& chain,
-                                           const Observer& observer, MidiRender render = {}) {
+                                           const Observer& observer, std::function<void()> wake,
+                                           MidiRender render = {}) {
     auto decoder = std::unique_ptr<PcmDecoder>(new PcmDecoder);
     decoder->render_ = render;
+    decoder->wake_ = std::move(wake);
     decoder->pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
     GstElement* source = gst_element_factory_make("fdsrc", nullptr);
     if (source) g_object_set(source, "fd", fd, nullptr);
@@ -314,6 +317,16 @@ class PcmDecoder {
     g_object_set(out, "caps", caps, "sync", FALSE, "max-buffers", 8u, "drop", FALSE, nullptr);
     gst_caps_unref(caps);
     decoder->out_ = GST_APP_SINK(gst_object_ref(out));
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink*, gpointer data) -> GstFlowReturn {
+      static_cast<PcmDecoder*>(data)->wake_();
+      return GST_FLOW_OK;
+    };
+    callbacks.eos = [](GstAppSink*, gpointer data) { static_cast<PcmDecoder*>(data)->wake_(); };
+    gst_app_sink_set_callbacks(decoder->out_, &callbacks, decoder.get(), nullptr);
+    GstBus* bus = gst_element_get_bus(decoder->pipeline_);
+    gst_bus_set_sync_handler(bus, OnMessage, decoder.get(), nullptr);
+    gst_object_unref(bus);
     if (gst_element_set_state(decoder->pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
       return nullptr;
     }
@@ -338,13 +351,7 @@ class PcmDecoder {
   Pulled Pull(GstSample*& sample) {
     sample = gst_app_sink_try_pull_sample(out_, 0);
     if (sample) return Pulled::Sample;
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-    gst_object_unref(bus);
-    if (error) {
-      gst_message_unref(error);
-      return Pulled::Failed;
-    }
+    if (failed_) return Pulled::Failed;
     if (!gst_app_sink_is_eos(out_)) return Pulled::Nothing;
     // The renderer's output ends when it exits; only a renderer that ended well rendered all.
     if (render_.pid > 0) {
@@ -358,9 +365,21 @@ class PcmDecoder {
 
  private:
   PcmDecoder() { ++liveDecoders; }
+
+  static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+      auto* decoder = static_cast<PcmDecoder*>(data);
+      decoder->failed_ = true;
+      decoder->wake_();
+    }
+    return GST_BUS_DROP;
+  }
+
   GstElement* pipeline_ = nullptr;
   GstAppSink* out_ = nullptr;
   MidiRender render_;
+  std::function<void()> wake_;
+  std::atomic<bool> failed_{false};
 };
 
 GstCaps* PcmCaps(int rate, int channels) {
@@ -475,6 +494,7 @@ struct GstMci::Channel {
   void StopDecoder();
   void Feed();
   void FailLoad();
+  void Wake();
 
   static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data);
 
@@ -485,6 +505,7 @@ struct GstMci::Channel {
   std::deque<Command> commands_;  // under `mutex`
   bool quit_ = false;             // under `mutex`
   bool sinkFailed_ = false;       // under `mutex`, set from the streaming threads
+  bool woken_ = false;            // under `mutex`: the decoder or the appsrc has news
 
   // The worker's own.
   GstElement* source_ = nullptr;
@@ -546,7 +567,15 @@ bool GstMci::Channel::Build(bool silent) {
     gst_object_unref(built);
     return false;
   }
-  g_object_set(source, "format", GST_FORMAT_TIME, "is-live", FALSE, "block", FALSE, nullptr);
+  // A decoded file is fed while less than its share is queued: the appsrc asks for more once half
+  // of it has gone. Kept sounds are pushed whole, which the appsrc takes without blocking.
+  g_object_set(source, "format", GST_FORMAT_TIME, "is-live", FALSE, "block", FALSE, "max-bytes",
+               guint64(kStreamAheadBytes), "min-percent", 50u, nullptr);
+  GstAppSrcCallbacks callbacks{};
+  callbacks.need_data = [](GstAppSrc*, guint, gpointer data) {
+    static_cast<Channel*>(data)->Wake();
+  };
+  gst_app_src_set_callbacks(GST_APP_SRC(source), &callbacks, this, nullptr);
   GstBus* bus = gst_element_get_bus(built);
   gst_bus_set_sync_handler(bus, OnMessage, this, nullptr);
   gst_object_unref(bus);
@@ -609,6 +638,14 @@ void GstMci::Channel::RecoverOutput() {
   if (target == GST_STATE_PLAYING) SetState(GST_STATE_PLAYING);
 }
 
+void GstMci::Channel::Wake() {
+  {
+    std::lock_guard lock(mutex);
+    woken_ = true;
+  }
+  changed.notify_all();
+}
+
 void GstMci::Channel::FailLoad() {
   {
     std::lock_guard lock(mutex);
@@ -660,8 +697,9 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
     if (::lseek(sound_->fd, 0, SEEK_SET) == 0) {
       const MidiRender render = sound_->synthesiser ? StartMidiRender(sound_->fd) : MidiRender{};
       decoder_ = render.pid > 0
-                     ? PcmDecoder::Start(render.output, {"rawaudioparse"}, observer_, render)
-                     : PcmDecoder::Start(sound_->fd, sound_->chain, observer_);
+                     ? PcmDecoder::Start(
+                           render.output, {"rawaudioparse"}, observer_, [this] { Wake(); }, render)
+                     : PcmDecoder::Start(sound_->fd, sound_->chain, observer_, [this] { Wake(); });
     }
     if (!decoder_) {
       decoder_.reset();
@@ -810,13 +848,17 @@ void GstMci::Channel::Run() {
     bool sinkFailed = false;
     {
       std::unique_lock lock(mutex);
-      const auto ready = [this] { return quit_ || !commands_.empty() || sinkFailed_; };
-      // While a file is decoded as it plays, the channel looks in on it every few milliseconds.
+      const auto ready = [this] {
+        return quit_ || !commands_.empty() || sinkFailed_ || (woken_ && decoder_);
+      };
+      // A decoder and the appsrc wake the channel when there is something to pass on; while a
+      // file is decoded it looks in now and then all the same.
       if (decoder_) {
-        changed.wait_for(lock, 5ms, ready);
+        changed.wait_for(lock, 50ms, ready);
       } else {
         changed.wait(lock, ready);
       }
+      woken_ = false;
       if (quit_) break;
       if (!commands_.empty()) {
         command = std::move(commands_.front());
