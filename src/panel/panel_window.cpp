@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QWindow>
 #include <QtMath>
+#include <cstring>
 
 #include "controls/digit/m_degit.h"
 #include "controls/stopname/chimei_ctl_a.h"
@@ -39,6 +40,12 @@ QRect LabelRowPixels(int row, qreal ratio) {
   const int top = qFloor(kLabelTop[size_t(row)] * ratio);
   const int bottom = qCeil((kLabelTop[size_t(row)] + kLabelSize.height()) * ratio);
   return {0, top, qCeil(kPanelSize.width() * ratio), bottom - top};
+}
+
+// The whole device pixels of an image at `ratio` that hold all of `place`.
+QRect DevicePixels(const QRect& place, qreal ratio) {
+  return {QPoint(qFloor(place.left() * ratio), qFloor(place.top() * ratio)),
+          QPoint(qCeil((place.right() + 1) * ratio) - 1, qCeil((place.bottom() + 1) * ratio) - 1)};
 }
 
 // The panel window to assistive technology: its title as the name, what it shows as the
@@ -87,7 +94,9 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     // The window paints the 84 cells in its own pass, so a stop change is one repaint, not 84:
     // the cells keep their model and properties, but are not shown as widgets of their own.
     degit->setVisible(false);
-    connect(degit, &digit::M_Degit::ImageChanged, this, [this, degit] { UpdateCell(*degit); });
+    const int row = (cell - 1) / kPanelColumns;
+    connect(degit, &digit::M_Degit::ImageChanged, this,
+            [this, degit, row] { UpdateCell(*degit, row); });
     connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
@@ -171,7 +180,7 @@ void PanelWindow::PlaceParts() {
     cells_[size_t(cell)]->SetZoom(zoom_);
     if (cell > 0) cells_[size_t(cell)]->move(ToWindow(CellRect(cell).topLeft()));
   }
-  cellArea_ = QRegion();
+  cellRowsStale_ = true;
   chimeiCtl_->SetZoom(zoom_);
   chimeiCtl_->move(ToWindow(kChimeiPosition));
 }
@@ -225,6 +234,7 @@ void PanelWindow::SetLabelColor(platform::ColorRef colorRef) {
 
 void PanelWindow::Invalidate() {
   labelRowsStale_ = true;
+  cellRowsStale_ = true;
   update();
 }
 
@@ -300,18 +310,79 @@ QImage PanelWindow::Shown() {
   return image;
 }
 
-const QRegion& PanelWindow::CellArea() {
-  if (cellArea_.isEmpty()) {
-    for (int cell = 1; cell <= kCellCount; ++cell) cellArea_ += cells_[size_t(cell)]->geometry();
+void PanelWindow::ComposeCellRows() {
+  // Each row is drawn as the window's own pass would draw its place, on whole device pixels of
+  // the window, so that copying it back gives the same pixels.
+  const qreal ratio = devicePixelRatioF();
+  const QRect panel(origin_, ZoomedPanelSize());
+  cellRowArea_ = QRegion();
+  for (int row = 0; row < platform::kPanelRows; ++row) {
+    QRect place;
+    for (int column = 0; column < kPanelColumns; ++column) {
+      place |= cells_[size_t(row * kPanelColumns + column + 1)]->geometry();
+    }
+    const QRect pixels = DevicePixels(place, ratio);
+    cellRowPixels_[size_t(row)] = pixels;
+    cellRowPlace_[size_t(row)] = place;
+    cellRowArea_ += place;
+    QImage& image = cellRows_[size_t(row)];
+    image = QImage(pixels.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.translate(-QPointF(pixels.topLeft()) / ratio);
+    painter.translate(origin_);
+    const QRect behind =
+        QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio).toAlignedRect();
+    PaintBehindCells(painter, behind.intersected(panel).translated(-origin_));
+    painter.translate(-origin_);
+    for (int column = 0; column < kPanelColumns; ++column) {
+      const digit::M_Degit& degit = *cells_[size_t(row * kPanelColumns + column + 1)];
+      degit.PaintOn(painter, degit.geometry());
+    }
   }
-  return cellArea_;
+  cellRowsStale_ = false;
 }
 
-void PanelWindow::UpdateCell(const digit::M_Degit& degit) {
-  // The changed cells are repainted as one rectangle around them all: a region of many rectangles
-  // would clip every image of the pass against each of them, and be sent to the screen piecewise.
-  changedCells_ |= degit.geometry();
-  update(changedCells_);
+void PanelWindow::UpdateCell(const digit::M_Degit& degit, int row) {
+  const QRect place = degit.geometry();
+  // Where the cell's pixels cannot be copied as they are, every row is drawn again at the paint.
+  if (!cellRowsStale_ && !CopyCellIntoRow(degit, row)) cellRowsStale_ = true;
+  if (cellRowsStale_) {
+    update(cellRowPlace_[size_t(row)].contains(place) ? place : rect());
+    return;
+  }
+  // A row with a changed cell is repainted whole: one rectangle a row, asked for once, where a
+  // region of many rectangles would clip every copy against each of them and be sent to the
+  // screen piecewise.
+  if (changedRows_[size_t(row)]) return;
+  changedRows_[size_t(row)] = true;
+  update(cellRowPlace_[size_t(row)]);
+}
+
+bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
+  QImage& image = cellRows_[size_t(row)];
+  const QImage& face = degit.Image();
+  const qreal ratio = image.devicePixelRatio();
+  const QPointF device =
+      QPointF(degit.geometry().topLeft()) * ratio - QPointF(cellRowPixels_[size_t(row)].topLeft());
+  const QPoint at = device.toPoint();
+  // The cell's image holds its place pixel for pixel: on whole device pixels of its row it is
+  // copied as it is, as drawing it there would.
+  if (!cellRowPlace_[size_t(row)].contains(degit.geometry()) || face.format() != image.format() ||
+      device != QPointF(at) || !qFuzzyCompare(face.devicePixelRatio(), ratio * zoom_)) {
+    return false;
+  }
+  const QRect target = QRect(at, face.size()).intersected(image.rect());
+  const qsizetype rowBytes = image.bytesPerLine();
+  const qsizetype faceBytes = face.bytesPerLine();
+  uchar* to = image.bits() + target.top() * rowBytes + target.left() * 4;
+  const uchar* from =
+      face.constBits() + (target.top() - at.y()) * faceBytes + (target.left() - at.x()) * 4;
+  for (int y = 0; y < target.height(); ++y, to += rowBytes, from += faceBytes) {
+    std::memcpy(to, from, size_t(target.width()) * 4);
+  }
+  return true;
 }
 
 int PanelWindow::CellAt(const QPoint& position) const {
@@ -322,11 +393,17 @@ int PanelWindow::CellAt(const QPoint& position) const {
 }
 
 void PanelWindow::paintEvent(QPaintEvent* event) {
-  if (event->region().contains(changedCells_)) changedCells_ = QRect();
+  const QRegion& region = event->region();
+  for (int row = 0; row < platform::kPanelRows; ++row) {
+    if (region.contains(cellRowPlace_[size_t(row)])) changedRows_[size_t(row)] = false;
+  }
+  if (cellRowsStale_ || !qFuzzyCompare(cellRows_[0].devicePixelRatio(), devicePixelRatioF())) {
+    ComposeCellRows();
+  }
   QPainter painter(this);
-  // What the cells leave of the area: the picture, the labels and around a full-screen panel the
-  // black; a stop change repaints only cells, so this is mostly empty.
-  const QRect behind = event->region().subtracted(CellArea()).boundingRect();
+  // What the rows of cells leave of the area: the picture, the labels and around a full-screen
+  // panel the black; a stop change repaints only cells, so this is empty then.
+  const QRect behind = region.subtracted(cellRowArea_).boundingRect();
   if (!behind.isEmpty()) {
     if (origin_.isNull()) {
       PaintBehindCells(painter, behind);
@@ -338,11 +415,13 @@ void PanelWindow::paintEvent(QPaintEvent* event) {
       painter.resetTransform();
     }
   }
-  // The fare cells, in the same pass. Each fills its rectangle and shows what it holds now.
+  // The rows of fare cells, in the same pass, each copied as it is kept.
   const QRect area = event->rect();
-  for (int cell = 1; cell <= kCellCount; ++cell) {
-    const digit::M_Degit& degit = *cells_[size_t(cell)];
-    if (degit.geometry().intersects(area)) degit.PaintOn(painter, degit.geometry());
+  const qreal ratio = cellRows_[0].devicePixelRatio();
+  for (int row = 0; row < platform::kPanelRows; ++row) {
+    const QRect& pixels = cellRowPixels_[size_t(row)];
+    const QRectF place(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
+    if (place.intersects(area)) painter.drawImage(place.topLeft(), cellRows_[size_t(row)]);
   }
 }
 
@@ -357,6 +436,7 @@ bool PanelWindow::event(QEvent* event) {
   // The cells are never shown themselves, so they hear of the screen they draw for from here.
   const QEvent::Type type = event->type();
   if (type == QEvent::ScreenChangeInternal || type == QEvent::Show) {
+    cellRowsStale_ = true;
     for (int cell = 1; cell <= kCellCount; ++cell) {
       QEvent forwarded(QEvent::ScreenChangeInternal);
       QCoreApplication::sendEvent(cells_[size_t(cell)], &forwarded);

@@ -129,10 +129,12 @@ class PanelWindow : public QWidget {
  private:
   // The fare cell (1 to 84) at a point of the window, 0 where there is none.
   int CellAt(const QPoint& position) const;
-  // Repaints a cell whose image changed, together with the others changed since the last paint.
-  void UpdateCell(const digit::M_Degit& degit);
-  // The window's area covered by the fare cells, kept until the cells move.
-  const QRegion& CellArea();
+  // Copies a cell whose image changed into its row, to be repainted at the next paint together
+  // with the row's other changed cells as one rectangle.
+  void UpdateCell(const digit::M_Degit& degit, int row);
+  // False, copying nothing, when the cell does not lie on whole device pixels of its row.
+  bool CopyCellIntoRow(const digit::M_Degit& degit, int row);
+  void ComposeCellRows();
   const QImage& Background();
   QImage ZoomedBackground() const;
   // `area` in the panel's own pixels at the zoom, its top-left at the panel's.
@@ -166,8 +168,15 @@ class PanelWindow : public QWidget {
   QPoint origin_;
   QSize fullScreenArea_;
   QPoint windowedPosition_;  // the window's place before full screen, kept as its position
-  QRegion cellArea_;         // empty until first needed after the cells move
-  QRect changedCells_;       // around the cells changed since the last paint
+  // The six rows of fare cells as the window shows them, at the screen's pixel ratio: what lies
+  // under each row with its cells' images copied in. A changed cell is copied into its row, so a
+  // stop change repaints the changed parts of the rows and nothing else.
+  std::array<QImage, platform::kPanelRows> cellRows_;
+  std::array<QRect, platform::kPanelRows> cellRowPixels_;  // each row's image in device pixels
+  std::array<QRect, platform::kPanelRows> cellRowPlace_;   // and its cells' place in the window
+  QRegion cellRowArea_;                                    // the rows' places in the window
+  bool cellRowsStale_ = true;  // the cells moved, or what lies under them changed
+  std::array<bool, platform::kPanelRows> changedRows_{};  // asked to be repainted since a paint
 };
 
 }  // namespace panel

@@ -125,8 +125,8 @@ struct PaintCounter : QObject {
   QHash<QObject*, QRegion> regions;  // of the last paint
 };
 
-// A change of all 84 cells is one paint of the window, of one rectangle around them, which draws
-// every cell; no cell paints itself, and nothing is painted when no cell changed.
+// A change of all 84 cells is one paint of the window, of one rectangle a row, which draws every
+// cell; no cell paints itself, and nothing is painted when no cell changed.
 TEST(PanelWindowCells, AreAllPaintedInOnePassOfTheWindow) {
   PanelWindow window;
   window.show();
@@ -141,14 +141,47 @@ TEST(PanelWindowCells, AreAllPaintedInOnePassOfTheWindow) {
   changeAll(230);
   EXPECT_EQ(counter.paints.value(&window), 1);
   EXPECT_EQ(counter.paints.size(), 1) << "a cell painted itself";
-  EXPECT_EQ(counter.regions.value(&window),
-            QRegion(window.Degit(1)->geometry().united(window.Degit(84)->geometry())));
+  QRegion rows;
+  for (int first = 1; first <= 84; first += 14) {
+    rows += window.Degit(first)->geometry().united(window.Degit(first + 13)->geometry());
+  }
+  EXPECT_EQ(counter.regions.value(&window), rows) << "not one rectangle a row";
   const QImage shown = window.grab().toImage();
   const QRect cell84 = window.Degit(84)->geometry();
   EXPECT_EQ(shown.copy(cell84), window.Degit(84)->Image().convertToFormat(shown.format()));
   const int afterGrab = counter.paints.value(&window);  // the grab paints once itself
   changeAll(230);                                       // the same fares again
   EXPECT_EQ(counter.paints.value(&window), afterGrab);
+}
+
+// A cell changed after the window was shown is copied into what the window keeps: the window
+// then shows what a window drawn afresh in the same state shows, at a zoom and in full screen.
+TEST(PanelWindowCells, AChangedCellShowsAsInAWindowDrawnAfresh) {
+  struct Case {
+    qreal zoom;
+    QSize fullScreen;
+  };
+  const Case cases[] = {{1.0, {}}, {1.5, {}}, {3.0, {}}, {1.0, {1200, 500}}, {2.5, {2600, 800}}};
+  for (const Case& c : cases) {
+    const auto setUp = [&c](PanelWindow& window) {
+      window.SetZoom(c.zoom);
+      window.SetFullScreenArea(c.fullScreen);
+      for (int cell = 1; cell <= 84; ++cell) window.Degit(cell)->SetValue(qint16(cell * 10));
+    };
+    PanelWindow changed;
+    setUp(changed);
+    changed.show();
+    QCoreApplication::processEvents();
+    for (const int cell : {1, 40, 84}) changed.Degit(cell)->SetValue(qint16(8888));
+    changed.Degit(41)->ResetDegit(false);
+    QCoreApplication::processEvents();
+    PanelWindow afresh;
+    setUp(afresh);
+    for (const int cell : {1, 40, 84}) afresh.Degit(cell)->SetValue(qint16(8888));
+    afresh.Degit(41)->ResetDegit(false);
+    EXPECT_EQ(changed.grab().toImage(), afresh.grab().toImage())
+        << "zoom " << c.zoom << " full screen " << c.fullScreen.width();
+  }
 }
 
 TEST(PanelWindowLabels, AreDrawnIntoTheImageOnlyWhenTheyChange) {

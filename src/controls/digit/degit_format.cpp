@@ -133,6 +133,28 @@ QString ZeroFilled(const Numeric& number, int digits) {
   return text;
 }
 
+// The text of a whole number under the zero rule and zero fill, as ApplyZeroMode and the fill
+// give it, without going through variants: every cell of a stop change holds a whole number.
+QString WholeText(qint64 number, qint16 zeroMode, qint16 fillZero) {
+  if (number == 0 && (zeroMode == 0 || zeroMode == 2)) return QString();
+  if (number == -1 && (zeroMode == 2 || zeroMode == 3)) number = 0;
+  if (fillZero >= 1) return ZeroFilled(Numeric{true, number, 0.0, {}, false}, fillZero);
+  return QString::number(number);
+}
+
+std::optional<qint64> WholeNumberOf(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Short:
+      return value.value<qint16>();
+    case QMetaType::Int:
+      return value.value<int>();
+    case QMetaType::LongLong:
+      return value.value<qlonglong>();
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 QVariant NormalizeValue(const QVariant& value) {
@@ -200,14 +222,17 @@ QString ValueText(const QVariant& value) {
 }
 
 QString ShownText(const QVariant& value, const DegitFormat& format) {
-  QVariant working = ApplyZeroMode(NormalizeValue(value), format.zeroMode);
-
   QString text;
-  const auto number = NumericOf(working);
-  if (number && format.fillZero >= 1) {
-    text = ZeroFilled(*number, format.fillZero);
+  if (const auto whole = WholeNumberOf(value)) {
+    text = WholeText(*whole, format.zeroMode, format.fillZero);
   } else {
-    text = ValueText(working);
+    const QVariant working = ApplyZeroMode(NormalizeValue(value), format.zeroMode);
+    const auto number = NumericOf(working);
+    if (number && format.fillZero >= 1) {
+      text = ZeroFilled(*number, format.fillZero);
+    } else {
+      text = ValueText(working);
+    }
   }
   if (format.shift >= 1) text.append(QString(format.shift, u' '));
   if (format.keta <= 0) return QString();

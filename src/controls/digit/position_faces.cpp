@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "degit_drawing.h"
@@ -118,12 +117,16 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
   const qsizetype faceBytesPerLine = faces.Face(0).bytesPerLine();
   uchar* const bits = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-    for (int index = 0; index < columnCount; ++index) {
-      const Column& column = columns[size_t(index)];
-      std::memcpy(line + column.left, column.face + y * faceBytesPerLine,
-                  size_t(column.width) * sizeof(QRgb));
+  const int height = image.height();
+  for (int index = 0; index < columnCount; ++index) {
+    const Column& column = columns[size_t(index)];
+    const QRgb* from = reinterpret_cast<const QRgb*>(column.face);
+    QRgb* to = reinterpret_cast<QRgb*>(bits) + column.left;
+    for (int y = 0; y < height; ++y) {
+      // A position is a dozen or so pixels: copied in place rather than through a call.
+      for (int x = 0; x < column.width; ++x) to[x] = from[x];
+      from += faceBytesPerLine / qsizetype(sizeof(QRgb));
+      to += bytesPerLine / qsizetype(sizeof(QRgb));
     }
   }
   return true;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <limits>
+
 namespace digit {
 namespace {
 
@@ -89,6 +92,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownTextTest, testing::ValuesIn(kShownCases),
                          [](const testing::TestParamInfo<ShownCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// A whole number shows what its own text shows, under every zero rule, fill and shift.
+TEST(ShownTextTest, WholeNumbersShowAsTheirTexts) {
+  const qint64 numbers[] = {0,
+                            -1,
+                            1,
+                            7,
+                            230,
+                            -45,
+                            9999,
+                            32767,
+                            -32768,
+                            123456789012LL,
+                            std::numeric_limits<qint64>::max(),
+                            std::numeric_limits<qint64>::min()};
+  for (const qint64 number : numbers) {
+    const QVariant asText = QVariant(QString::number(number));
+    QList<QVariant> values = {QVariant::fromValue<qlonglong>(number)};
+    if (number == qint64(int(number))) values << QVariant(int(number));
+    if (number == qint64(qint16(number))) values << QVariant::fromValue(qint16(number));
+    for (const int zeroMode : {0, 1, 2, 3, 4, -1}) {
+      for (const int fillZero : {0, 1, 3, 6}) {
+        for (const int shift : {0, 1}) {
+          const DegitFormat format{15, qint16(zeroMode), qint16(fillZero), qint16(shift)};
+          for (const QVariant& value : values) {
+            EXPECT_EQ(ShownText(value, format), ShownText(asText, format))
+                << number << " " << value.typeName() << " mode " << zeroMode << " fill " << fillZero
+                << " shift " << shift;
+          }
+        }
+      }
+    }
+  }
+}
 
 TEST(ShownTextTest, LeavesTheValueUnchanged) {
   const QVariant value = Text("0");
