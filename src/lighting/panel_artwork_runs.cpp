@@ -24,7 +24,6 @@ std::vector<PixelRun> EncodePixelRuns(const QImage& picture) {
 
 QImage DecodePixelRuns(std::span<const PixelRun> runs, QSize size) {
   QImage picture(size, QImage::Format_RGB32);
-  picture.fill(Qt::black);
   // The rows of 32-bit pixels follow each other without padding, so a run that goes on into the
   // next row is still one fill.
   auto* pixels = reinterpret_cast<QRgb*>(picture.bits());
@@ -36,6 +35,7 @@ QImage DecodePixelRuns(std::span<const PixelRun> runs, QSize size) {
     at += count;
     if (at == total) break;
   }
+  std::fill_n(pixels + at, total - at, QRgb(0xFF000000u));
   return picture;
 }
 
