@@ -1,6 +1,7 @@
 # The floor plan at include level: every `#include "dir/..."` of a file of src/ or tools/ must
 # name a header of its own library or of a library on a lower floor; a header of src/ outside
-# every library fails too. Run as a script:
+# every library fails too, and so does a folder of src/ or tools/ that holds the sources of two
+# libraries. Run as a script:
 #   cmake -DFLOOR_MAP=<map written by srm_write_floor_map> -DSOURCE_DIR=<top> -P this file
 # EXTRA_FILE, EXTRA_LIBRARY and EXTRA_FLOOR add one more file to check, as a test does.
 cmake_minimum_required(VERSION 3.25)
@@ -12,6 +13,7 @@ endif()
 
 # Which library a file belongs to, and that library's floor.
 set(owned_files "")
+set(problems "")
 foreach(entry IN LISTS entries)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 floor)
@@ -23,6 +25,12 @@ foreach(entry IN LISTS entries)
   cmake_path(GET path PARENT_PATH folder)
   if(NOT DEFINED folder_owner_${folder})
     set(folder_owner_${folder} "${library}")
+  elseif(NOT folder_owner_${folder} STREQUAL library AND
+         (folder MATCHES "^${SOURCE_DIR}/src(/|$)" OR folder MATCHES "^${SOURCE_DIR}/tools/"))
+    # Each folder is one library, so that a header's folder says whose it is.
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
+    string(APPEND problems "\n  ${shown} (${library}) lies in the folder of "
+                           "${folder_owner_${folder}}: a folder holds one library")
   endif()
 endforeach()
 
@@ -64,7 +72,6 @@ foreach(folder IN LISTS folders)
   endforeach()
 endforeach()
 
-set(problems "")
 foreach(path IN LISTS owned_files)
   set(library "${owner_of_${path}}")
   set(floor "${floor_of_${library}}")
@@ -96,7 +103,7 @@ foreach(path IN LISTS owned_files)
 endforeach()
 
 if(NOT problems STREQUAL "")
-  message(FATAL_ERROR "A file includes a header of its own floor, a higher one or no library:${problems}\n"
+  message(FATAL_ERROR "Includes or folders break the floor plan:${problems}\n"
                       "A lower floor reaches a higher one only through a function or interface "
                       "it is given (see cmake/floors.cmake).")
 endif()

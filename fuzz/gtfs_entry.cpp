@@ -80,10 +80,11 @@ int GtfsCsvEntry(const std::uint8_t* data, std::size_t size) {
     table.Column("stop_id");
   } catch (const gtfs::ImportFailure& failure) {
     FUZZ_CHECK(!failure.message().isEmpty());
-    // A refused file names the line and the byte of the fault, both inside it.
+    // A refused file names the line and the byte of the fault, both inside it (a lone CR ends a
+    // row as a line end does).
     const platform::FileError& error = failure.error();
     FUZZ_CHECK(error.offset >= 0 && error.offset < bytes.size());
-    FUZZ_CHECK(error.line >= 1 && error.line <= bytes.count('\n') + 1);
+    FUZZ_CHECK(error.line >= 1 && error.line <= bytes.count('\n') + bytes.count('\r') + 1);
   }
   return 0;
 }

@@ -2,7 +2,6 @@
 // the simulator's two window sizes and quits once both are on screen, printing its resident memory.
 #include <QApplication>
 #include <QWidget>
-#include <cstdio>
 
 #include "platform/panel_units.h"
 #include "probe_support.h"
@@ -16,6 +15,6 @@ int main(int argc, char** argv) {
   panel.show();
   controls.show();
   bench_probe::WaitUntilShown({&panel, &controls});
-  std::printf("rss_kb %ld\n", bench_probe::ResidentKilobytes());
+  bench_probe::PrintFigure("rss_kb", bench_probe::ResidentKilobytes());
   return 0;
 }

@@ -1,12 +1,14 @@
-// What the two start-up programs share: waiting until windows are on screen, and the resident
-// memory of the process.
+// What the two start-up programs share: waiting until windows are on screen, the resident memory
+// of the process, and printing a figure.
 #pragma once
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
 #include <initializer_list>
 
 namespace bench_probe {
@@ -24,8 +26,16 @@ inline void WaitUntilShown(std::initializer_list<QWidget*> windows) {
   while (!allExposed() && limit.elapsed() < 5000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
-  // The first frame of each window is painted before the figure is taken.
+  // The first frame of each window is painted, and the X server has taken it, before the figure
+  // is taken.
   QCoreApplication::processEvents();
+  QGuiApplication::sync();
+}
+
+// Prints one figure as "name value" and sends it at once, so the reader can time its arrival.
+inline void PrintFigure(const char* name, long value) {
+  std::printf("%s %ld\n", name, value);
+  std::fflush(stdout);
 }
 
 // VmRSS of this process in kilobytes, 0 where the system does not say.

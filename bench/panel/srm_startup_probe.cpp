@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
+#include <cstdlib>
 
 #include "no_pause_clock.h"
 #include "panel/control_panel.h"
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   program.Start();
   panel::Simulator& simulator = program.simulator();
   bench_probe::WaitUntilShown({&simulator.panelWindow(), &simulator.controlPanel()});
-  std::printf("rss_kb %ld\n", bench_probe::ResidentKilobytes());
+  bench_probe::PrintFigure("rss_kb", bench_probe::ResidentKilobytes());
   if (route.isEmpty()) return 0;
 
   panel::ControlPanelLogic& logic = simulator.controlPanelLogic();
@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
   logic.PressKey(1);
   logic.Reset(1);
   QCoreApplication::processEvents();
-  std::printf("route_rss_kb %ld\n", bench_probe::ResidentKilobytes());
+  bench_probe::PrintFigure("route_rss_kb", bench_probe::ResidentKilobytes());
   // A long start stop would scroll for ever; the program ends here without waiting for it.
-  std::fflush(stdout);
   std::_Exit(0);
 }

@@ -1,6 +1,6 @@
-// Start-up to both windows shown, and resident memory, of the simulator against a bare Qt Widgets
-// program measured in the same run. Each iteration starts the program afresh; run it with
-// QT_QPA_PLATFORM=xcb under a real or virtual X server for the figures users see.
+// Start-up to the first draw of both windows, and resident memory, of the simulator against a bare
+// Qt Widgets program measured in the same run. Each iteration starts the program afresh; run it
+// with QT_QPA_PLATFORM=xcb under a real or virtual X server for the figures users see.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -9,7 +9,8 @@
 
 namespace {
 
-// Runs a program to its end; its wall time from start to exit, and the figure it printed.
+// Runs a program to its end: its wall time from start to the first draw of its windows (when it
+// prints its first figure), and the figures it printed.
 struct ProgramRun {
   double seconds = 0;
   long residentKb = 0;
@@ -33,12 +34,17 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments) {
   timer.start();
   process.start(program, arguments);
   ProgramRun run;
-  if (!process.waitForFinished(20'000)) return run;
+  QByteArray output;
+  while (!output.contains('\n') && process.waitForReadyRead(20'000)) {
+    output += process.readAllStandardOutput();
+  }
   run.seconds = double(timer.nsecsElapsed()) / 1e9;
-  const QByteArray output = process.readAllStandardOutput();
+  if (!process.waitForFinished(20'000)) return run;
+  output += process.readAllStandardOutput();
   run.residentKb = PrintedFigure(output, "rss_kb");
   run.routeResidentKb = PrintedFigure(output, "route_rss_kb");
-  run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  run.ok = run.residentKb != 0 && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
   return run;
 }
 
@@ -59,7 +65,7 @@ void Measure(benchmark::State& state, const QString& program, const QStringList&
   if (routeResident != 0) state.counters["route_rss_MB"] = double(routeResident) / 1024.0;
 }
 
-// The yardstick: QApplication, one window, shown.
+// The yardstick: QApplication, two plain windows, shown.
 void BM_StartupBareQtProgram(benchmark::State& state) {
   Measure(state, QStringLiteral(SRM_BARE_PROGRAM), {});
 }

@@ -136,6 +136,37 @@ double ResidentMegabytes() {
   return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
 }
 
+// Resident memory by kind of mapping, in megabytes: the malloc heap, anonymous mappings (the
+// threads' malloc arenas and stacks, large blocks) and the pages of mapped files (the libraries
+// and plugins loaded, and the code of them that has run).
+struct ResidentByKind {
+  double heap = 0;
+  double anonymous = 0;
+  double files = 0;
+};
+
+ResidentByKind ResidentMegabytesByKind() {
+  ResidentByKind kinds;
+  QFile smaps(QStringLiteral("/proc/self/smaps"));
+  if (!smaps.open(QIODevice::ReadOnly)) return kinds;
+  double* current = nullptr;
+  for (const QByteArray& line : smaps.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields[0].isEmpty()) continue;
+    if (!fields[0].endsWith(':')) {
+      // A mapping's first line: range, permissions, offset, device, inode and path.
+      const QByteArray path = fields.size() > 5 ? fields[5] : QByteArray();
+      current = path.startsWith('/') ? &kinds.files
+                : path == "[heap]"   ? &kinds.heap
+                : path.isEmpty()     ? &kinds.anonymous
+                                     : nullptr;
+    } else if (current && fields[0] == "Rss:" && fields.size() > 1) {
+      *current += fields[1].toDouble() / 1024.0;  // in kB
+    }
+  }
+  return kinds;
+}
+
 QString SampleSound(const char* name) {
   return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
 }
@@ -211,7 +242,8 @@ BENCHMARK_CAPTURE(FirstPlayFirstBuffer, mid, "terminus.mid")
 
 // Resident memory after every sample sound has played to its end and its channel is closed
 // again, against before the first (growth_mb), and against once GStreamer has started
-// (growth_after_start_mb), which the program pays at its first sound whatever it plays.
+// (growth_after_start_mb), which the program pays at its first sound whatever it plays; and the
+// growth by kind of mapping, to tell the heap from threads' arenas from loaded libraries.
 // Run it alone: the figures hold only in a fresh process.
 void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
   for (auto _ : state) {
@@ -219,6 +251,7 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
     const double before = ResidentMegabytes();
+    const ResidentByKind kindsBefore = ResidentMegabytesByKind();
     sound::EnsureGstreamer();
     const double started = ResidentMegabytes();
     for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",
@@ -230,6 +263,10 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
     state.counters["before_mb"] = before;
     state.counters["growth_mb"] = ResidentMegabytes() - before;
     state.counters["growth_after_start_mb"] = ResidentMegabytes() - started;
+    const ResidentByKind kindsAfter = ResidentMegabytesByKind();
+    state.counters["growth_heap_mb"] = kindsAfter.heap - kindsBefore.heap;
+    state.counters["growth_anonymous_mb"] = kindsAfter.anonymous - kindsBefore.anonymous;
+    state.counters["growth_files_mb"] = kindsAfter.files - kindsBefore.files;
   }
 }
 BENCHMARK(BM_MemoryAfterEverySampleSound)->Unit(benchmark::kMillisecond)->Iterations(1);

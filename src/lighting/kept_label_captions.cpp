@@ -1,7 +1,6 @@
 // The captions' coverage the build kept, found by caption and face, and blended in a colour.
 #include <QStringView>
 #include <QtMath>
-#include <algorithm>
 #include <array>
 
 #include "label_caption.h"
@@ -13,20 +12,24 @@ namespace {
 // offscreen.
 constexpr double kSmoothingGamma = 1.7;
 
-// Each 8-bit level in linear light (0 to 65535), and the linear values halfway between two levels:
-// a linear value goes back to the nearest level in gamma space.
+// Each 8-bit level in linear light (0 to 65535), and back: every linear value to the nearest level
+// in gamma space, so that a blend costs three lookups a channel.
 struct LinearLevels {
-  std::array<quint32, 256> linear{};
-  std::array<quint32, 255> between{};
+  std::array<quint16, 256> linear{};
+  std::array<uchar, 65536> level{};
   LinearLevels() {
     for (int v = 0; v < 256; ++v) linear[size_t(v)] = Linear(v / 255.0);
-    for (int v = 0; v < 255; ++v) between[size_t(v)] = Linear((v + 0.5) / 255.0);
+    size_t value = 0;
+    for (int v = 0; v < 255; ++v) {
+      // Below the value halfway to the next level, a linear value goes back to this one.
+      for (const size_t between = Linear((v + 0.5) / 255.0); value < between; ++value) {
+        level[value] = uchar(v);
+      }
+    }
+    for (; value < level.size(); ++value) level[value] = 255;
   }
-  static quint32 Linear(double level) {
-    return quint32(qRound(qPow(level, kSmoothingGamma) * 65535.0));
-  }
-  int Level(quint32 value) const {
-    return int(std::upper_bound(between.begin(), between.end(), value) - between.begin());
+  static quint16 Linear(double level) {
+    return quint16(qRound(qPow(level, kSmoothingGamma) * 65535.0));
   }
 };
 
@@ -45,14 +48,13 @@ QRgb ByteMul(QRgb x, uint a) {
   return result;
 }
 
-QRgb BlendInLinearLight(QRgb under, QRgb color, uint coverage) {
-  const LinearLevels& levels = Levels();
+QRgb BlendInLinearLight(const LinearLevels& levels, QRgb under, QRgb color, uint coverage) {
   QRgb blended = 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8) {
     const quint32 c = levels.linear[(color >> shift) & 0xFFu];
     const quint32 d = levels.linear[(under >> shift) & 0xFFu];
     const quint32 mixed = (c * coverage + d * (255 - coverage) + 127) / 255;
-    blended |= quint32(levels.Level(mixed)) << shift;
+    blended |= quint32(levels.level[mixed]) << shift;
   }
   return blended;
 }
@@ -71,6 +73,7 @@ const KeptCaption* KeptCoverage(const SeiriLabel& label) {
 void BlendCoverage(QImage& picture, const QRect& box, const uchar* alpha, bool linearLight,
                    platform::ColorRef color) {
   const QRgb opaque = 0xFF000000u | platform::RgbOfColorRef(color);
+  const LinearLevels& levels = Levels();
   const QRect cut = box.intersected(picture.rect());
   for (int y = cut.top(); y <= cut.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -80,7 +83,7 @@ void BlendCoverage(QImage& picture, const QRect& box, const uchar* alpha, bool l
       if (a == 255) {
         row[x] = opaque;
       } else if (a != 0) {
-        row[x] = linearLight ? BlendInLinearLight(row[x], opaque, a)
+        row[x] = linearLight ? BlendInLinearLight(levels, row[x], opaque, a)
                              : ByteMul(opaque, a) + ByteMul(row[x], 255 - a);
       }
     }

@@ -24,23 +24,18 @@ std::vector<PixelRun> EncodePixelRuns(const QImage& picture) {
 
 QImage DecodePixelRuns(std::span<const PixelRun> runs, QSize size) {
   QImage picture(size, QImage::Format_RGB32);
-  picture.fill(Qt::black);
-  const qsizetype width = size.width();
-  const qsizetype total = width * size.height();
+  // The rows of 32-bit pixels follow each other without padding, so a run that goes on into the
+  // next row is still one fill.
+  auto* pixels = reinterpret_cast<QRgb*>(picture.bits());
+  const qsizetype total = qsizetype(size.width()) * size.height();
   qsizetype at = 0;
   for (const PixelRun& run : runs) {
-    qsizetype left = std::min<qsizetype>(run.length, total - at);
-    while (left > 0) {
-      // A run that goes on into the next row is filled through each row's own scan line.
-      const qsizetype x = at % width;
-      const qsizetype count = std::min(left, width - x);
-      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(int(at / width)));
-      std::fill_n(row + x, count, run.color);
-      at += count;
-      left -= count;
-    }
+    const qsizetype count = std::min<qsizetype>(run.length, total - at);
+    std::fill_n(pixels + at, count, run.color);
+    at += count;
     if (at == total) break;
   }
+  std::fill_n(pixels + at, total - at, QRgb(0xFF000000u));
   return picture;
 }
 

@@ -78,8 +78,9 @@ qint16 FileExists(const QString& path) {
 }
 
 PictureLoad LoadPanelPicture(const QString& path) {
-  if (path.isEmpty())
+  if (path.isEmpty()) {
     return Refused(76, platform::WholeFileError(path, QStringLiteral("no file given")));
+  }
   const QFileInfo info(path);
   if (!info.exists()) {
     const bool folderThere = info.absoluteDir().exists();

@@ -278,6 +278,9 @@ void Simulator::Start() {
                    [this]() -> settings::PanelAppearancePort& { return panelAppearance(); });
   FrmCtl& ctl = controlPanel();
   if (!mode_.headless) {
+    // Drawn once start-up has restored its state, as after a load that paints nothing midway:
+    // the entry frame that the settings send behind is then never drawn.
+    ctl.setUpdatesEnabled(false);
     ctl.show();
     ctl.raise();
     // The frame's size is known once the window manager has framed the window.
@@ -292,7 +295,10 @@ void Simulator::Start() {
   panelWindow_->ShapeWindow();
   panelWindow_->update();
   ports_->LoadIni();
-  if (!mode_.headless) panelWindow_->show();
+  if (!mode_.headless) {
+    ctl.setUpdatesEnabled(true);
+    panelWindow_->show();
+  }
 }
 
 }  // namespace panel

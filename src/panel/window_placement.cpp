@@ -2,7 +2,7 @@
 #include "window_placement.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,7 +15,6 @@ namespace panel {
 namespace {
 
 constexpr int kFramedWaitMs = 2000;
-constexpr int kFramedPollMs = 10;
 
 qint64 Area(const QRect& rect) { return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height(); }
 
@@ -61,17 +60,32 @@ void KeepFrameOnScreen(QWidget& window) {
   if (placed != frame) PlaceFrame(window, placed.topLeft());
 }
 
+namespace {
+
+// Ends a wait as soon as the window it watches is exposed, not at the next look.
+class ExposeWatch final : public QObject {
+ public:
+  ExposeWatch(QWindow& window, QEventLoop& loop) : window_(window), loop_(loop) {
+    window_.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_.isExposed()) loop_.quit();
+    return false;
+  }
+
+ private:
+  QWindow& window_;
+  QEventLoop& loop_;
+};
+
+}  // namespace
+
 void WaitUntilFramed(QWidget& window) {
   QWindow* handle = window.windowHandle();
   if (!window.isVisible() || handle == nullptr || handle->isExposed()) return;
   QEventLoop loop;
-  QElapsedTimer waited;
-  waited.start();
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (handle->isExposed() || waited.elapsed() >= kFramedWaitMs) loop.quit();
-  });
-  poll.start(kFramedPollMs);
+  const ExposeWatch watch(*handle, loop);
+  QTimer::singleShot(kFramedWaitMs, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 

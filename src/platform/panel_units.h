@@ -25,7 +25,7 @@ inline constexpr std::array<int, kPanelColumns> kColumnLeft{129, 185, 242, 298, 
 inline constexpr std::array<int, kPanelRows> kRowTop{47, 86, 124, 163, 202, 241};
 inline constexpr std::array<int, kPanelRows> kLabelTop{30, 68, 106, 145, 184, 223};
 inline constexpr QSize kCellSize{52, 20};
-inline constexpr QSize kLabelSize{52, 16};
+inline constexpr QSize kLabelSize{kCellSize.width(), 16};  // as wide as its cell
 static_assert(kPanelColumns * kPanelRows == kFareCellCount, "one cell in each place of the grid");
 // The stop-name strip's window, left of the cells.
 inline constexpr QRect kStripRect{32, 43, 37, 196};

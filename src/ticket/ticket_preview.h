@@ -87,6 +87,9 @@ struct PreviewToggleLook {
 constexpr PreviewToggleLook kPreviewClosedLook{5385, ">>", "整理券プレビューを開きます"};
 constexpr PreviewToggleLook kPreviewOpenLook{9000, "<<", "整理券プレビューを隠します"};
 using platform::kTwipsPerPixel;
+static_assert(kPreviewClosedLook.outerWidthTwips ==
+                  platform::TwipsFromPixels(platform::kControlPanelSize.width() + 6),
+              "the closed outer width is the control panel's client width and a 6-pixel frame");
 
 // The client width the preview area adds: the difference of the two outer widths, 241 pixels.
 constexpr int kPreviewAreaWidth =

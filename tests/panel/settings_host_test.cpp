@@ -187,6 +187,38 @@ TEST_F(SettingsHostTest, AnUnreadablePanelPictureInTheFileIsReportedOnceAtStartU
                    .isEmpty());
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+  int paints = 0;
+};
+
+// Start-up draws the control panel once its state is restored: with the saved entry mode 0 the
+// keypad comes to the front, and the list frame it covers is never drawn.
+TEST_F(SettingsHostTest, StartUpDrawsTheControlPanelAsTheSettingsLeaveIt) {
+  settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
+  file.CtrlData.CtlEntryMode = 0;
+  WriteSettings(file);
+  simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{false, true, &clock});
+  host = std::make_unique<panel::SettingsHost>(
+      *simulator, settings::SettingsLocation{dir.path(), QString(), QStringLiteral("SRM-84")},
+      [this](const QString& text) { messages << text; });
+  panel::FrmCtl& ctl = simulator->controlPanel();
+  PaintCounter lists(*ctl.EntryFrame(0));
+  PaintCounter keypad(*ctl.EntryFrame(1));
+  simulator->Start();
+  for (int pass = 0; pass < 50 && keypad.paints == 0; ++pass) QCoreApplication::processEvents();
+  EXPECT_GT(keypad.paints, 0);
+  EXPECT_EQ(lists.paints, 0);
+  EXPECT_FALSE(ctl.EntryFrame(0)->isVisible());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(SettingsHostTest, ThePluginClearButtonEmptiesThePluginAndItsLists) {
   StartProgram();
   WithDialogOpen([](settings::FrmOption& dialog) {

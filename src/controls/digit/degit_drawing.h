@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/panel_units.h"
 #include "segment_faces.h"
 #include "segment_sprites.h"
 
@@ -69,6 +70,17 @@ inline constexpr DegitSizeRow kDegitSizes[] = {
     {2, 285, 435, 19, 29},
     {3, 165, 225, 11, 15},
 };
+static_assert(
+    [] {
+      for (const DegitSizeRow& row : kDegitSizes) {
+        if (row.twipsWidth != platform::TwipsFromPixels(row.pixelWidth) ||
+            row.twipsHeight != platform::TwipsFromPixels(row.pixelHeight)) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "each size's pixels are its twips at the twips rule");
 const DegitSizeRow& DegitSizeRowFor(qint16 degitSize);
 
 // The cell's size in pixels for a number of positions.
