@@ -19,6 +19,12 @@ constexpr size_t kLooksKept = 16;
 // Keta is at most 15.
 constexpr int kMostPositions = 16;
 
+// Calls `copy` with `pixels` as a constant when it is one of `Widths`; false when it is none.
+template <int... Widths, typename Copy>
+bool WithDesignedWidth(int pixels, const Copy& copy) {
+  return ((pixels == Widths && (copy(std::integral_constant<int, Widths>()), true)) || ...);
+}
+
 }  // namespace
 
 PositionFaces::PositionFaces(const PositionLook& look)
@@ -138,35 +144,11 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
       std::memcpy(to, from, decltype(pixels)::value * sizeof(QRgb));
     });
   };
-  switch (sameWidths ? columns[0].width : 0) {
-    case 11:
-      fixed(std::integral_constant<int, 11>());
-      break;
-    case 13:
-      fixed(std::integral_constant<int, 13>());
-      break;
-    case 17:
-      fixed(std::integral_constant<int, 17>());
-      break;
-    case 19:
-      fixed(std::integral_constant<int, 19>());
-      break;
-    case 22:
-      fixed(std::integral_constant<int, 22>());
-      break;
-    case 26:
-      fixed(std::integral_constant<int, 26>());
-      break;
-    case 34:
-      fixed(std::integral_constant<int, 34>());
-      break;
-    case 38:
-      fixed(std::integral_constant<int, 38>());
-      break;
-    default:
-      copyRows([](QRgb* to, const uchar* from, int pixels) {
-        std::memcpy(to, from, size_t(pixels) * sizeof(QRgb));
-      });
+  if (!WithDesignedWidth<11, 13, 17, 19, 22, 26, 34, 38>(sameWidths ? columns[0].width : 0,
+                                                         fixed)) {
+    copyRows([](QRgb* to, const uchar* from, int pixels) {
+      std::memcpy(to, from, size_t(pixels) * sizeof(QRgb));
+    });
   }
   return true;
 }
