@@ -74,13 +74,12 @@ class SoundServices final : public QObject,
 
  private:
   // The control panel shows the group from the answers above and from SpeechLost.
-  void SetTapeGroupEnabled(bool enabled) override { groupEnabled_ = enabled; }
+  void SetTapeGroupEnabled(bool) override {}
   void SetTapeGroupCaption(const QString&) override;
   void SetTapeButtonEnabled(Button, bool) override {}
   QWidget* TapeDialogOwner() override { return dialogOwner_ ? dialogOwner_() : nullptr; }
 
   // Before the tape, whose constructor already shows its group through this object.
-  bool groupEnabled_ = false;
   bool speechUsable_ = false;  // the last answer of the speech check, until speech is lost
   sound::GstMci mci_;
   sound::SndAPI player_;
