@@ -119,13 +119,18 @@ bool IsReadingCharacter(QChar c) {
          || u == 0x3001 || u == 0x3002 || u == 0x3000 || IsBlank(c);
 }
 
-QByteArray ReadWholeFile(const QString& path, std::optional<platform::FileError>& error) {
+// The file at `path` read by `read`, any error naming the file.
+template <typename Contents>
+Contents ReadFileAt(const QString& path, Contents (*read)(const QByteArray&)) {
+  Contents result;
   platform::ReadFile file = platform::ReadOutsideFile(path, kMaxTapeFileBytes);
-  if (!file.bytes) {
-    error = file.error;
-    return {};
+  if (file.bytes) {
+    result = read(*file.bytes);
+  } else {
+    result.error = file.error;
   }
-  return std::move(*file.bytes);
+  if (result.error) result.error->file = path;
+  return result;
 }
 
 // A text as one quoted field on one line.
@@ -210,13 +215,7 @@ TapeFileContents ReadTapeFile(const QByteArray& bytes) {
   return result;
 }
 
-TapeFileContents ReadTapeFileAt(const QString& path) {
-  TapeFileContents result;
-  const QByteArray bytes = ReadWholeFile(path, result.error);
-  if (result.ok()) result = ReadTapeFile(bytes);
-  if (result.error) result.error->file = path;
-  return result;
-}
+TapeFileContents ReadTapeFileAt(const QString& path) { return ReadFileAt(path, ReadTapeFile); }
 
 ReadingFileContents ReadReadingFile(const QByteArray& bytes) {
   ReadingFileContents result;
@@ -249,11 +248,7 @@ ReadingFileContents ReadReadingFile(const QByteArray& bytes) {
 }
 
 ReadingFileContents ReadReadingFileAt(const QString& path) {
-  ReadingFileContents result;
-  const QByteArray bytes = ReadWholeFile(path, result.error);
-  if (result.ok()) result = ReadReadingFile(bytes);
-  if (result.error) result.error->file = path;
-  return result;
+  return ReadFileAt(path, ReadReadingFile);
 }
 
 QByteArray EncodeTapeFile(const QList<TapeRecord>& records) {
