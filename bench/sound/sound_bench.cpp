@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "platform/cp932.h"
+#include "sound/gstreamer/mci.h"
 #include "sound/m_tape.h"
-#include "sound/mci.h"
 #include "sound/snd_api.h"
 #include "sound/speech_engine.h"
 

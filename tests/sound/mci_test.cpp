@@ -1,5 +1,5 @@
 // The command-string layer: parsing, and real decoding over GStreamer into test sinks.
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 
 #include <gtest/gtest.h>
 

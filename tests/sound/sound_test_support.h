@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 
 namespace sound {
 

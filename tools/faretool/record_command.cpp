@@ -15,7 +15,7 @@
 #include "route_options.h"
 #include "route_recorder.h"
 #include "settings/mdl_ini_io.h"
-#include "sound/audio_sink.h"
+#include "sound/gstreamer/audio_sink.h"
 
 namespace faretool {
 namespace {
