@@ -18,7 +18,7 @@
 #include <atomic>
 #include <thread>
 
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 #include "sound/snd_api.h"
 #include "sound_content/sound_content.h"
 #include "sound_test_support.h"

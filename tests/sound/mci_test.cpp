@@ -1,11 +1,14 @@
 // The command-string layer: parsing, and real decoding over GStreamer into test sinks.
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -321,6 +324,54 @@ TEST(GstMci, WithoutAnAudioDevicePlaysSilentlyAndReturns) {
     EXPECT_EQ(mci.mciSendString("play S from 0"), 0u);
     EXPECT_EQ(mci.mciSendString("close S"), 0u);
   }
+}
+
+// The program loads the plugins of its own chains and outputs, each when first needed, and no
+// plugin that could fetch a stream, take a container apart or choose elements by itself.
+TEST(GstreamerPlugins, OnlyThePluginsOfTheChainsAreLoaded) {
+  ObservedMci observed;
+  for (const auto& [file, type] :
+       {std::pair{"step-chime.wav", "waveaudio"}, std::pair{"tape-chime.mp3", "mpegvideo"},
+        std::pair{"terminus.mid", "sequencer"}}) {
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample(file), type, "S1")), 0u) << file;
+    EXPECT_EQ(observed.mci.mciSendString("play S1 from 0 wait"), 0u) << file;
+    EXPECT_EQ(observed.mci.mciSendString("close S1"), 0u) << file;
+  }
+  // The MIDI synthesiser is not among them: it runs in the renderer process.
+  const QStringList chains{
+      "adpcmdec",       "alaw",         "app",     "audioconvert", "audioparsers",
+      "audioresample",  "coreelements", "mpg123",  "mulaw",        "rawparse",
+      "staticelements", "volume",       "wavparse"};
+  const QStringList loaded = LoadedGstreamerPlugins();
+  for (const QString& plugin : loaded) EXPECT_TRUE(chains.contains(plugin)) << plugin.toStdString();
+  EXPECT_TRUE(loaded.contains("mpg123"));
+  for (const char* factory : {"playbin", "decodebin", "uridecodebin", "souphttpsrc", "hlsdemux",
+                              "dashdemux", "oggdemux", "qtdemux", "id3demux"}) {
+    EXPECT_FALSE(HaveGstElement(factory)) << factory;
+  }
+}
+
+// A plugin file that is not there leaves its device type without a driver; the others still play.
+TEST(GstreamerPlugins, ADecoderWhosePluginIsMissingCannotLoadItsDriver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QTemporaryDir dir;
+        const QDir installed(QFile::decodeName(InstalledGstreamerPluginFolder()));
+        for (const QString& name : installed.entryList({"libgst*.so"}, QDir::Files)) {
+          if (name != "libgstmpg123.so") QFile::link(installed.filePath(name), dir.filePath(name));
+        }
+        SetGstreamerPluginFolder(QFile::encodeName(dir.path()));
+        GstMci mci(std::make_shared<CaptureSink>(false));
+        const quint32 mp3 =
+            mci.mciSendString(OpenCommand(Sample("tape-chime.mp3"), "mpegvideo", "A"));
+        const quint32 wav =
+            mci.mciSendString(OpenCommand(Sample("step-chime.wav"), "waveaudio", "B"));
+        const quint32 played = mci.mciSendString("play B from 0 wait");
+        std::fprintf(stderr, "%u %u %u\n", mp3, wav, played);
+        std::exit(mp3 == mcierr::kCannotLoadDriver && wav == 0 && played == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "266 0 0");
 }
 
 }  // namespace

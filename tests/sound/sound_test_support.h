@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 
 namespace sound {
 

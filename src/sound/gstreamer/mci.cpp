@@ -114,7 +114,7 @@ QList<const char*> DecodingChain(SoundContent content, QByteArrayView head) {
 // Makes an element of the chain; the MIDI synthesiser gets the General MIDI soundfont and a usable
 // loudness.
 GstElement* MakeChainElement(const char* factory) {
-  GstElement* element = gst_element_factory_make(factory, nullptr);
+  GstElement* element = MakeGstElement(factory);
   if (element && g_strcmp0(factory, "fluiddec") == 0) {
     static const QByteArray soundFont = QFile::encodeName(SoundFontPath());
     if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
@@ -147,6 +147,9 @@ QByteArray MidiRendererPath() {
   }();
   return path;
 }
+
+// What reads the renderer's output: raw samples in the format it writes.
+const QList<const char*> kRenderedChain{"rawaudioparse"};
 
 // A running renderer: the process and the read end of its output.
 struct MidiRender {
@@ -302,14 +305,14 @@ class PcmDecoder {
     decoder->render_ = render;
     decoder->wake_ = std::move(wake);
     decoder->pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-    GstElement* source = gst_element_factory_make("fdsrc", nullptr);
+    GstElement* source = MakeGstElement("fdsrc");
     if (source) g_object_set(source, "fd", fd, nullptr);
     // The parser reads what the queue hands it, never the file's size or places in it: a file
     // that changes while it is read ends the stream rather than trips the parser.
-    QList<GstElement*> elements{source, gst_element_factory_make("queue", nullptr)};
+    QList<GstElement*> elements{source, MakeGstElement("queue")};
     for (const char* factory : chain) elements << MakeChainElement(factory);
-    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    GstElement* out = gst_element_factory_make("appsink", nullptr);
+    GstElement* convert = MakeGstElement("audioconvert");
+    GstElement* out = MakeGstElement("appsink");
     elements << convert << out;
     if (!AddAndLink(decoder->pipeline_, elements, observer)) return nullptr;
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
@@ -550,18 +553,18 @@ GstBusSyncReply GstMci::Channel::OnMessage(GstBus*, GstMessage* message, gpointe
 
 bool GstMci::Channel::Build(bool silent) {
   GstElement* built = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-  GstElement* source = gst_element_factory_make("appsrc", nullptr);
+  GstElement* source = MakeGstElement("appsrc");
   GstElement* output = silent ? nullptr : sink_->CreateElement();
   if (!output) {
     output = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
     silent = true;
   }
   if (output) gst_object_ref(output);
-  const bool linked = AddAndLink(built,
-                                 {source, gst_element_factory_make("audioconvert", nullptr),
-                                  gst_element_factory_make("audioresample", nullptr),
-                                  gst_element_factory_make("volume", nullptr), output},
-                                 observer_);
+  const bool linked =
+      AddAndLink(built,
+                 {source, MakeGstElement("audioconvert"), MakeGstElement("audioresample"),
+                  MakeGstElement("volume"), output},
+                 observer_);
   if (!linked) {
     if (output) gst_object_unref(output);
     gst_object_unref(built);
@@ -698,7 +701,7 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
       const MidiRender render = sound_->synthesiser ? StartMidiRender(sound_->fd) : MidiRender{};
       decoder_ = render.pid > 0
                      ? PcmDecoder::Start(
-                           render.output, {"rawaudioparse"}, observer_, [this] { Wake(); }, render)
+                           render.output, kRenderedChain, observer_, [this] { Wake(); }, render)
                      : PcmDecoder::Start(sound_->fd, sound_->chain, observer_, [this] { Wake(); });
     }
     if (!decoder_) {
@@ -929,10 +932,10 @@ quint32 GstMci::Open(const MciCommand& command) {
   if (sound->chain.isEmpty()) return mcierr::kInvalidFile;
   sound->kept = cache_->Find(sound->identity);
   if (!sound->kept) {
-    for (const char* factory : sound->chain) {
-      GstElementFactory* found = gst_element_factory_find(factory);
-      if (!found) return mcierr::kCannotLoadDriver;
-      gst_object_unref(found);
+    // A MIDI file is synthesised by the renderer, whose samples only need reading here.
+    const bool rendered = sound->synthesiser && !MidiRendererPath().isEmpty();
+    for (const char* factory : rendered ? kRenderedChain : sound->chain) {
+      if (!HaveGstElement(factory)) return mcierr::kCannotLoadDriver;
     }
   }
   std::shared_ptr<Channel>& channel = channels_[key];
