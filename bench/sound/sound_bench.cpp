@@ -252,8 +252,9 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
     sound::GstMci mci(std::make_shared<sound::CaptureSink>(false));
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
-    const double before = ResidentMegabytes();
+    // The split is read first, so that the code reading it is resident in the figure before.
     const ResidentByKind kindsBefore = ResidentMegabytesByKind();
+    const double before = ResidentMegabytes();
     sound::EnsureGstreamer();
     const double started = ResidentMegabytes();
     for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "sound/snd_api.h"
+#include "sound/wav_file.h"
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
@@ -165,38 +166,55 @@ QByteArray LoadedLibraries() {
 
 constexpr const char* kChannelElements = "appsrc audioconvert audioresample volume bin";
 
+// The WAV parser's chain, for a coding the layer does not read itself.
+constexpr const char* kWaveParserChain = "fdsrc queue wavparse audioconvert appsink";
+
+// key-click.wav as 24-bit samples.
+QString KeyClickIn24Bits(const QTemporaryDir& dir) {
+  const std::vector<qint16> samples = DecodeWav(SampleBytes("key-click.wav")).samples;
+  return testsupport::WriteTestFile(
+      dir.path(), "click-24.wav",
+      WaveFile({FormatChunk(1, 1, 22050, 24), RiffChunk("data", Pcm24(samples))}));
+}
+
 // Each kind of sample is decoded on its first play only; its channel's pipeline is built once and
 // plays the next sound too, and no decoder (the MIDI synthesiser among them) outlives its sound.
 TEST(GstMciKeptSounds, TheSecondPlayOfAFileBuildsNothingAndTheChannelIsKept) {
+  QTemporaryDir dir;
+  const QString click24 = KeyClickIn24Bits(dir);
   const struct {
-    const char* file;
+    QString file;
     const char* type;
     const char* decoder;
   } cases[] = {
-      {"step-chime.wav", "waveaudio", "fdsrc queue wavparse audioconvert appsink"},
-      {"tape-chime.mp3", "mpegvideo",
+      // Plain PCM is read by the layer itself.
+      {Sample("step-chime.wav"), "waveaudio", ""},
+      {click24, "waveaudio", kWaveParserChain},
+      {Sample("tape-chime.mp3"), "mpegvideo",
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
       // The synthesiser runs in a renderer process of its own, whose output is read here.
-      {"terminus.mid", "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
+      {Sample("terminus.mid"), "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.file.toStdString());
     ObservedMci observed;
     for (int play = 0; play < 2; ++play) {
-      ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample(c.file), c.type, "S2")), 0u);
+      ASSERT_EQ(observed.mci.mciSendString(OpenCommand(c.file, c.type, "S2")), 0u);
       EXPECT_EQ(observed.mci.mciSendString("play S2 from 0 wait"), 0u);
       EXPECT_EQ(observed.mci.LiveDecoders(), 0);
       EXPECT_EQ(observed.mci.mciSendString("close S2"), 0u);
       EXPECT_EQ(observed.TakeElements(),
-                play == 0 ? QStringLiteral("%1 %2").arg(kChannelElements, c.decoder) : QString());
+                play == 0 ? QStringLiteral("%1 %2").arg(kChannelElements, c.decoder).trimmed()
+                          : QString());
     }
     EXPECT_EQ(observed.mci.cache().KeptSounds(), 1);
     EXPECT_FALSE(LoadedLibraries().contains("libfluidsynth"));
     // Another file on the same channel needs its decoder, not another channel.
-    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample("key-click.wav"), "waveaudio", "S2")),
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(
+                  c.file == click24 ? Sample("key-click.wav") : click24, "waveaudio", "S2")),
               0u);
     EXPECT_EQ(observed.mci.mciSendString("play S2 from 0 wait"), 0u);
-    EXPECT_EQ(observed.TakeElements(), QStringLiteral("fdsrc queue wavparse audioconvert appsink"));
+    EXPECT_EQ(observed.TakeElements(), c.file == click24 ? QString() : kWaveParserChain);
     const auto captures = observed.sink->Captures();
     ASSERT_EQ(captures.size(), 3);
     EXPECT_GT(captures[1].peak(), 2000);
@@ -227,7 +245,6 @@ TEST(GstMciKeptSounds, AChangedFileIsDecodedAgainAndStillChecked) {
 
   testsupport::WriteTestFile(dir.path(), "chime.wav", SampleBytes("tone-half-second.wav"));
   ASSERT_EQ(playOnce(), 0u);
-  EXPECT_EQ(observed.TakeElements(), QStringLiteral("fdsrc queue wavparse audioconvert appsink"));
   const auto captures = observed.sink->Captures();
   ASSERT_EQ(captures.size(), 3);
   EXPECT_NEAR(captures[2].seconds(), 0.5, 0.05);
@@ -299,6 +316,49 @@ TEST(SoundCache, KeepsShortSoundsAndDropsTheLeastRecentlyPlayedFirst) {
   cache.Keep(file("a", 2), sound(20));           // and takes the place of its old decoding
   EXPECT_EQ(cache.Find(file("a")), nullptr);
   EXPECT_EQ(cache.KeptBytes(), 160);
+}
+
+// Plain PCM of 8 and 16 bits, mono and stereo, is read by the layer without a parser, a data
+// chunk longer than its file plays what the file holds, and other codings go through the parser.
+TEST(GstMci, PlainPcmIsReadByTheLayerAndOtherCodingsByTheParser) {
+  QTemporaryDir dir;
+  const int rate = 22050;
+  QByteArray square8;  // 0.2 s of a square wave, 8-bit stereo, the channels alike
+  for (int i = 0; i < rate / 5; ++i) square8 += QByteArray(2, char(i / 50 % 2 ? 228 : 28));
+  QByteArray square16;  // 0.1 s held of a stated second, 16-bit mono
+  for (int i = 0; i < rate / 10; ++i) square16 += Le(quint16(i / 50 % 2 ? 20000 : -20000), 2);
+  const struct {
+    const char* name;
+    QString path;
+    const char* decoder;
+    double seconds;
+    int peak;
+  } cases[] = {
+      {"pcm8_stereo_after_a_list_chunk",
+       testsupport::WriteTestFile(dir.path(), "stereo-8.wav",
+                                  WaveFile({RiffChunk("LIST", "INFOx"), FormatChunk(1, 2, rate, 8),
+                                            RiffChunk("data", square8)})),
+       "", 0.2, 25000},
+      {"pcm16_data_cut_short",
+       testsupport::WriteTestFile(
+           dir.path(), "cut-16.wav",
+           WaveFile({FormatChunk(1, 1, rate, 16), RiffChunk("data", square16, 2 * rate)})),
+       "", 0.1, 19000},
+      {"pcm24", KeyClickIn24Bits(dir), kWaveParserChain, 0.035, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString& path = c.path;
+    ObservedMci observed;
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(path, "waveaudio", "S1")), 0u);
+    EXPECT_EQ(observed.mci.mciSendString("play S1 from 0 wait"), 0u);
+    EXPECT_EQ(observed.TakeElements(),
+              QStringLiteral("%1 %2").arg(kChannelElements, c.decoder).trimmed());
+    const auto captures = observed.sink->Captures();
+    ASSERT_EQ(captures.size(), 1);
+    EXPECT_NEAR(captures[0].seconds(), c.seconds, 0.02);
+    EXPECT_GT(captures[0].peak(), c.peak);
+  }
 }
 
 // A factory with no device, and one whose device cannot open.

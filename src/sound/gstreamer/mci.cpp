@@ -37,6 +37,7 @@ using sound_content::kSoundCheckBytes;
 using sound_content::SniffSoundContent;
 using sound_content::SoundContent;
 using sound_content::WaveFormatTag;
+using sound_content::WaveLayout;
 
 namespace {
 
@@ -109,6 +110,39 @@ QList<const char*> DecodingChain(SoundContent content, QByteArrayView head) {
       break;
   }
   return {};
+}
+
+// The layout of a WAV file the layer reads itself: plain PCM whose samples, made 16-bit, are few
+// enough to keep. Other codings, and longer sounds, which stream, go through the parser.
+std::optional<WaveLayout> PlainWave(QByteArrayView head, qint64 fileSize) {
+  if (!head.startsWith("RIFF")) return std::nullopt;
+  const WaveLayout layout = sound_content::ReadWaveLayout(head, fileSize);
+  if (!sound_content::IsPlainPcm(layout) ||
+      layout.dataBytes / (layout.bitsPerSample / 8) * qint64(sizeof(qint16)) > kMaxKeptSoundBytes) {
+    return std::nullopt;
+  }
+  return layout;
+}
+
+// The samples of a plain PCM file, read from the checked descriptor a piece at a time. A file
+// cut short since it was checked gives what it still holds.
+std::shared_ptr<const DecodedSound> ReadPlainWave(int fd, const WaveLayout& layout) {
+  auto sound = std::make_shared<DecodedSound>();
+  sound->rate = int(layout.sampleRate);
+  sound->channels = layout.channels;
+  sound->samples.reserve(size_t(layout.dataBytes / (layout.bitsPerSample / 8)));
+  std::vector<char> piece(64 * 1024);
+  qint64 done = 0;
+  while (done < layout.dataBytes) {
+    const auto wanted = size_t(std::min<qint64>(qint64(piece.size()), layout.dataBytes - done));
+    const ssize_t got = ::pread(fd, piece.data(), wanted, layout.dataOffset + done);
+    if (got < 0 && errno == EINTR) continue;
+    const qint64 whole = got > 0 ? got - got % layout.blockAlign : 0;
+    if (whole == 0) break;
+    sound_content::AppendPlainPcm(QByteArrayView(piece.data(), whole), layout, sound->samples);
+    done += whole;
+  }
+  return sound;
 }
 
 // Makes an element of the chain; the MIDI synthesiser gets the General MIDI soundfont and a usable
@@ -416,6 +450,7 @@ struct SoundToLoad {
   SoundIdentity identity;
   int fd = -1;
   QList<const char*> chain;
+  std::optional<WaveLayout> wave;  // of plain PCM, which the layer reads without a chain
   bool synthesiser = false;
   std::shared_ptr<const DecodedSound> kept;
   qint64 reserved = -1;  // the sink's mark of this sound
@@ -661,9 +696,10 @@ void GstMci::Channel::StopDecoder() {
   if (!decoder_) return;
   decoder_.reset();
   collected_.reset();
-  // The MIDI synthesiser, when it runs in the program, frees its soundfont in many blocks; they go
-  // back to the system rather than stay with the program for the rest of the run.
-  if (sound_ && sound_->synthesiser) malloc_trim(0);
+  // A decoder frees many blocks from its threads' arenas (the MIDI synthesiser, when it runs in
+  // the program, its whole soundfont); they go back to the system rather than stay with the
+  // program for the rest of the run.
+  malloc_trim(0);
 }
 
 void GstMci::Channel::Load(const std::shared_ptr<SoundToLoad>& sound) {
@@ -692,6 +728,10 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
   channels_ = 0;
   std::shared_ptr<const DecodedSound> kept =
       sound_->kept ? sound_->kept : cache_->Find(sound_->identity);
+  if (!kept && sound_->wave) {
+    kept = ReadPlainWave(sound_->fd, *sound_->wave);
+    cache_->Keep(sound_->identity, kept);
+  }
   // A stopped appsrc refuses what it is given: the channel starts before it is fed.
   SetState(GST_STATE_PAUSED);
   if (kept) {
@@ -927,11 +967,12 @@ quint32 GstMci::Open(const MciCommand& command) {
   if (SniffSoundContent(file.head) != expected) return mcierr::kInvalidFile;
   if (!EnsureGstreamer()) return mcierr::kCannotLoadDriver;
   sound->identity = file.identity;
-  sound->chain = DecodingChain(expected, file.head);
+  if (expected == SoundContent::Wave) sound->wave = PlainWave(file.head, file.identity.size);
+  sound->chain = sound->wave ? QList<const char*>() : DecodingChain(expected, file.head);
   sound->synthesiser = expected == SoundContent::Midi;
-  if (sound->chain.isEmpty()) return mcierr::kInvalidFile;
+  if (!sound->wave && sound->chain.isEmpty()) return mcierr::kInvalidFile;
   sound->kept = cache_->Find(sound->identity);
-  if (!sound->kept) {
+  if (!sound->kept && !sound->wave) {
     // A MIDI file is synthesised by the renderer, whose samples only need reading here.
     const bool rendered = sound->synthesiser && !MidiRendererPath().isEmpty();
     for (const char* factory : rendered ? kRenderedChain : sound->chain) {
