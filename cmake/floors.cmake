@@ -22,6 +22,8 @@ set(SRM_FLOOR_TABLE
   srm_sound_content    1
   # The resource library: its dialogs and the ticket-plugin host.
   srm_zod4ori          2
+  # The GStreamer side of the sound layer, a shared library the program opens on first use.
+  srm_sound_gstreamer  2
   # Subsystems that join controls and files.
   srm_lighting         3
   srm_sound            3

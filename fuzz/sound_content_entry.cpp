@@ -1,5 +1,6 @@
 // Fuzz entry of the sound file check: what the first bytes of a file say it holds.
 #include <algorithm>
+#include <vector>
 
 #include "fuzz_entries.h"
 #include "sound_content/sound_content.h"
@@ -7,7 +8,7 @@
 namespace fuzzing {
 
 // The answer depends only on the checked bytes, a format's answer starts with its magic, and the
-// WAV coding is read only from a WAV.
+// WAV coding and samples are read only from a WAV.
 int SoundContentEntry(const std::uint8_t* data, std::size_t size) {
   const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const sound_content::SoundContent content = sound_content::SniffSoundContent(bytes);
@@ -29,6 +30,15 @@ int SoundContentEntry(const std::uint8_t* data, std::size_t size) {
   const int tag = sound_content::WaveFormatTag(bytes);
   FUZZ_CHECK(tag == -1 || content == sound_content::SoundContent::Wave);
   FUZZ_CHECK(tag >= -1 && tag <= 0xFFFF);
+  // The samples found lie within the file, and plain PCM reads to one sample per sample's bytes.
+  const sound_content::WaveLayout layout = sound_content::ReadWaveLayout(bytes, bytes.size());
+  FUZZ_CHECK(layout.dataOffset < 0 || layout.dataOffset + layout.dataBytes <= bytes.size());
+  if (sound_content::IsPlainPcm(layout)) {
+    std::vector<qint16> samples;
+    sound_content::AppendPlainPcm(bytes.sliced(layout.dataOffset, layout.dataBytes), layout,
+                                  samples);
+    FUZZ_CHECK(qint64(samples.size()) * (layout.bitsPerSample / 8) == layout.dataBytes);
+  }
   return 0;
 }
 

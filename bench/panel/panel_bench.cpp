@@ -31,7 +31,7 @@ void StopChanges(benchmark::State& state, qreal zoom) {
     for (int key : {panel::kKeyRoute, 1, 2, panel::kKeySection, 1}) logic.PressKey(key);
     logic.Reset(1);
     simulator.panelWindow().SetZoom(zoom);
-    QCoreApplication::processEvents();
+    bench_probe::WaitUntilShown({&simulator.panelWindow(), &simulator.controlPanel()});
     qint16 row = 5;
     for (auto _ : state) {
       simulator.fareOperation().DispData(row);
@@ -56,7 +56,7 @@ void BM_StopChangeOfAll84Cells(benchmark::State& state) {
   panel::Simulator simulator;
   simulator.Start();
   panel::PanelWindow& window = simulator.panelWindow();
-  QCoreApplication::processEvents();
+  bench_probe::WaitUntilShown({&window, &simulator.controlPanel()});
   bool high = false;
   for (auto _ : state) {
     for (int cell = 1; cell <= platform::kFareCellCount; ++cell) {
@@ -82,6 +82,38 @@ void BM_BlitPanelSizedPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BlitPanelSizedPicture)->Unit(benchmark::kMicrosecond);
+
+// A plain window of the panel's size that paints one panel-sized picture.
+class PictureWindow final : public QWidget {
+ public:
+  PictureWindow() : picture_(platform::kPanelSize, QImage::Format_RGB32) {
+    picture_.fill(Qt::darkGray);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(platform::kPanelSize);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+  }
+
+ private:
+  QImage picture_;
+};
+
+// The reference on the platform the program runs on: the same blit shown in a window, repainted
+// whole and processed as a stop change is, so the window system's cost of one repaint is in it.
+void BM_BlitPanelSizedPictureInWindow(benchmark::State& state) {
+  PictureWindow window;
+  window.show();
+  bench_probe::WaitUntilShown({&window});
+  for (auto _ : state) {
+    window.update();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_BlitPanelSizedPictureInWindow)->Unit(benchmark::kMicrosecond);
 
 // The 84 labels restyled and drawn again in their one pass over the panel picture.
 void BM_RelabelPanel(benchmark::State& state) {

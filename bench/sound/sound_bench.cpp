@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "platform/cp932.h"
+#include "sound/gstreamer/mci.h"
 #include "sound/m_tape.h"
-#include "sound/mci.h"
 #include "sound/snd_api.h"
 #include "sound/speech_engine.h"
 
@@ -30,12 +30,14 @@ double Seconds(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double>(end - start).count();
 }
 
-// The reference: filesrc, decoder and converters into an appsink, to the first buffer.
+// The reference: filesrc, the WAV parser and converters into an appsink, to the first buffer.
 void BM_BarePipelineFirstBuffer(benchmark::State& state) {
-  sound::EnsureGstreamer();
+  for (const char* factory : {"wavparse", "audioconvert", "audioresample", "appsink"}) {
+    sound::HaveGstElement(factory);
+  }
   const QByteArray description =
       "filesrc location=\"" + kWav.toUtf8() +
-      "\" ! decodebin ! audioconvert ! audioresample ! "
+      "\" ! wavparse ! audioconvert ! audioresample ! "
       "audio/x-raw,format=S16LE,channels=1,rate=22050 ! appsink name=out sync=true";
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -250,8 +252,9 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
     sound::GstMci mci(std::make_shared<sound::CaptureSink>(false));
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
-    const double before = ResidentMegabytes();
+    // The split is read first, so that the code reading it is resident in the figure before.
     const ResidentByKind kindsBefore = ResidentMegabytesByKind();
+    const double before = ResidentMegabytes();
     sound::EnsureGstreamer();
     const double started = ResidentMegabytes();
     for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",

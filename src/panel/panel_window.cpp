@@ -353,24 +353,22 @@ void PanelWindow::UpdateCell(const digit::M_Degit& degit, int row) {
     return;
   }
   // The changed part of a row is repainted as one rectangle: a region of many rectangles would
-  // clip every copy against each of them, and be sent to the screen piecewise. Each request adds
-  // only what joins the new cell to that part, so that it extends the region at its side.
+  // clip every copy against each of them, and be sent to the screen piecewise.
   const QRect& band = cellRowPlace_[size_t(row)];
-  const QRect place(geometry.left(), band.top(), geometry.width(), band.height());
-  QRect& changed = changedInRow_[size_t(row)];
-  if (changed.contains(place)) return;
-  QRect added = place;
-  if (!changed.isNull()) {
-    if (place.left() > changed.right()) {
-      added.setLeft(changed.right() + 1);
-    } else if (place.right() < changed.left()) {
-      added.setRight(changed.left() - 1);
-    } else {
-      added |= changed;
-    }
+  changedInRow_[size_t(row)] |= QRect(geometry.left(), band.top(), geometry.width(), band.height());
+  // Only the first change since the last repaint asks for one; the others join it just before it
+  // is made (see event), so that a stop change asks once, not once a cell.
+  if (!repaintAsked_ && isVisible()) {
+    repaintAsked_ = true;
+    update(changedInRow_[size_t(row)]);
   }
-  changed |= place;
-  update(added);
+}
+
+void PanelWindow::AskRepaintOfChangedRows() {
+  repaintAsked_ = false;
+  for (const QRect& changed : changedInRow_) {
+    if (!changed.isNull()) update(changed);
+  }
 }
 
 bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
@@ -407,9 +405,12 @@ int PanelWindow::CellAt(const QPoint& position) const {
 
 void PanelWindow::paintEvent(QPaintEvent* event) {
   const QRegion& region = event->region();
-  for (int row = 0; row < platform::kPanelRows; ++row) {
-    if (region.contains(changedInRow_[size_t(row)])) changedInRow_[size_t(row)] = QRect();
+  bool changesLeft = false;
+  for (QRect& changed : changedInRow_) {
+    if (region.contains(changed)) changed = QRect();
+    changesLeft |= !changed.isNull();
   }
+  if (!changesLeft) repaintAsked_ = false;
   if (cellRowsStale_ || !qFuzzyCompare(cellRows_[0].devicePixelRatio(), devicePixelRatioF())) {
     ComposeCellRows();
   }
@@ -448,6 +449,7 @@ void PanelWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 bool PanelWindow::event(QEvent* event) {
   // The cells are never shown themselves, so they hear of the screen they draw for from here.
   const QEvent::Type type = event->type();
+  if (type == QEvent::UpdateRequest && repaintAsked_) AskRepaintOfChangedRows();
   if (type == QEvent::ScreenChangeInternal || type == QEvent::Show) {
     cellRowsStale_ = true;
     for (int cell = 1; cell <= kCellCount; ++cell) {

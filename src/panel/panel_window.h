@@ -134,6 +134,8 @@ class PanelWindow : public QWidget {
   void UpdateCell(const digit::M_Degit& degit, int row);
   // False, copying nothing, when the cell does not lie on whole device pixels of its row.
   bool CopyCellIntoRow(const digit::M_Degit& degit, int row);
+  // Adds every row's changed part to the repaint the first changed cell asked for.
+  void AskRepaintOfChangedRows();
   void ComposeCellRows();
   const QImage& Background();
   QImage ZoomedBackground() const;
@@ -176,7 +178,8 @@ class PanelWindow : public QWidget {
   std::array<QRect, platform::kPanelRows> cellRowPlace_;   // and its cells' place in the window
   QRegion cellRowArea_;                                    // the rows' places in the window
   bool cellRowsStale_ = true;  // the cells moved, or what lies under them changed
-  std::array<QRect, platform::kPanelRows> changedInRow_;  // asked to be repainted since a paint
+  std::array<QRect, platform::kPanelRows> changedInRow_;  // to be repainted since a paint
+  bool repaintAsked_ = false;  // a repaint of changed cells is asked for and not yet made
 };
 
 }  // namespace panel

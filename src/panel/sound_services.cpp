@@ -10,22 +10,23 @@ namespace panel {
 
 SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings& settings,
                              platform::EventClock& clock, std::shared_ptr<sound::AudioSink> sink,
-                             sound::SpeechLibraryNames libraries)
-    : mci_(sink),
-      player_(mci_, modelName, clock),
+                             sound::SpeechLibraryNames libraries,
+                             std::shared_ptr<sound::GstreamerLibrary> gstreamer)
+    : gstreamer_(std::move(gstreamer)),
+      // While a synchronous sound plays, windows may repaint; user input, timers and with them the
+      // strip's scroll wait for its end.
+      mci_(gstreamer_->CreateMci(
+          sink, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); })),
+      player_(*mci_, modelName, clock),
       tape_(
           {.view = *this, .sound = player_, .settings = settings},
           // The engine loads its libraries and starts its voice in its worker, so the first
           // announcement does not hold the windows while they load.
-          [sink, libraries]() -> std::unique_ptr<sound::SpeechEngine> {
+          [sink, libraries, gstreamer = gstreamer_]() -> std::unique_ptr<sound::SpeechEngine> {
             return sound::EspeakSpeechEngine::CreateStartingInWorker(
-                sink, sound::DefaultVoiceSettingsPath(), libraries);
+                sink, sound::DefaultVoiceSettingsPath(), libraries, gstreamer);
           },
-          [] { return ZoD4Ori::GetOsInfo(); }, sound::SpeechInstalled) {
-  // While a synchronous sound plays, windows may repaint; user input, timers and with them the
-  // strip's scroll wait for its end.
-  mci_.SetWaitHook([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
-}
+          [] { return ZoD4Ori::GetOsInfo(); }, sound::SpeechInstalled) {}
 
 void SoundServices::SndPlay(const QString& fileName, const QString& alias, qint16 sync,
                             qint16 waitMs) {

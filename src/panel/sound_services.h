@@ -1,5 +1,6 @@
 // The sound player, the announcement tape and the speech engine as the windows use them: the
-// GStreamer command layer with the system's audio output, SndPlay on it, and mdlM_Tape.
+// GStreamer command layer with the system's audio output, loaded at the first sound, SndPlay on
+// it, and mdlM_Tape.
 #pragma once
 
 #include <QObject>
@@ -9,8 +10,8 @@
 
 #include "panel_ports.h"
 #include "settings/options.h"
+#include "sound/gstreamer_library.h"
 #include "sound/m_tape.h"
-#include "sound/mci.h"
 #include "sound/snd_api.h"
 #include "sound/speech_libraries.h"
 
@@ -42,12 +43,13 @@ class SoundServices final : public QObject,
   Q_OBJECT
 
  public:
-  // `settings` are the pre-announcement sound options; sounds and speech play into `sink`; the
-  // speech engine loads its libraries under `libraries`' names when it is first spoken with.
-  SoundServices(const QString& modelName, const sound::TapeSettings& settings,
-                platform::EventClock& clock,
-                std::shared_ptr<sound::AudioSink> sink = sound::SystemAudioSink(),
-                sound::SpeechLibraryNames libraries = {});
+  // `settings` are the pre-announcement sound options; sounds and speech play into `sink`, or into
+  // the system's output when it is null, through `gstreamer`, loaded at the first sound or speech;
+  // the speech engine loads its libraries under `libraries`' names when it is first spoken with.
+  SoundServices(
+      const QString& modelName, const sound::TapeSettings& settings, platform::EventClock& clock,
+      std::shared_ptr<sound::AudioSink> sink = nullptr, sound::SpeechLibraryNames libraries = {},
+      std::shared_ptr<sound::GstreamerLibrary> gstreamer = sound::ProgramGstreamerLibrary());
 
   // The window that owns the voice adjustment dialog, asked for when the dialog opens.
   void SetDialogOwner(std::function<QWidget*()> owner) { dialogOwner_ = std::move(owner); }
@@ -81,7 +83,8 @@ class SoundServices final : public QObject,
 
   // Before the tape, whose constructor already shows its group through this object.
   bool speechUsable_ = false;  // the last answer of the speech check, until speech is lost
-  sound::GstMci mci_;
+  std::shared_ptr<sound::GstreamerLibrary> gstreamer_;
+  std::unique_ptr<sound::MciPort> mci_;
   sound::SndAPI player_;
   sound::M_Tape tape_;
   std::function<QWidget*()> dialogOwner_;

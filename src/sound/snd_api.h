@@ -6,8 +6,8 @@
 #include <QtGlobal>
 
 #include "fare/fare_ports.h"
-#include "mci.h"
 #include "platform/event_clock.h"
+#include "sound/gstreamer/mci.h"
 
 namespace sound {
 

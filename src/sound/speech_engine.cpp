@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "pcm_stream.h"
 #include "platform/file_open.h"
 #include "platform/file_write.h"
 #include "platform/log_categories.h"
@@ -128,26 +127,29 @@ QString DefaultVoiceSettingsPath() {
 
 QString SampleSentence() { return QStringLiteral("次は、市役所前です。運賃は230円です。"); }
 
-std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::Create(std::shared_ptr<AudioSink> sink,
-                                                               QString settingsPath, QString* error,
-                                                               SpeechLibraryNames libraries) {
-  auto engine =
-      CreateStartingInWorker(std::move(sink), std::move(settingsPath), std::move(libraries));
+std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::Create(
+    std::shared_ptr<AudioSink> sink, QString settingsPath, QString* error,
+    SpeechLibraryNames libraries, std::shared_ptr<GstreamerLibrary> gstreamer) {
+  auto engine = CreateStartingInWorker(std::move(sink), std::move(settingsPath),
+                                       std::move(libraries), std::move(gstreamer));
   if (!engine->WaitUntilStarted(error)) return nullptr;
   return engine;
 }
 
 std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::CreateStartingInWorker(
-    std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries) {
-  return std::unique_ptr<EspeakSpeechEngine>(
-      new EspeakSpeechEngine(std::move(sink), std::move(settingsPath), std::move(libraries)));
+    std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries,
+    std::shared_ptr<GstreamerLibrary> gstreamer) {
+  return std::unique_ptr<EspeakSpeechEngine>(new EspeakSpeechEngine(
+      std::move(sink), std::move(settingsPath), std::move(libraries), std::move(gstreamer)));
 }
 
 EspeakSpeechEngine::EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
-                                       SpeechLibraryNames libraries)
+                                       SpeechLibraryNames libraries,
+                                       std::shared_ptr<GstreamerLibrary> gstreamer)
     : sink_(std::move(sink)),
       settingsPath_(std::move(settingsPath)),
       libraries_(std::move(libraries)),
+      gstreamer_(std::move(gstreamer)),
       settings_(VoiceSettings::Load(settingsPath_)),
       worker_([this] { Run(); }) {}
 
@@ -161,7 +163,8 @@ void EspeakSpeechEngine::StartInWorker() {
     pronouncer = std::make_unique<Pronouncer>(libraries_.mecab);
     if (!pronouncer->ok()) why = pronouncer->error();
   }
-  const bool started = pronouncer && pronouncer->ok();
+  // Speech is heard through the sound layer, so a layer that cannot load is speech that cannot.
+  const bool started = pronouncer && pronouncer->ok() && gstreamer_->Load(&why);
   {
     std::lock_guard lock(mutex_);
     if (started) {
@@ -295,12 +298,14 @@ void EspeakSpeechEngine::Run() {
 void EspeakSpeechEngine::SpeakJob(const Job& job) {
   const QString katakana = Reading(job.text, job.readings);
   if (katakana.trimmed().isEmpty() || job.cancel->load()) return;
-  PcmStream stream(*sink_, sampleRate_);
+  // An output that cannot start now plays nothing of this text, as an output that stops would.
+  const std::unique_ptr<PcmOutput> stream = gstreamer_->OpenPcmStream(sink_, sampleRate_);
+  if (!stream) return;
   const std::atomic<bool>& cancel = *job.cancel;
   const bool synthesised =
       Synthesize(*espeak_, katakana, job.settings, [&](const qint16* samples, int n) {
         // Synthesis runs ahead of the sound by at most the stream's queue.
-        return !cancel.load() && stream.Push(samples, n, &cancel);
+        return !cancel.load() && stream->Push(samples, n, &cancel);
       });
   if (!synthesised) {
     std::lock_guard lock(mutex_);
@@ -308,8 +313,8 @@ void EspeakSpeechEngine::SpeakJob(const Job& job) {
     return;
   }
   if (cancel.load()) return;
-  stream.Finish();
-  stream.WaitUntilPlayed(cancel);
+  stream->Finish();
+  stream->WaitUntilPlayed(cancel);
 }
 
 }  // namespace sound

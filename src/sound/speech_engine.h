@@ -14,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "audio_sink.h"
+#include "gstreamer_library.h"
 #include "speech_libraries.h"
 #include "tape_file/tape_file.h"
 
@@ -76,14 +76,17 @@ class Pronouncer;
 class EspeakSpeechEngine final : public SpeechEngine {
  public:
   // Starts the voice and the dictionary and waits for them: nullptr with `error` set when a library
-  // is missing or the voice or the dictionary cannot start.
-  static std::unique_ptr<EspeakSpeechEngine> Create(std::shared_ptr<AudioSink> sink,
-                                                    QString settingsPath, QString* error = nullptr,
-                                                    SpeechLibraryNames libraries = {});
+  // is missing or the voice or the dictionary cannot start. The speech plays into `sink`, or into
+  // the system output when it is null, through the sound layer's library `gstreamer`.
+  static std::unique_ptr<EspeakSpeechEngine> Create(
+      std::shared_ptr<AudioSink> sink, QString settingsPath, QString* error = nullptr,
+      SpeechLibraryNames libraries = {},
+      std::shared_ptr<GstreamerLibrary> gstreamer = ProgramGstreamerLibrary());
   // Returns at once: the worker loads the libraries and starts the voice and the dictionary before
   // its first text, and says startFailed when they cannot start.
   static std::unique_ptr<EspeakSpeechEngine> CreateStartingInWorker(
-      std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries = {});
+      std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries = {},
+      std::shared_ptr<GstreamerLibrary> gstreamer = ProgramGstreamerLibrary());
   ~EspeakSpeechEngine() override;
 
   void Speak(const QString& text, const QList<ReadingOverride>& readings = {}) override;
@@ -111,7 +114,7 @@ class EspeakSpeechEngine final : public SpeechEngine {
   };
   enum class Start { Pending, Done, Failed };
   EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
-                     SpeechLibraryNames libraries);
+                     SpeechLibraryNames libraries, std::shared_ptr<GstreamerLibrary> gstreamer);
   // Run first by the worker: loads the libraries, starts the voice and opens the dictionary.
   void StartInWorker();
   // Waits until the worker has tried to start; true when it started.
@@ -123,6 +126,7 @@ class EspeakSpeechEngine final : public SpeechEngine {
   std::shared_ptr<AudioSink> sink_;
   QString settingsPath_;
   const SpeechLibraryNames libraries_;
+  const std::shared_ptr<GstreamerLibrary> gstreamer_;
   // Set by the worker before `start_` becomes Done, unchanged after.
   std::optional<EspeakFunctions> espeak_;
   int sampleRate_ = 0;

@@ -1,8 +1,10 @@
-// 16-bit PCM wav: header fields and the data chunk.
+// 16-bit PCM wav: the header written, and the samples read over the layout the file check reads.
 #include "wav_file.h"
 
 #include <QtEndian>
 #include <algorithm>
+
+#include "sound_content/sound_content.h"
 
 namespace sound {
 namespace {
@@ -17,13 +19,6 @@ void Put16(QByteArray& out, quint16 value) {
   char bytes[2];
   qToLittleEndian(value, bytes);
   out.append(bytes, 2);
-}
-
-quint32 Get32(const QByteArray& in, qsizetype at) {
-  return qFromLittleEndian<quint32>(in.constData() + at);
-}
-quint16 Get16(const QByteArray& in, qsizetype at) {
-  return qFromLittleEndian<quint16>(in.constData() + at);
 }
 
 }  // namespace
@@ -50,38 +45,27 @@ QByteArray EncodeWav(const std::vector<qint16>& samples, int sampleRate) {
 
 WavSound DecodeWav(const QByteArray& bytes) {
   WavSound sound;
-  if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") {
+  if (sound_content::SniffSoundContent(bytes) != sound_content::SoundContent::Wave) {
     sound.error = QStringLiteral("not a wav file");
     return sound;
   }
-  int channels = 0;
-  qsizetype at = 12;
-  while (at + 8 <= bytes.size()) {
-    const QByteArray id = bytes.mid(at, 4);
-    const quint32 size = Get32(bytes, at + 4);
-    const qsizetype body = at + 8;
-    const qsizetype end = std::min<qsizetype>(bytes.size(), body + qsizetype(size));
-    if (id == "fmt ") {
-      if (end - body < 16 || Get16(bytes, body) != 1 || Get16(bytes, body + 14) != 16) {
-        sound.error = QStringLiteral("only 16-bit PCM wav files are read");
-        return sound;
-      }
-      channels = Get16(bytes, body + 2);
-      sound.sampleRate = int(Get32(bytes, body + 4));
-    } else if (id == "data") {
-      if (channels < 1) {
-        sound.error = QStringLiteral("the data chunk comes before the format");
-        return sound;
-      }
-      const qsizetype frame = 2 * channels;
-      for (qsizetype p = body; p + frame <= end; p += frame) {
-        sound.samples.push_back(qint16(Get16(bytes, p)));
-      }
-      return sound;
-    }
-    at = body + qsizetype(size) + (size & 1);
+  const sound_content::WaveLayout layout = sound_content::ReadWaveLayout(bytes, bytes.size());
+  if (layout.formatTag >= 0 && (layout.formatTag != 1 || layout.bitsPerSample != 16 ||
+                                layout.channels < 1 || layout.blockAlign != 2 * layout.channels)) {
+    sound.error = QStringLiteral("only 16-bit PCM wav files are read");
+    return sound;
   }
-  sound.error = QStringLiteral("the file has no sound data");
+  if (layout.dataOffset < 0) {
+    sound.error = QStringLiteral("the file has no sound data");
+    return sound;
+  }
+  sound.sampleRate = int(layout.sampleRate);
+  std::vector<qint16> interleaved;
+  sound_content::AppendPlainPcm(QByteArrayView(bytes).sliced(layout.dataOffset, layout.dataBytes),
+                                layout, interleaved);
+  for (size_t i = 0; i < interleaved.size(); i += size_t(layout.channels)) {
+    sound.samples.push_back(interleaved[i]);
+  }
   return sound;
 }
 

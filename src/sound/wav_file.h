@@ -1,5 +1,5 @@
-// The one reader and the one writer of 16-bit PCM wav files, as `faretool speak --wav` writes
-// them.
+// The writer of 16-bit PCM wav files, as `faretool speak --wav` writes them, and their reader,
+// which takes the chunks as sound_content::ReadWaveLayout finds them.
 //
 // Layout, little-endian:
 //   offset 0,  4 bytes  "RIFF"

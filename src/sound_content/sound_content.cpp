@@ -1,4 +1,4 @@
-// The magic bytes of the three sound formats the player decodes.
+// The magic bytes of the three sound formats the player decodes, and the chunks of a WAV file.
 #include "sound_content/sound_content.h"
 
 #include <algorithm>
@@ -8,6 +8,14 @@ namespace sound_content {
 namespace {
 
 quint8 At(QByteArrayView bytes, qsizetype i) { return quint8(bytes[i]); }
+
+// Little-endian fields of a RIFF file.
+quint16 Get16(QByteArrayView bytes, qsizetype at) {
+  return quint16(At(bytes, at) | At(bytes, at + 1) << 8);
+}
+quint32 Get32(QByteArrayView bytes, qsizetype at) {
+  return quint32(Get16(bytes, at)) | quint32(Get16(bytes, at + 2)) << 16;
+}
 
 bool StartsWith(QByteArrayView bytes, qsizetype at, const char* magic, qsizetype length) {
   return bytes.size() >= at + length && bytes.sliced(at, length) == QByteArrayView(magic, length);
@@ -96,27 +104,64 @@ SoundContent SniffSoundContent(QByteArrayView head) {
   return SoundContent::Other;
 }
 
-int WaveFormatTag(QByteArrayView head) {
-  if (!IsWave(head)) return -1;
-  head = head.first(std::min(head.size(), kSoundCheckBytes));
+WaveLayout ReadWaveLayout(QByteArrayView bytes, qint64 fileSize) {
+  WaveLayout layout;
+  if (!IsWave(bytes)) return layout;
   qsizetype at = 12;
-  while (at + 8 <= head.size()) {
-    const quint32 size = quint32(At(head, at + 4)) | quint32(At(head, at + 5)) << 8 |
-                         quint32(At(head, at + 6)) << 16 | quint32(At(head, at + 7)) << 24;
-    if (StartsWith(head, at, "fmt ", 4)) {
-      if (size < 2 || at + 10 > head.size()) return -1;
-      const int tag = At(head, at + 8) | At(head, at + 9) << 8;
+  while (at + 8 <= bytes.size()) {
+    const quint32 size = Get32(bytes, at + 4);
+    const qsizetype body = at + 8;
+    if (StartsWith(bytes, at, "fmt ", 4) && layout.formatTag < 0) {
+      if (size < 2 || body + 2 > bytes.size()) return layout;
+      int tag = Get16(bytes, body);
       // The extensible format names its coding in the first two bytes of its sub-format.
       if (tag == 0xFFFE) {
-        if (size < 26 || at + 8 + 26 > head.size()) return -1;
-        return At(head, at + 8 + 24) | At(head, at + 8 + 25) << 8;
+        if (size < 26 || body + 26 > bytes.size()) return layout;
+        tag = Get16(bytes, body + 24);
       }
-      return tag;
+      if (size >= 16 && body + 16 <= bytes.size()) {
+        layout.channels = Get16(bytes, body + 2);
+        layout.sampleRate = qint64(Get32(bytes, body + 4));
+        layout.blockAlign = Get16(bytes, body + 12);
+        layout.bitsPerSample = Get16(bytes, body + 14);
+      }
+      layout.formatTag = tag;
+    } else if (StartsWith(bytes, at, "data", 4) && layout.formatTag >= 0) {
+      // A data chunk longer than the file holds what the file holds, in whole frames.
+      qint64 length = std::min<qint64>(size, std::max<qint64>(0, fileSize - body));
+      if (layout.blockAlign > 0) length -= length % layout.blockAlign;
+      layout.dataOffset = body;
+      layout.dataBytes = length;
+      return layout;
     }
     // Chunks are padded to an even length.
-    at += 8 + qsizetype(size) + (size & 1);
+    at = body + qsizetype(size) + (size & 1);
   }
-  return -1;
+  return layout;
+}
+
+int WaveFormatTag(QByteArrayView head) {
+  head = head.first(std::min(head.size(), kSoundCheckBytes));
+  return ReadWaveLayout(head, 0).formatTag;
+}
+
+bool IsPlainPcm(const WaveLayout& layout) {
+  return layout.formatTag == 1 && (layout.channels == 1 || layout.channels == 2) &&
+         (layout.bitsPerSample == 8 || layout.bitsPerSample == 16) &&
+         layout.blockAlign == layout.channels * layout.bitsPerSample / 8 &&
+         layout.sampleRate >= kMinPlainRate && layout.sampleRate <= kMaxPlainRate &&
+         layout.dataOffset >= 0;
+}
+
+void AppendPlainPcm(QByteArrayView data, const WaveLayout& layout, std::vector<qint16>& samples) {
+  if (layout.blockAlign <= 0) return;
+  const qsizetype whole = data.size() - data.size() % layout.blockAlign;
+  if (layout.bitsPerSample == 8) {
+    // 8-bit samples are unsigned, silence at 128.
+    for (qsizetype i = 0; i < whole; ++i) samples.push_back(qint16((At(data, i) - 128) * 256));
+  } else {
+    for (qsizetype i = 0; i + 1 < whole; i += 2) samples.push_back(qint16(Get16(data, i)));
+  }
 }
 
 SoundContent ContentOfDeviceType(const QString& type) {

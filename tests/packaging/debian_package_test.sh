@@ -38,6 +38,7 @@ grep -q "運賃表示器" <<<"$description" || fail "Description has no Japanese
 
 dpkg-deb --contents "$deb" | awk '{print $NF}' > "$work/contents"
 for path in ./usr/bin/SRM-84 ./usr/bin/faretool ./usr/libexec/srm-84/srm-midi-render \
+  ./usr/lib/srm-84/libsrm_sound_gstreamer.so \
   ./usr/share/applications/srm-84.desktop \
   ./usr/share/icons/hicolor/scalable/apps/srm-84.svg \
   ./usr/share/metainfo/org.srm84.simulator.metainfo.xml ./usr/share/doc/srm-84/README.md \

@@ -2,7 +2,8 @@
 # Installs the build into an empty prefix and runs what was installed from another working folder:
 # both programs' --version, faretool render on the installed samples, the installed metainfo and
 # menu entry through their validators, and SRM-84 under a virtual X server on a first start (no
-# settings file, an empty working folder), where typing route 12 on the keypad changes the panel.
+# settings file, an empty working folder), where typing route 12 on the keypad changes the panel
+# and its chime loads the installed sound layer, which start-up did not load.
 # Usage: installed_program_test.sh BUILD_DIR VERSION
 set -u
 build=$1
@@ -53,6 +54,7 @@ export prefix here
   ctl=$(window "集中操作盤") || fail "the control panel did not appear"
   panel=$(window "ソラミネ - 型番:SRM-84") || fail "the panel window did not appear"
   sleep 0.5
+  grep -q libgstreamer "/proc/$pid/maps" && fail "start-up loaded GStreamer"
   xwd -silent -id "$panel" > before.xwd
   # The sample settings start with the keypad frame in front.
   xdotool windowfocus --sync "$ctl" 2>/dev/null; sleep 0.3
@@ -61,6 +63,9 @@ export prefix here
   xwd -silent -id "$panel" > after.xwd
   cmp -s before.xwd after.xwd && fail "route 12 did not change the panel"
   echo "route 12 typed on the keypad: the panel changed"
+  grep -q " $prefix/lib/srm-84/libsrm_sound_gstreamer.so$" "/proc/$pid/maps" ||
+    fail "the route chime did not load the installed sound layer"
+  echo "the route chime loaded the installed sound layer"
 
   quit_through_question "$ctl" "$pid"
   exit 0' || exit 1

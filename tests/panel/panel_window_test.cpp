@@ -169,6 +169,32 @@ TEST(PanelWindowCells, RepaintTheChangedPartOfEachRowAsOneRectangle) {
   EXPECT_EQ(counter.regions.value(&window), QRegion(span(3, 7)) + span(20, 20) + span(84, 84));
 }
 
+// A stop change asks for its repaint once, at its first cell: cells changed while the window is
+// hidden, or hidden before the repaint was made, show when it is shown again, and a change after
+// that is repainted as at any other time.
+TEST(PanelWindowCells, ChangesAroundAHiddenWindowAreShownAndLaterOnesRepainted) {
+  PanelWindow window;
+  window.show();
+  QCoreApplication::processEvents();
+  window.Degit(3)->SetValue(qint16(120));  // asks for a repaint, then the window hides
+  window.hide();
+  QCoreApplication::processEvents();
+  window.Degit(5)->SetValue(qint16(340));
+  window.show();
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  window.installEventFilter(&counter);
+  window.Degit(20)->SetValue(qint16(560));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.regions.value(&window), QRegion(window.Degit(20)->geometry()));
+  const QImage shown = window.grab().toImage();
+  for (const int cell : {3, 5, 20}) {
+    const digit::M_Degit& degit = *window.Degit(cell);
+    EXPECT_EQ(shown.copy(degit.geometry()), degit.Image().convertToFormat(shown.format()))
+        << "cell " << cell;
+  }
+}
+
 // A cell changed after the window was shown is copied into what the window keeps: the window
 // then shows what a window drawn afresh in the same state shows, at a zoom and in full screen.
 TEST(PanelWindowCells, AChangedCellShowsAsInAWindowDrawnAfresh) {

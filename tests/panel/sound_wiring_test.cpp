@@ -15,6 +15,7 @@
 #include "panel/simulator.h"
 #include "panel/simulator_program.h"
 #include "panel/sound_services.h"
+#include "sound/gstreamer_library.h"
 
 namespace {
 
@@ -41,14 +42,18 @@ bool SharedObjectLoaded(const char* prefix) {
 class SoundWiringTest : public ::testing::Test {
  protected:
   void SetUp() override { Build(); }
-  // The simulator joined with sound services whose speech loads `libraries`, as the program does.
-  void Build(const sound::SpeechLibraryNames& libraries = {}) {
+  // The simulator joined with sound services whose speech loads `libraries` and whose sounds and
+  // speech play through `gstreamer`, as the program does.
+  void Build(
+      const sound::SpeechLibraryNames& libraries = {},
+      std::shared_ptr<sound::GstreamerLibrary> gstreamer = sound::ProgramGstreamerLibrary()) {
     TearDown();
     QStandardPaths::setTestModeEnabled(true);  // the voice settings of a test folder
     platform::SetDefaultEventClock(&clock);
     simulator = std::make_unique<panel::Simulator>(panel::SimulatorMode{true, false, &clock});
     tapeSettings = std::make_unique<panel::OptionsTapeSettings>(simulator->options());
-    sound = std::make_unique<panel::SoundServices>("SRM-84", *tapeSettings, clock, sink, libraries);
+    sound = std::make_unique<panel::SoundServices>("SRM-84", *tapeSettings, clock, sink, libraries,
+                                                   std::move(gstreamer));
     panel::JoinSoundServices(*simulator, *sound);
     simulator->Start();
     settings::Options& options = simulator->options();
@@ -120,29 +125,50 @@ TEST_F(SoundWiringTest, TheSpeechLibrariesLoadAtTheFirstAnnouncementNotAtStartUp
   EXPECT_GT(sink->Captures().last().peak(), 1000);
 }
 
-// Speech that the check found installed but that cannot start at the first announcement shows the
-// group unusable on the control panel, and the tape buttons are off from then on.
+// Speech that the check found installed but that cannot start at the first announcement (the voice
+// missing, or the sound layer's library through which it is heard) shows the group unusable on the
+// control panel, and the tape buttons are off from then on. Without the sound layer's library the
+// route-setting chime is silent too, and nothing fails louder.
 TEST_F(SoundWiringTest, SpeechThatCannotStartAtTheFirstAnnouncementShowsTheGroupUnusable) {
-  sound::SpeechLibraryNames missing;
-  missing.espeak = QStringLiteral("libsrm84-no-such-voice.so.1");
-  Build(missing);
-  panel::FrmCtl& ctl = simulator->controlPanel();
-  ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");
-  panel_test::TypeRoute(ctl, "12", "1");
-  ASSERT_TRUE(ctl.TapeGroup()->isEnabled());
+  sound::SpeechLibraryNames noVoice;
+  noVoice.espeak = QStringLiteral("libsrm84-no-such-voice.so.1");
+  const auto noSoundLayer =
+      std::make_shared<sound::GstreamerLibrary>(QStringLiteral("/nonexistent/srm-84/libsound.so"));
+  const struct {
+    const char* name;
+    sound::SpeechLibraryNames libraries;
+    std::shared_ptr<sound::GstreamerLibrary> gstreamer;
+    int chimes;
+  } cases[] = {
+      {"no voice", noVoice, sound::ProgramGstreamerLibrary(), 1},
+      {"no sound layer", {}, noSoundLayer, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink = std::make_shared<sound::CaptureSink>(false);
+    Build(c.libraries, c.gstreamer);
+    panel::FrmCtl& ctl = simulator->controlPanel();
+    ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");
+    panel_test::TypeRoute(ctl, "12", "1");
+    ASSERT_TRUE(ctl.TapeGroup()->isEnabled());
+    if (c.chimes > 0) {
+      ASSERT_TRUE(sink->WaitForFirstBuffer(0, 5s));
+    }
+    EXPECT_EQ(sink->Captures().size(), c.chimes);
 
-  ctl.TapeButton(1)->click();
-  QElapsedTimer waited;  // the worker says so once its libraries fail to load
-  waited.start();
-  while (ctl.TapeGroup()->isEnabled() && waited.elapsed() < 10000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
-    QThread::msleep(5);
+    ctl.TapeButton(1)->click();
+    QElapsedTimer waited;  // the worker says so once its libraries fail to load
+    waited.start();
+    while (ctl.TapeGroup()->isEnabled() && waited.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+      QThread::msleep(5);
+    }
+    EXPECT_EQ(ctl.TapeGroup()->title(), "音合使用不可");
+    EXPECT_FALSE(ctl.TapeGroup()->isEnabled());
+    // A later route with a readable announcement file keeps it so.
+    panel_test::TypeRoute(ctl, "12", "1");
+    EXPECT_FALSE(ctl.TapeGroup()->isEnabled());
   }
-  EXPECT_EQ(ctl.TapeGroup()->title(), "音合使用不可");
-  EXPECT_FALSE(ctl.TapeGroup()->isEnabled());
-  // A later route with a readable announcement file keeps it so.
-  panel_test::TypeRoute(ctl, "12", "1");
-  EXPECT_FALSE(ctl.TapeGroup()->isEnabled());
 }
 
 }  // namespace

@@ -7,13 +7,10 @@
 # --force saving the settings.
 set -u
 exe=$1 faretool=$2 samples=$3 docs=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The settings file is written beside the program, so the program runs from a folder of its own.
-cp "$exe" "$work/SRM-84"
-cd "$samples" || exit 1
-unset QT_QPA_PLATFORM
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8
+source "$(cd "$(dirname "$0")" && pwd)/../smoke/program_folder.sh"
+program_folder "$exe" "$samples"
+export LC_ALL=C.UTF-8
 export program="$work/SRM-84" faretool work docs
 session=$(cd "$(dirname "$0")" && pwd)/remote_session.sh
 timeout 80 dbus-run-session -- "$(dirname "$session")/../support/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash "$session"

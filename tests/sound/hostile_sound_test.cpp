@@ -18,7 +18,7 @@
 #include <atomic>
 #include <thread>
 
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 #include "sound/snd_api.h"
 #include "sound_content/sound_content.h"
 #include "sound_test_support.h"
@@ -27,9 +27,13 @@
 namespace sound {
 namespace {
 
+using sound_content::AppendPlainPcm;
+using sound_content::IsPlainPcm;
+using sound_content::ReadWaveLayout;
 using sound_content::SniffSoundContent;
 using sound_content::SoundContent;
 using sound_content::WaveFormatTag;
+using sound_content::WaveLayout;
 
 using namespace std::chrono_literals;
 
@@ -210,8 +214,8 @@ TEST(HostileSoundFiles, SampleSoundsGoThroughTheFixedChainOfTheirType) {
     const char* type;
     const char* chain;
   } cases[] = {
-      {"step-chime.wav", "waveaudio",
-       "appsrc audioconvert audioresample volume bin fdsrc queue wavparse audioconvert appsink"},
+      // Plain PCM, which the layer reads itself.
+      {"step-chime.wav", "waveaudio", "appsrc audioconvert audioresample volume bin"},
       {"tape-chime.mp3", "mpegvideo",
        "appsrc audioconvert audioresample volume bin "
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
@@ -255,8 +259,7 @@ TEST(HostileSoundFiles, AFileThatGrowsWhileReadNeitherBlocksNorLeavesTheChain) {
     if (rc == 0) {
       observed.mci.mciSendString(QStringLiteral("play h from 0 wait"));
       EXPECT_EQ(observed.Elements().join(' '),
-                QStringLiteral("appsrc audioconvert audioresample volume bin "
-                               "fdsrc queue wavparse audioconvert appsink"));
+                QStringLiteral("appsrc audioconvert audioresample volume bin"));
     }
     EXPECT_LT(timer.elapsed(), 8000);
   }
@@ -302,6 +305,122 @@ TEST(SoundContent, TellsTheThreeFormatsFromTheirFirstBytes) {
   EXPECT_EQ(
       WaveFormatTag(QByteArray("RIFF\0\0\0\0WAVELIST\x03\0\0\0abc\0fmt \x10\0\0\0\x07\0", 34)), 7);
   EXPECT_EQ(WaveFormatTag(QByteArray("RIFF\0\0\0\0WAVEfmt ", 16)), -1);
+}
+
+// The chunks of WAV files as they come: where the samples are, how many whole frames the file
+// holds, and whether the layer reads them itself, with the 16-bit samples it reads.
+TEST(WaveLayout, FindsTheSamplesWhereverTheChunksPutThem) {
+  const QByteArray pcm16("\x01\x00\xFF\xFF\x00\x80\xFF\x7F", 8);
+  const QByteArray extensible = RiffChunk(
+      "fmt ", Le(0xFFFE, 2) + Le(1, 2) + Le(22050, 4) + Le(44100, 4) + Le(2, 2) + Le(16, 2) +
+                  Le(22, 2) + Le(16, 2) + Le(4, 4) + Le(1, 2) + QByteArray(14, '\0'));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int formatTag;
+    int channels;
+    qint64 dataOffset;
+    qint64 dataBytes;
+    bool plain;
+    std::vector<qint16> samples;
+  } cases[] = {
+      {"pcm16_mono",
+       WaveFile({FormatChunk(1, 1, 22050, 16), RiffChunk("data", pcm16)}),
+       1,
+       1,
+       44,
+       8,
+       true,
+       {1, -1, -32768, 32767}},
+      {"odd_chunks_padded_before_and_after_the_format",
+       WaveFile({RiffChunk("junk", "abc"), FormatChunk(1, 2, 22050, 16), RiffChunk("LIST", "INFOx"),
+                 RiffChunk("data", pcm16)}),
+       1,
+       2,
+       12 + 12 + 24 + 14 + 8,
+       8,
+       true,
+       {1, -1, -32768, 32767}},
+      {"pcm8_unsigned_stereo",
+       WaveFile({FormatChunk(1, 2, 8000, 8), RiffChunk("data", QByteArray("\x80\xFF\x00\x81", 4))}),
+       1,
+       2,
+       44,
+       4,
+       true,
+       {0, 32512, -32768, 256}},
+      {"data_longer_than_the_file_in_whole_frames",
+       WaveFile({FormatChunk(1, 2, 22050, 16), RiffChunk("data", pcm16.left(6), 1000)}),
+       1,
+       2,
+       44,
+       4,
+       true,
+       {1, -1}},
+      {"extensible_pcm",
+       WaveFile({extensible, RiffChunk("data", pcm16)}),
+       1,
+       1,
+       12 + 48 + 8,
+       8,
+       true,
+       {1, -1, -32768, 32767}},
+      {"data_before_the_format",
+       WaveFile({RiffChunk("data", pcm16), FormatChunk(1, 1, 22050, 16)}),
+       1,
+       1,
+       -1,
+       0,
+       false,
+       {}},
+      {"float",
+       WaveFile({FormatChunk(3, 1, 22050, 32), RiffChunk("data", pcm16)}),
+       3,
+       1,
+       44,
+       8,
+       false,
+       {}},
+      {"pcm24",
+       WaveFile({FormatChunk(1, 1, 22050, 24), RiffChunk("data", pcm16.left(6))}),
+       1,
+       1,
+       44,
+       6,
+       false,
+       {}},
+      {"three_channels",
+       WaveFile({FormatChunk(1, 3, 22050, 16), RiffChunk("data", pcm16)}),
+       1,
+       3,
+       44,
+       6,
+       false,
+       {}},
+      {"format_cut_short",
+       QByteArray("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01", 21),
+       -1,
+       0,
+       -1,
+       0,
+       false,
+       {}},
+      {"not_riff", QByteArray("RIFX\0\0\0\0WAVE", 12), -1, 0, -1, 0, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WaveLayout layout = ReadWaveLayout(c.bytes, c.bytes.size());
+    EXPECT_EQ(layout.formatTag, c.formatTag);
+    EXPECT_EQ(layout.channels, c.channels);
+    EXPECT_EQ(layout.dataOffset, c.dataOffset);
+    EXPECT_EQ(layout.dataBytes, c.dataBytes);
+    EXPECT_EQ(IsPlainPcm(layout), c.plain);
+    if (!c.plain) continue;
+    std::vector<qint16> samples;
+    AppendPlainPcm(QByteArrayView(c.bytes).sliced(layout.dataOffset, layout.dataBytes), layout,
+                   samples);
+    EXPECT_EQ(samples, c.samples);
+  }
 }
 
 // A file whose coding the WAV device does not decode plays nothing.

@@ -1,15 +1,19 @@
 // The command-string layer: parsing, and real decoding over GStreamer into test sinks.
-#include "sound/mci.h"
+#include "sound/gstreamer/mci.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
 #include "sound/snd_api.h"
+#include "sound/wav_file.h"
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
@@ -162,38 +166,55 @@ QByteArray LoadedLibraries() {
 
 constexpr const char* kChannelElements = "appsrc audioconvert audioresample volume bin";
 
+// The WAV parser's chain, for a coding the layer does not read itself.
+constexpr const char* kWaveParserChain = "fdsrc queue wavparse audioconvert appsink";
+
+// key-click.wav as 24-bit samples.
+QString KeyClickIn24Bits(const QTemporaryDir& dir) {
+  const std::vector<qint16> samples = DecodeWav(SampleBytes("key-click.wav")).samples;
+  return testsupport::WriteTestFile(
+      dir.path(), "click-24.wav",
+      WaveFile({FormatChunk(1, 1, 22050, 24), RiffChunk("data", Pcm24(samples))}));
+}
+
 // Each kind of sample is decoded on its first play only; its channel's pipeline is built once and
 // plays the next sound too, and no decoder (the MIDI synthesiser among them) outlives its sound.
 TEST(GstMciKeptSounds, TheSecondPlayOfAFileBuildsNothingAndTheChannelIsKept) {
+  QTemporaryDir dir;
+  const QString click24 = KeyClickIn24Bits(dir);
   const struct {
-    const char* file;
+    QString file;
     const char* type;
     const char* decoder;
   } cases[] = {
-      {"step-chime.wav", "waveaudio", "fdsrc queue wavparse audioconvert appsink"},
-      {"tape-chime.mp3", "mpegvideo",
+      // Plain PCM is read by the layer itself.
+      {Sample("step-chime.wav"), "waveaudio", ""},
+      {click24, "waveaudio", kWaveParserChain},
+      {Sample("tape-chime.mp3"), "mpegvideo",
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
       // The synthesiser runs in a renderer process of its own, whose output is read here.
-      {"terminus.mid", "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
+      {Sample("terminus.mid"), "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.file.toStdString());
     ObservedMci observed;
     for (int play = 0; play < 2; ++play) {
-      ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample(c.file), c.type, "S2")), 0u);
+      ASSERT_EQ(observed.mci.mciSendString(OpenCommand(c.file, c.type, "S2")), 0u);
       EXPECT_EQ(observed.mci.mciSendString("play S2 from 0 wait"), 0u);
       EXPECT_EQ(observed.mci.LiveDecoders(), 0);
       EXPECT_EQ(observed.mci.mciSendString("close S2"), 0u);
       EXPECT_EQ(observed.TakeElements(),
-                play == 0 ? QStringLiteral("%1 %2").arg(kChannelElements, c.decoder) : QString());
+                play == 0 ? QStringLiteral("%1 %2").arg(kChannelElements, c.decoder).trimmed()
+                          : QString());
     }
     EXPECT_EQ(observed.mci.cache().KeptSounds(), 1);
     EXPECT_FALSE(LoadedLibraries().contains("libfluidsynth"));
     // Another file on the same channel needs its decoder, not another channel.
-    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample("key-click.wav"), "waveaudio", "S2")),
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(
+                  c.file == click24 ? Sample("key-click.wav") : click24, "waveaudio", "S2")),
               0u);
     EXPECT_EQ(observed.mci.mciSendString("play S2 from 0 wait"), 0u);
-    EXPECT_EQ(observed.TakeElements(), QStringLiteral("fdsrc queue wavparse audioconvert appsink"));
+    EXPECT_EQ(observed.TakeElements(), c.file == click24 ? QString() : kWaveParserChain);
     const auto captures = observed.sink->Captures();
     ASSERT_EQ(captures.size(), 3);
     EXPECT_GT(captures[1].peak(), 2000);
@@ -224,7 +245,6 @@ TEST(GstMciKeptSounds, AChangedFileIsDecodedAgainAndStillChecked) {
 
   testsupport::WriteTestFile(dir.path(), "chime.wav", SampleBytes("tone-half-second.wav"));
   ASSERT_EQ(playOnce(), 0u);
-  EXPECT_EQ(observed.TakeElements(), QStringLiteral("fdsrc queue wavparse audioconvert appsink"));
   const auto captures = observed.sink->Captures();
   ASSERT_EQ(captures.size(), 3);
   EXPECT_NEAR(captures[2].seconds(), 0.5, 0.05);
@@ -298,6 +318,49 @@ TEST(SoundCache, KeepsShortSoundsAndDropsTheLeastRecentlyPlayedFirst) {
   EXPECT_EQ(cache.KeptBytes(), 160);
 }
 
+// Plain PCM of 8 and 16 bits, mono and stereo, is read by the layer without a parser, a data
+// chunk longer than its file plays what the file holds, and other codings go through the parser.
+TEST(GstMci, PlainPcmIsReadByTheLayerAndOtherCodingsByTheParser) {
+  QTemporaryDir dir;
+  const int rate = 22050;
+  QByteArray square8;  // 0.2 s of a square wave, 8-bit stereo, the channels alike
+  for (int i = 0; i < rate / 5; ++i) square8 += QByteArray(2, char(i / 50 % 2 ? 228 : 28));
+  QByteArray square16;  // 0.1 s held of a stated second, 16-bit mono
+  for (int i = 0; i < rate / 10; ++i) square16 += Le(quint16(i / 50 % 2 ? 20000 : -20000), 2);
+  const struct {
+    const char* name;
+    QString path;
+    const char* decoder;
+    double seconds;
+    int peak;
+  } cases[] = {
+      {"pcm8_stereo_after_a_list_chunk",
+       testsupport::WriteTestFile(dir.path(), "stereo-8.wav",
+                                  WaveFile({RiffChunk("LIST", "INFOx"), FormatChunk(1, 2, rate, 8),
+                                            RiffChunk("data", square8)})),
+       "", 0.2, 25000},
+      {"pcm16_data_cut_short",
+       testsupport::WriteTestFile(
+           dir.path(), "cut-16.wav",
+           WaveFile({FormatChunk(1, 1, rate, 16), RiffChunk("data", square16, 2 * rate)})),
+       "", 0.1, 19000},
+      {"pcm24", KeyClickIn24Bits(dir), kWaveParserChain, 0.035, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString& path = c.path;
+    ObservedMci observed;
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(path, "waveaudio", "S1")), 0u);
+    EXPECT_EQ(observed.mci.mciSendString("play S1 from 0 wait"), 0u);
+    EXPECT_EQ(observed.TakeElements(),
+              QStringLiteral("%1 %2").arg(kChannelElements, c.decoder).trimmed());
+    const auto captures = observed.sink->Captures();
+    ASSERT_EQ(captures.size(), 1);
+    EXPECT_NEAR(captures[0].seconds(), c.seconds, 0.02);
+    EXPECT_GT(captures[0].peak(), c.peak);
+  }
+}
+
 // A factory with no device, and one whose device cannot open.
 class NoDevice final : public AudioSink {
  public:
@@ -321,6 +384,54 @@ TEST(GstMci, WithoutAnAudioDevicePlaysSilentlyAndReturns) {
     EXPECT_EQ(mci.mciSendString("play S from 0"), 0u);
     EXPECT_EQ(mci.mciSendString("close S"), 0u);
   }
+}
+
+// The program loads the plugins of its own chains and outputs, each when first needed, and no
+// plugin that could fetch a stream, take a container apart or choose elements by itself.
+TEST(GstreamerPlugins, OnlyThePluginsOfTheChainsAreLoaded) {
+  ObservedMci observed;
+  for (const auto& [file, type] :
+       {std::pair{"step-chime.wav", "waveaudio"}, std::pair{"tape-chime.mp3", "mpegvideo"},
+        std::pair{"terminus.mid", "sequencer"}}) {
+    ASSERT_EQ(observed.mci.mciSendString(OpenCommand(Sample(file), type, "S1")), 0u) << file;
+    EXPECT_EQ(observed.mci.mciSendString("play S1 from 0 wait"), 0u) << file;
+    EXPECT_EQ(observed.mci.mciSendString("close S1"), 0u) << file;
+  }
+  // The MIDI synthesiser is not among them: it runs in the renderer process.
+  const QStringList chains{
+      "adpcmdec",       "alaw",         "app",     "audioconvert", "audioparsers",
+      "audioresample",  "coreelements", "mpg123",  "mulaw",        "rawparse",
+      "staticelements", "volume",       "wavparse"};
+  const QStringList loaded = LoadedGstreamerPlugins();
+  for (const QString& plugin : loaded) EXPECT_TRUE(chains.contains(plugin)) << plugin.toStdString();
+  EXPECT_TRUE(loaded.contains("mpg123"));
+  for (const char* factory : {"playbin", "decodebin", "uridecodebin", "souphttpsrc", "hlsdemux",
+                              "dashdemux", "oggdemux", "qtdemux", "id3demux"}) {
+    EXPECT_FALSE(HaveGstElement(factory)) << factory;
+  }
+}
+
+// A plugin file that is not there leaves its device type without a driver; the others still play.
+TEST(GstreamerPlugins, ADecoderWhosePluginIsMissingCannotLoadItsDriver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QTemporaryDir dir;
+        const QDir installed(QFile::decodeName(InstalledGstreamerPluginFolder()));
+        for (const QString& name : installed.entryList({"libgst*.so"}, QDir::Files)) {
+          if (name != "libgstmpg123.so") QFile::link(installed.filePath(name), dir.filePath(name));
+        }
+        SetGstreamerPluginFolder(QFile::encodeName(dir.path()));
+        GstMci mci(std::make_shared<CaptureSink>(false));
+        const quint32 mp3 =
+            mci.mciSendString(OpenCommand(Sample("tape-chime.mp3"), "mpegvideo", "A"));
+        const quint32 wav =
+            mci.mciSendString(OpenCommand(Sample("step-chime.wav"), "waveaudio", "B"));
+        const quint32 played = mci.mciSendString("play B from 0 wait");
+        std::fprintf(stderr, "%u %u %u\n", mp3, wav, played);
+        std::exit(mp3 == mcierr::kCannotLoadDriver && wav == 0 && played == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "266 0 0");
 }
 
 }  // namespace

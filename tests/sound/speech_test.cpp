@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "sound/gstreamer/pcm_stream.h"
 #include "sound/number_kana.h"
-#include "sound/pcm_stream.h"
 #include "sound/pronunciation.h"
 #include "sound/speech_engine.h"
 #include "support/non_regular_files.h"

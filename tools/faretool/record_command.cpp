@@ -15,6 +15,7 @@
 #include "route_options.h"
 #include "route_recorder.h"
 #include "settings/mdl_ini_io.h"
+#include "sound/gstreamer/audio_sink.h"
 
 namespace faretool {
 namespace {
@@ -40,6 +41,8 @@ QString Size(qint64 bytes) {
 }  // namespace
 
 int RunRecord(const QStringList& arguments) {
+  // The video's encoders and muxers, and the decoder of any sound, come from installed plugins.
+  sound::SetGstreamerPlugins(sound::GstreamerPlugins::Installed);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Records a route as a video: the real start-up, the route setting with its lamp test and\n"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sound/audio_sink.h"
+#include "sound/gstreamer/audio_sink.h"
 
 namespace faretool {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/zod4ori_text.h"
 #include "recording_media.h"
 #include "settings/mdl_ini_io.h"
-#include "sound/audio_sink.h"
+#include "sound/gstreamer/audio_sink.h"
 #include "sound/m_tape.h"
 #include "sound/snd_api.h"
 #include "sound/speech_engine.h"

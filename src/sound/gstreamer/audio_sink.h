@@ -2,8 +2,10 @@
 // test or a tool injects (a fake that keeps real-time pace, a capture that records what arrives).
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <chrono>
 #include <memory>
@@ -14,8 +16,25 @@ typedef struct _GstElement GstElement;
 
 namespace sound {
 
+// The plugins GStreamer loads: the sound layer's own (its chains' parsers and decoders, the
+// outputs, the core elements), each when an element of it is first asked for, or every installed
+// plugin through the system's registry, for a tool that builds elements of its own choosing.
+enum class GstreamerPlugins { SoundChains, Installed };
+// Takes effect when GStreamer starts: call it before anything plays, records or speaks.
+void SetGstreamerPlugins(GstreamerPlugins plugins);
+// Where the sound layer's plugin files are: the folder beside the GStreamer library, unless a
+// test sets a folder of its own before the first sound.
+QByteArray InstalledGstreamerPluginFolder();
+void SetGstreamerPluginFolder(const QByteArray& folder);
+// The names of the plugins loaded into this process so far, sorted.
+QStringList LoadedGstreamerPlugins();
+
 // Starts GStreamer once for the whole process; false when it cannot start.
 bool EnsureGstreamer();
+
+// Whether an element of `factory` can be made, its plugin loaded if need be; and one made.
+bool HaveGstElement(const char* factory);
+GstElement* MakeGstElement(const char* factory);
 
 // Makes the output element of one new pipeline. A factory that cannot make one (no audio device)
 // returns nullptr and the pipeline plays silently into a fake sink at real-time pace.

@@ -5,11 +5,14 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <QMap>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/log_categories.h"
 
@@ -58,18 +61,113 @@ void RouteAlsaErrors() {
 
 }  // namespace
 
+namespace {
+
+// Which plugins the next start loads; read and changed only before GStreamer starts.
+std::atomic<GstreamerPlugins> pluginsToLoad{GstreamerPlugins::SoundChains};
+
+// The plugin file of each element the sound layer, its outputs and its test sinks build. The core
+// elements (fdsrc, queue, fakesink, filesink, capsfilter) are loaded with GStreamer itself.
+struct ElementPlugin {
+  const char* factory;
+  const char* plugin;
+};
+constexpr ElementPlugin kElementPlugins[] = {
+    {"appsrc", "app"},
+    {"appsink", "app"},
+    {"audioconvert", "audioconvert"},
+    {"audioresample", "audioresample"},
+    {"volume", "volume"},
+    {"pulsesink", "pulseaudio"},
+    {"alsasink", "alsa"},
+    {"wavparse", "wavparse"},
+    {"alawdec", "alaw"},
+    {"mulawdec", "mulaw"},
+    {"adpcmdec", "adpcmdec"},
+    {"mpegaudioparse", "audioparsers"},
+    {"mpg123audiodec", "mpg123"},
+    {"rawaudioparse", "rawparse"},
+    {"midiparse", "midi"},
+    {"fluiddec", "fluidsynthmidi"},
+};
+
+// The plugin files looked at so far, by name, and where they are; under `pluginMutex`.
+std::mutex pluginMutex;
+QMap<QByteArray, bool> pluginsLoaded;
+QByteArray pluginFolder;
+
+// Loads the plugin file `name` into the registry once; false when it is not there or will not
+// load.
+bool LoadPlugin(const char* name) {
+  std::lock_guard lock(pluginMutex);
+  const auto known = pluginsLoaded.constFind(name);
+  if (known != pluginsLoaded.cend()) return *known;
+  if (pluginFolder.isEmpty()) pluginFolder = InstalledGstreamerPluginFolder();
+  const QByteArray file = pluginFolder + "/libgst" + name + ".so";
+  GstPlugin* plugin = gst_plugin_load_file(file.constData(), nullptr);
+  if (plugin) gst_object_unref(plugin);
+  pluginsLoaded.insert(name, plugin != nullptr);
+  qCDebug(platform::lcSound, "plugin %s: %s", file.constData(), plugin ? "loaded" : "missing");
+  return plugin != nullptr;
+}
+
+}  // namespace
+
+void SetGstreamerPlugins(GstreamerPlugins plugins) { pluginsToLoad = plugins; }
+
+QByteArray InstalledGstreamerPluginFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&gst_init_check), &info) == 0 || !info.dli_fname) {
+    return QByteArray();
+  }
+  const QByteArray library(info.dli_fname);
+  return library.left(library.lastIndexOf('/') + 1) + "gstreamer-1.0";
+}
+
+void SetGstreamerPluginFolder(const QByteArray& folder) {
+  std::lock_guard lock(pluginMutex);
+  pluginFolder = folder;
+}
+
+QStringList LoadedGstreamerPlugins() {
+  QStringList names;
+  if (!EnsureGstreamer()) return names;
+  GList* plugins = gst_registry_get_plugin_list(gst_registry_get());
+  for (GList* item = plugins; item; item = item->next) {
+    GstPlugin* plugin = GST_PLUGIN(item->data);
+    if (gst_plugin_is_loaded(plugin)) names << QString::fromUtf8(gst_plugin_get_name(plugin));
+  }
+  gst_plugin_list_free(plugins);
+  names.sort();
+  return names;
+}
+
 bool EnsureGstreamer() {
   // gst_init once: after gst_deinit it can never start again, so it is never called.
   static const bool started = [] {
     g_log_set_default_handler(RouteGlibMessage, nullptr);
+    // Without the registry GStreamer neither reads nor keeps what every installed plugin offers;
+    // the variable is set for the start only, so that the programs this one runs do not inherit it.
+    const bool ownPlugins = pluginsToLoad == GstreamerPlugins::SoundChains;
+    const bool wasSet = qEnvironmentVariableIsSet("GST_REGISTRY_DISABLE");
+    const QByteArray was = qgetenv("GST_REGISTRY_DISABLE");
+    if (ownPlugins) qputenv("GST_REGISTRY_DISABLE", "yes");
     GError* error = nullptr;
     const bool ok = gst_init_check(nullptr, nullptr, &error);
     if (error) g_error_free(error);
+    if (ownPlugins) {
+      if (wasSet) {
+        qputenv("GST_REGISTRY_DISABLE", was);
+      } else {
+        qunsetenv("GST_REGISTRY_DISABLE");
+      }
+    }
     gst_debug_remove_log_function(gst_debug_log_default);
     gst_debug_add_log_function(RouteGstreamerLog, nullptr, nullptr);
+    if (ok && ownPlugins) LoadPlugin("coreelements");
     // MIDI goes through the FluidSynth decoder with the General MIDI soundfont; the other MIDI
     // decoder needs patch files that are not installed.
-    if (ok) {
+    if (ok && !ownPlugins) {
       if (GstElementFactory* other = gst_element_factory_find("wildmididec")) {
         gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(other), GST_RANK_NONE);
         gst_object_unref(other);
@@ -80,10 +178,32 @@ bool EnsureGstreamer() {
   return started;
 }
 
+bool HaveGstElement(const char* factory) {
+  if (!EnsureGstreamer()) return false;
+  for (const ElementPlugin& element : kElementPlugins) {
+    if (g_strcmp0(element.factory, factory) == 0) {
+      if (pluginsToLoad == GstreamerPlugins::SoundChains) LoadPlugin(element.plugin);
+      break;
+    }
+  }
+  GstElementFactory* found = gst_element_factory_find(factory);
+  if (found) gst_object_unref(found);
+  return found != nullptr;
+}
+
+GstElement* MakeGstElement(const char* factory) {
+  return HaveGstElement(factory) ? gst_element_factory_make(factory, nullptr) : nullptr;
+}
+
 namespace {
 
 GstElement* ElementFromDescription(const QString& description) {
   if (description.isEmpty() || !EnsureGstreamer()) return nullptr;
+  // The first word of each step names its element, whose plugin is loaded first.
+  for (const QString& step : description.split(QLatin1Char('!'))) {
+    const QString element = step.simplified().section(QLatin1Char(' '), 0, 0);
+    if (!element.isEmpty()) HaveGstElement(element.toUtf8().constData());
+  }
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
   if (error) {
@@ -109,7 +229,7 @@ namespace {
 
 // Whether an output element of `factory` can open its device now.
 bool OutputOpens(const char* factory) {
-  GstElement* element = gst_element_factory_make(factory, nullptr);
+  GstElement* element = MakeGstElement(factory);
   if (!element) return false;
   gst_object_ref_sink(element);
   RouteAlsaErrors();

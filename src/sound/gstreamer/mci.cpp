@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "platform/file_open.h"
+#include "platform/program_files.h"
 #include "sound_content/sound_content.h"
 
 namespace sound {
@@ -37,6 +38,7 @@ using sound_content::kSoundCheckBytes;
 using sound_content::SniffSoundContent;
 using sound_content::SoundContent;
 using sound_content::WaveFormatTag;
+using sound_content::WaveLayout;
 
 namespace {
 
@@ -111,10 +113,43 @@ QList<const char*> DecodingChain(SoundContent content, QByteArrayView head) {
   return {};
 }
 
+// The layout of a WAV file the layer reads itself: plain PCM whose samples, made 16-bit, are few
+// enough to keep. Other codings, and longer sounds, which stream, go through the parser.
+std::optional<WaveLayout> PlainWave(QByteArrayView head, qint64 fileSize) {
+  if (!head.startsWith("RIFF")) return std::nullopt;
+  const WaveLayout layout = sound_content::ReadWaveLayout(head, fileSize);
+  if (!sound_content::IsPlainPcm(layout) ||
+      layout.dataBytes / (layout.bitsPerSample / 8) * qint64(sizeof(qint16)) > kMaxKeptSoundBytes) {
+    return std::nullopt;
+  }
+  return layout;
+}
+
+// The samples of a plain PCM file, read from the checked descriptor a piece at a time. A file
+// cut short since it was checked gives what it still holds.
+std::shared_ptr<const DecodedSound> ReadPlainWave(int fd, const WaveLayout& layout) {
+  auto sound = std::make_shared<DecodedSound>();
+  sound->rate = int(layout.sampleRate);
+  sound->channels = layout.channels;
+  sound->samples.reserve(size_t(layout.dataBytes / (layout.bitsPerSample / 8)));
+  std::vector<char> piece(64 * 1024);
+  qint64 done = 0;
+  while (done < layout.dataBytes) {
+    const auto wanted = size_t(std::min<qint64>(qint64(piece.size()), layout.dataBytes - done));
+    const ssize_t got = ::pread(fd, piece.data(), wanted, layout.dataOffset + done);
+    if (got < 0 && errno == EINTR) continue;
+    const qint64 whole = got > 0 ? got - got % layout.blockAlign : 0;
+    if (whole == 0) break;
+    sound_content::AppendPlainPcm(QByteArrayView(piece.data(), whole), layout, sound->samples);
+    done += whole;
+  }
+  return sound;
+}
+
 // Makes an element of the chain; the MIDI synthesiser gets the General MIDI soundfont and a usable
 // loudness.
 GstElement* MakeChainElement(const char* factory) {
-  GstElement* element = gst_element_factory_make(factory, nullptr);
+  GstElement* element = MakeGstElement(factory);
   if (element && g_strcmp0(factory, "fluiddec") == 0) {
     static const QByteArray soundFont = QFile::encodeName(SoundFontPath());
     if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
@@ -132,21 +167,16 @@ GstElement* MakeChainElement(const char* factory) {
 // run from there; empty when there is none, and the synthesiser then runs in the program.
 QByteArray MidiRendererPath() {
   static const QByteArray path = [] {
-    const QString programFolder =
-        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    QStringList candidates{programFolder + QStringLiteral("/" SRM_MIDI_RENDER_INSTALLED)};
-    const QString buildFolder = QStringLiteral(SRM_BUILD_DIR);
-    if (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/'))) {
-      candidates << buildFolder + QStringLiteral("/srm-midi-render");
-    }
-    for (const QString& candidate : candidates) {
-      const QFileInfo info(candidate);
-      if (info.isFile() && info.isExecutable()) return QFile::encodeName(info.canonicalFilePath());
-    }
-    return QByteArray();
+    const QFileInfo info(platform::ProgramFilePath(QStringLiteral(SRM_MIDI_RENDER_INSTALLED),
+                                                   QStringLiteral("srm-midi-render")));
+    return info.isFile() && info.isExecutable() ? QFile::encodeName(info.canonicalFilePath())
+                                                : QByteArray();
   }();
   return path;
 }
+
+// What reads the renderer's output: raw samples in the format it writes.
+const QList<const char*> kRenderedChain{"rawaudioparse"};
 
 // A running renderer: the process and the read end of its output.
 struct MidiRender {
@@ -302,14 +332,14 @@ class PcmDecoder {
     decoder->render_ = render;
     decoder->wake_ = std::move(wake);
     decoder->pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-    GstElement* source = gst_element_factory_make("fdsrc", nullptr);
+    GstElement* source = MakeGstElement("fdsrc");
     if (source) g_object_set(source, "fd", fd, nullptr);
     // The parser reads what the queue hands it, never the file's size or places in it: a file
     // that changes while it is read ends the stream rather than trips the parser.
-    QList<GstElement*> elements{source, gst_element_factory_make("queue", nullptr)};
+    QList<GstElement*> elements{source, MakeGstElement("queue")};
     for (const char* factory : chain) elements << MakeChainElement(factory);
-    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    GstElement* out = gst_element_factory_make("appsink", nullptr);
+    GstElement* convert = MakeGstElement("audioconvert");
+    GstElement* out = MakeGstElement("appsink");
     elements << convert << out;
     if (!AddAndLink(decoder->pipeline_, elements, observer)) return nullptr;
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
@@ -413,6 +443,7 @@ struct SoundToLoad {
   SoundIdentity identity;
   int fd = -1;
   QList<const char*> chain;
+  std::optional<WaveLayout> wave;  // of plain PCM, which the layer reads without a chain
   bool synthesiser = false;
   std::shared_ptr<const DecodedSound> kept;
   qint64 reserved = -1;  // the sink's mark of this sound
@@ -550,18 +581,18 @@ GstBusSyncReply GstMci::Channel::OnMessage(GstBus*, GstMessage* message, gpointe
 
 bool GstMci::Channel::Build(bool silent) {
   GstElement* built = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-  GstElement* source = gst_element_factory_make("appsrc", nullptr);
+  GstElement* source = MakeGstElement("appsrc");
   GstElement* output = silent ? nullptr : sink_->CreateElement();
   if (!output) {
     output = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
     silent = true;
   }
   if (output) gst_object_ref(output);
-  const bool linked = AddAndLink(built,
-                                 {source, gst_element_factory_make("audioconvert", nullptr),
-                                  gst_element_factory_make("audioresample", nullptr),
-                                  gst_element_factory_make("volume", nullptr), output},
-                                 observer_);
+  const bool linked =
+      AddAndLink(built,
+                 {source, MakeGstElement("audioconvert"), MakeGstElement("audioresample"),
+                  MakeGstElement("volume"), output},
+                 observer_);
   if (!linked) {
     if (output) gst_object_unref(output);
     gst_object_unref(built);
@@ -658,9 +689,10 @@ void GstMci::Channel::StopDecoder() {
   if (!decoder_) return;
   decoder_.reset();
   collected_.reset();
-  // The MIDI synthesiser, when it runs in the program, frees its soundfont in many blocks; they go
-  // back to the system rather than stay with the program for the rest of the run.
-  if (sound_ && sound_->synthesiser) malloc_trim(0);
+  // A decoder frees many blocks from its threads' arenas (the MIDI synthesiser, when it runs in
+  // the program, its whole soundfont); they go back to the system rather than stay with the
+  // program for the rest of the run.
+  malloc_trim(0);
 }
 
 void GstMci::Channel::Load(const std::shared_ptr<SoundToLoad>& sound) {
@@ -689,6 +721,10 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
   channels_ = 0;
   std::shared_ptr<const DecodedSound> kept =
       sound_->kept ? sound_->kept : cache_->Find(sound_->identity);
+  if (!kept && sound_->wave) {
+    kept = ReadPlainWave(sound_->fd, *sound_->wave);
+    cache_->Keep(sound_->identity, kept);
+  }
   // A stopped appsrc refuses what it is given: the channel starts before it is fed.
   SetState(GST_STATE_PAUSED);
   if (kept) {
@@ -698,7 +734,7 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
       const MidiRender render = sound_->synthesiser ? StartMidiRender(sound_->fd) : MidiRender{};
       decoder_ = render.pid > 0
                      ? PcmDecoder::Start(
-                           render.output, {"rawaudioparse"}, observer_, [this] { Wake(); }, render)
+                           render.output, kRenderedChain, observer_, [this] { Wake(); }, render)
                      : PcmDecoder::Start(sound_->fd, sound_->chain, observer_, [this] { Wake(); });
     }
     if (!decoder_) {
@@ -924,15 +960,16 @@ quint32 GstMci::Open(const MciCommand& command) {
   if (SniffSoundContent(file.head) != expected) return mcierr::kInvalidFile;
   if (!EnsureGstreamer()) return mcierr::kCannotLoadDriver;
   sound->identity = file.identity;
-  sound->chain = DecodingChain(expected, file.head);
+  if (expected == SoundContent::Wave) sound->wave = PlainWave(file.head, file.identity.size);
+  sound->chain = sound->wave ? QList<const char*>() : DecodingChain(expected, file.head);
   sound->synthesiser = expected == SoundContent::Midi;
-  if (sound->chain.isEmpty()) return mcierr::kInvalidFile;
+  if (!sound->wave && sound->chain.isEmpty()) return mcierr::kInvalidFile;
   sound->kept = cache_->Find(sound->identity);
-  if (!sound->kept) {
-    for (const char* factory : sound->chain) {
-      GstElementFactory* found = gst_element_factory_find(factory);
-      if (!found) return mcierr::kCannotLoadDriver;
-      gst_object_unref(found);
+  if (!sound->kept && !sound->wave) {
+    // A MIDI file is synthesised by the renderer, whose samples only need reading here.
+    const bool rendered = sound->synthesiser && !MidiRendererPath().isEmpty();
+    for (const char* factory : rendered ? kRenderedChain : sound->chain) {
+      if (!HaveGstElement(factory)) return mcierr::kCannotLoadDriver;
     }
   }
   std::shared_ptr<Channel>& channel = channels_[key];

@@ -12,9 +12,9 @@ namespace sound {
 PcmStream::PcmStream(AudioSink& sink, int sampleRate) : sampleRate_(sampleRate) {
   if (!EnsureGstreamer()) return;
   GstElement* pipeline = gst_pipeline_new(nullptr);
-  GstElement* source = gst_element_factory_make("appsrc", nullptr);
-  GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-  GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+  GstElement* source = MakeGstElement("appsrc");
+  GstElement* convert = MakeGstElement("audioconvert");
+  GstElement* resample = MakeGstElement("audioresample");
   GstElement* output = sink.CreateElement();
   if (!output) output = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
   if (!pipeline || !source || !convert || !resample || !output) {
