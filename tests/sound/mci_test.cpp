@@ -17,7 +17,7 @@
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
-namespace sound {
+namespace sound::gstreamer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -435,4 +435,4 @@ TEST(GstreamerPlugins, ADecoderWhosePluginIsMissingCannotLoadItsDriver) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -16,7 +16,7 @@
 
 #include "platform/log_categories.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 namespace {
 
@@ -399,4 +399,4 @@ bool CaptureSink::WaitForFirstBuffer(int index, std::chrono::milliseconds timeou
   });
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer
