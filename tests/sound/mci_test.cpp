@@ -21,7 +21,7 @@
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
-namespace sound {
+namespace sound::gstreamer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -473,4 +473,4 @@ TEST(GstreamerPlugins, ADecoderWhosePluginIsMissingCannotLoadItsDriver) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -19,7 +19,7 @@
 
 #include "platform/log_categories.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 namespace {
 
@@ -425,4 +425,4 @@ bool CaptureSink::WaitForFirstBuffer(int index, std::chrono::milliseconds timeou
   });
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer

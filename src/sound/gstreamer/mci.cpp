@@ -31,7 +31,7 @@
 #include "platform/program_files.h"
 #include "sound_content/sound_content.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 using sound_content::ContentOfDeviceType;
 using sound_content::kSoundCheckBytes;
@@ -1045,4 +1045,4 @@ quint32 GstMci::Close(const QString& alias) {
   return mcierr::kOk;
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-namespace sound {
+namespace sound::gstreamer {
 
 // What makes a file the same file: its path, where it lives on disk, its size and its last
 // change. A file edited or replaced under the same name is decoded again.
@@ -83,4 +83,4 @@ class SoundCache {
   qint64 bytes_ = 0;
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer
