@@ -33,7 +33,7 @@ double Seconds(Clock::time_point start, Clock::time_point end) {
 // The reference: filesrc, the WAV parser and converters into an appsink, to the first buffer.
 void BM_BarePipelineFirstBuffer(benchmark::State& state) {
   for (const char* factory : {"wavparse", "audioconvert", "audioresample", "appsink"}) {
-    sound::HaveGstElement(factory);
+    sound::gstreamer::HaveGstElement(factory);
   }
   const QByteArray description =
       "filesrc location=\"" + kWav.toUtf8() +
@@ -59,8 +59,8 @@ BENCHMARK(BM_BarePipelineFirstBuffer)
     ->Iterations(30);
 
 void BM_SndPlayFirstBuffer(benchmark::State& state) {
-  auto sink = std::make_shared<sound::CaptureSink>(true);
-  sound::GstMci mci(sink);
+  auto sink = std::make_shared<sound::gstreamer::CaptureSink>(true);
+  sound::gstreamer::GstMci mci(sink);
   platform::InstantEventClock clock;
   sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
   int index = 0;
@@ -91,7 +91,7 @@ void BM_TapeSpeakFirstSample(benchmark::State& state) {
   file.open(QIODevice::WriteOnly);
   file.write(cp932::Encode(QStringLiteral("\"次は、市役所前です。運賃は230円です。\",1,1\r\n")));
   file.close();
-  auto sink = std::make_shared<sound::CaptureSink>(true);
+  auto sink = std::make_shared<sound::gstreamer::CaptureSink>(true);
   sound::EspeakSpeechEngine* engine = nullptr;
   NoView view;
   NoSound noSound;
@@ -176,7 +176,8 @@ QString SampleSound(const char* name) {
 // A step's sound as the stepping plays it: SndPlay on S2, asynchronous, the previous one closed
 // by it. Wall time of the call and the interface thread's processor time per step.
 void StepSoundOpen(benchmark::State& state, const char* file) {
-  sound::GstMci mci(sound::SinkFromDescription(QStringLiteral("fakesink sync=true")));
+  sound::gstreamer::GstMci mci(
+      sound::gstreamer::SinkFromDescription(QStringLiteral("fakesink sync=true")));
   platform::InstantEventClock clock;
   sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
   const QString path = SampleSound(file);
@@ -212,14 +213,14 @@ BENCHMARK_CAPTURE(StepSoundOpen, mid, "terminus.mid")
 void FirstPlayFirstBuffer(benchmark::State& state, const char* file) {
   const QString path = SampleSound(file);
   {
-    sound::GstMci warm(std::make_shared<sound::CaptureSink>(true));
+    sound::gstreamer::GstMci warm(std::make_shared<sound::gstreamer::CaptureSink>(true));
     platform::InstantEventClock clock;
     sound::SndAPI player(warm, QStringLiteral("SRM-84"), clock);
     player.SndPlay(path, QStringLiteral("S2"), 0, 0);  // the first open loads the plugins
   }
   for (auto _ : state) {
-    auto sink = std::make_shared<sound::CaptureSink>(true);
-    sound::GstMci mci(sink);
+    auto sink = std::make_shared<sound::gstreamer::CaptureSink>(true);
+    sound::gstreamer::GstMci mci(sink);
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
     const auto start = Clock::now();
@@ -249,13 +250,13 @@ BENCHMARK_CAPTURE(FirstPlayFirstBuffer, mid, "terminus.mid")
 // Run it alone: the figures hold only in a fresh process.
 void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
   for (auto _ : state) {
-    sound::GstMci mci(std::make_shared<sound::CaptureSink>(false));
+    sound::gstreamer::GstMci mci(std::make_shared<sound::gstreamer::CaptureSink>(false));
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
     // The split is read first, so that the code reading it is resident in the figure before.
     const ResidentByKind kindsBefore = ResidentMegabytesByKind();
     const double before = ResidentMegabytes();
-    sound::EnsureGstreamer();
+    sound::gstreamer::EnsureGstreamer();
     const double started = ResidentMegabytes();
     for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",
                              "terminus.mid", "tone-half-second.wav"}) {
@@ -280,7 +281,7 @@ void BM_MemoryWhileSpeaking40000Characters(benchmark::State& state) {
   QTemporaryDir dir;
   QString error;
   auto engine = sound::EspeakSpeechEngine::Create(
-      sound::SinkFromDescription(QStringLiteral("fakesink sync=true")),
+      sound::gstreamer::SinkFromDescription(QStringLiteral("fakesink sync=true")),
       dir.filePath(QStringLiteral("speech.ini")), &error);
   if (!engine) {
     state.SkipWithError(error.toUtf8().constData());

@@ -142,22 +142,34 @@ FrmCtl::FrmCtl(ControlPanelLogic& logic, QWidget* parent)
   BuildShortcuts();
   focusRing_ = new FocusRing(*this);
 
-  // Tab order: entry, stepping, tape, backlight, scroll, options.
+  SetTabOrder();
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+
+  connect(&logic_, &ControlPanelLogic::StateChanged, this, &FrmCtl::ShowState);
+  ShowState();
+}
+
+void FrmCtl::SetTabOrder() {
+  // Entry, stepping, tape, backlight, scroll, options; the lists once they are built.
   QList<QWidget*> order;
-  for (QListWidget* list : routeLists_) order << list;
-  for (QListWidget* list : sectionLists_) order << list;
-  order << resetButtons_[0];
+  if (listControlsBuilt_) {
+    for (QListWidget* list : routeLists_) order << list;
+    for (QListWidget* list : sectionLists_) order << list;
+    order << resetButtons_[0];
+  }
   for (int key : {kKeyRoute, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, kKeySection})
     order << keys_[size_t(key)];
   order << resetButtons_[1] << displayClear_ << stepButtons_[0] << stepButtons_[1];
   for (QPushButton* button : tapeButtons_) order << button;
   for (QPushButton* button : backlightButtons_) order << button;
   order << speedBar_ << intervalBar_ << lateNight_ << optionsButton_ << versionButton_;
+  // The chain is laid from the window itself, which takes Tab focus only meanwhile: lists built
+  // late then come first, and the window's activation focuses them, as when built with it.
+  const Qt::FocusPolicy ownPolicy = focusPolicy();
+  setFocusPolicy(Qt::TabFocus);
+  setTabOrder(this, order.first());
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
-
-  connect(&logic_, &ControlPanelLogic::StateChanged, this, &FrmCtl::ShowState);
-  ShowState();
+  setFocusPolicy(ownPolicy);
 }
 
 void FrmCtl::BuildListFrame() {
@@ -166,6 +178,12 @@ void FrmCtl::BuildListFrame() {
   frame->setObjectName(QStringLiteral("listFrame"));
   frame->installEventFilter(this);
   frames_[0] = frame;
+}
+
+void FrmCtl::BuildListFrameControls() {
+  if (listControlsBuilt_) return;
+  listControlsBuilt_ = true;
+  QFrame* frame = frames_[0];
   auto* title = MakeLabel(frame, QStringLiteral("系統設定"), {4, 6, 125, 14});
   title->setFont(Face(kPGothic, 12, true));
   MakeLabel(frame, QStringLiteral("系　統"), {4, 22, 60, 13});
@@ -203,7 +221,31 @@ void FrmCtl::BuildListFrame() {
   }
   resetButtons_[0] = MakeButton(frame, QStringLiteral("リセット"), {80, 110, 49, 56}, "yellow");
   resetButtons_[0]->setToolTip(QStringLiteral("系統と区間を設定します"));
+  resetButtons_[0]->setAutoDefault(true);
   connect(resetButtons_[0], &QPushButton::clicked, this, [this] { logic_.Reset(0); });
+
+  SetTabOrder();
+  ShowListState();
+  // Children added to a frame already on screen are shown by hand.
+  if (frame->isVisible()) {
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+  }
+  if (focusRing_ != nullptr) focusRing_->raise();
+}
+
+QListWidget* FrmCtl::RouteList(int list) {
+  BuildListFrameControls();
+  return routeLists_[size_t(list)];
+}
+
+QListWidget* FrmCtl::SectionList(int list) {
+  BuildListFrameControls();
+  return sectionLists_[size_t(list)];
+}
+
+QPushButton* FrmCtl::ResetButton(int frame) {
+  if (frame == 0) BuildListFrameControls();
+  return resetButtons_[size_t(frame)];
 }
 
 void FrmCtl::BuildKeypadFrame() {
@@ -421,6 +463,7 @@ void FrmCtl::PressIfUsable(QAbstractButton* button) {
 }
 
 bool FrmCtl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched == frames_[0]) BuildListFrameControls();
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int frame : {0, 1}) {
       if (watched == frames_[size_t(frame)]) {
@@ -460,17 +503,10 @@ void FrmCtl::ShowState() {
   frames_[size_t(s.frontFrame)]->raise();
   frames_[size_t(1 - s.frontFrame)]->stackUnder(frames_[size_t(s.frontFrame)]);
   // The frame behind is covered whole: hidden, so neither Tab nor a key reaches its controls.
-  frames_[size_t(s.frontFrame)]->show();
+  frames_[size_t(s.frontFrame)]->setVisible(!entryFramesHeld_);
   frames_[size_t(1 - s.frontFrame)]->hide();
   for (QFrame* frame : frames_) frame->setEnabled(s.entryEnabled);
-  for (int i = 0; i < kRouteListCount; ++i) {
-    const QSignalBlocker block(routeLists_[size_t(i)]);
-    routeLists_[size_t(i)]->setCurrentRow(s.routeLists[size_t(i)]);
-  }
-  for (int i = 0; i < kSectionListCount; ++i) {
-    const QSignalBlocker block(sectionLists_[size_t(i)]);
-    sectionLists_[size_t(i)]->setCurrentRow(s.sectionLists[size_t(i)]);
-  }
+  ShowListState();
   routeDisplay_->setText(s.routeDisplay);
   sectionDisplay_->setText(s.sectionDisplay);
   for (QPushButton* button : stepButtons_) button->setEnabled(s.stepEnabled);
@@ -499,6 +535,37 @@ void FrmCtl::ShowState() {
   for (QShortcut* shortcut : keypadShortcuts_) shortcut->setEnabled(s.frontFrame == 1);
   // Raising the front frame must not put it over the focus frame.
   if (focusRing_ != nullptr) focusRing_->raise();
+}
+
+void FrmCtl::ShowListState() {
+  if (!listControlsBuilt_) return;
+  const ControlPanelState& s = logic_.state();
+  for (int i = 0; i < kRouteListCount; ++i) {
+    const QSignalBlocker block(routeLists_[size_t(i)]);
+    routeLists_[size_t(i)]->setCurrentRow(s.routeLists[size_t(i)]);
+  }
+  for (int i = 0; i < kSectionListCount; ++i) {
+    const QSignalBlocker block(sectionLists_[size_t(i)]);
+    sectionLists_[size_t(i)]->setCurrentRow(s.sectionLists[size_t(i)]);
+  }
+}
+
+void FrmCtl::HoldEntryFrames(bool held) {
+  if (held == entryFramesHeld_) return;
+  entryFramesHeld_ = held;
+  if (held) focusBeforeHold_ = focusWidget();
+  ShowState();
+  // Activated while held, the window put its focus on a control outside the frames; it goes to
+  // the first control of the order, as an activation with the frames shown puts it.
+  if (QWidget* given = focusWidget(); !held && given != nullptr && given != focusBeforeHold_) {
+    for (QWidget* widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+      if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
+        widget->setFocus(Qt::TabFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 void FrmCtl::MountTicketPreview(QWidget* toggle, QWidget* pane) {

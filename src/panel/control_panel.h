@@ -2,6 +2,7 @@
 // state of the control panel's logic and handing every press to it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -36,6 +37,10 @@ class FrmCtl : public QWidget {
   // Copies the logic's state into the widgets.
   void ShowState();
 
+  // While held, neither entry frame is shown: start-up shows the window before the settings
+  // choose the frame in front, and the one they send behind is then never laid out.
+  void HoldEntryFrames(bool held);
+
   // The ticket preview's toggle goes at (329, 3); its pane lies right of x = 359 and shows when
   // the window is widened past the client area above; the pane keeps the visibility it has.
   void MountTicketPreview(QWidget* toggle, QWidget* pane);
@@ -43,7 +48,6 @@ class FrmCtl : public QWidget {
   // The controls, for the windows' tests and the smoke test.
   QFrame* EntryFrame(int frame) const { return frames_[size_t(frame)]; }
   QPushButton* Key(int key) const { return keys_[size_t(key)]; }
-  QPushButton* ResetButton(int frame) const { return resetButtons_[size_t(frame)]; }
   QPushButton* StepButton(int direction) const { return stepButtons_[size_t(direction)]; }
   QPushButton* DisplayClearButton() const { return displayClear_; }
   QPushButton* BacklightButton(int state) const { return backlightButtons_[size_t(state)]; }
@@ -60,8 +64,11 @@ class FrmCtl : public QWidget {
   QPushButton* VersionButton() const { return versionButton_; }
   QLabel* RouteDisplay() const { return routeDisplay_; }
   QLabel* SectionDisplay() const { return sectionDisplay_; }
-  QListWidget* RouteList(int list) const { return routeLists_[size_t(list)]; }
-  QListWidget* SectionList(int list) const { return sectionLists_[size_t(list)]; }
+  // The list frame's controls (and the reset button of either frame), built when the list frame is
+  // first shown or one of them is asked for.
+  QPushButton* ResetButton(int frame);
+  QListWidget* RouteList(int list);
+  QListWidget* SectionList(int list);
   // The frame around the focused control.
   const FocusRing* FocusFrame() const { return focusRing_; }
 
@@ -72,6 +79,9 @@ class FrmCtl : public QWidget {
 
  private:
   void BuildListFrame();
+  void BuildListFrameControls();
+  void SetTabOrder();
+  void ShowListState();
   void BuildKeypadFrame();
   void BuildButtons();
   void BuildGroups();
@@ -81,6 +91,9 @@ class FrmCtl : public QWidget {
   ControlPanelLogic& logic_;
   QString modelName_;  // for the version box
   std::array<QFrame*, 2> frames_{};
+  bool entryFramesHeld_ = false;  // see HoldEntryFrames
+  QPointer<QWidget> focusBeforeHold_;
+  bool listControlsBuilt_ = false;
   std::array<QListWidget*, kRouteListCount> routeLists_{};
   std::array<QListWidget*, kSectionListCount> sectionLists_{};
   std::array<QPushButton*, 12> keys_{};

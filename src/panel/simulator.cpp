@@ -281,6 +281,7 @@ void Simulator::Start() {
     // Drawn once start-up has restored its state, as after a load that paints nothing midway:
     // the entry frame that the settings send behind is then never drawn.
     ctl.setUpdatesEnabled(false);
+    ctl.HoldEntryFrames(true);
     ctl.show();
     ctl.raise();
     // The frame's size is known once the window manager has framed the window.
@@ -296,6 +297,7 @@ void Simulator::Start() {
   panelWindow_->update();
   ports_->LoadIni();
   if (!mode_.headless) {
+    ctl.HoldEntryFrames(false);
     ctl.setUpdatesEnabled(true);
     panelWindow_->show();
   }

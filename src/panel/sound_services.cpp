@@ -9,7 +9,8 @@
 namespace panel {
 
 SoundServices::SoundServices(const QString& modelName, const sound::TapeSettings& settings,
-                             platform::EventClock& clock, std::shared_ptr<sound::AudioSink> sink,
+                             platform::EventClock& clock,
+                             std::shared_ptr<sound::gstreamer::AudioSink> sink,
                              sound::SpeechLibraryNames libraries,
                              std::shared_ptr<sound::GstreamerLibrary> gstreamer)
     : gstreamer_(std::move(gstreamer)),

@@ -48,7 +48,8 @@ class SoundServices final : public QObject,
   // the speech engine loads its libraries under `libraries`' names when it is first spoken with.
   SoundServices(
       const QString& modelName, const sound::TapeSettings& settings, platform::EventClock& clock,
-      std::shared_ptr<sound::AudioSink> sink = nullptr, sound::SpeechLibraryNames libraries = {},
+      std::shared_ptr<sound::gstreamer::AudioSink> sink = nullptr,
+      sound::SpeechLibraryNames libraries = {},
       std::shared_ptr<sound::GstreamerLibrary> gstreamer = sound::ProgramGstreamerLibrary());
 
   // The window that owns the voice adjustment dialog, asked for when the dialog opens.
@@ -84,7 +85,7 @@ class SoundServices final : public QObject,
   // Before the tape, whose constructor already shows its group through this object.
   bool speechUsable_ = false;  // the last answer of the speech check, until speech is lost
   std::shared_ptr<sound::GstreamerLibrary> gstreamer_;
-  std::unique_ptr<sound::MciPort> mci_;
+  std::unique_ptr<sound::gstreamer::MciPort> mci_;
   sound::SndAPI player_;
   sound::M_Tape tape_;
   std::function<QWidget*()> dialogOwner_;

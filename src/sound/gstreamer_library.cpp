@@ -36,9 +36,9 @@ const GstreamerFunctions* GstreamerLibrary::Load(QString* error) {
 namespace {
 
 // Before the first "open" no alias is open, so every other command is answered without a player.
-class MciOnFirstOpen final : public MciPort {
+class MciOnFirstOpen final : public gstreamer::MciPort {
  public:
-  MciOnFirstOpen(GstreamerLibrary& library, std::shared_ptr<AudioSink> sink,
+  MciOnFirstOpen(GstreamerLibrary& library, std::shared_ptr<gstreamer::AudioSink> sink,
                  std::function<void()> waitHook)
       : library_(library), sink_(std::move(sink)), waitHook_(std::move(waitHook)) {}
 
@@ -46,34 +46,34 @@ class MciOnFirstOpen final : public MciPort {
     if (!mci_) {
       const QString verb = command.simplified().section(QLatin1Char(' '), 0, 0);
       if (verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
-        return mcierr::kInvalidDeviceName;
+        return gstreamer::mcierr::kInvalidDeviceName;
       }
-      const GstreamerFunctions* gstreamer = library_.Load();
-      if (!gstreamer) return mcierr::kCannotLoadDriver;
-      mci_.reset(gstreamer->createMci(sink_, waitHook_));
+      const GstreamerFunctions* functions = library_.Load();
+      if (!functions) return gstreamer::mcierr::kCannotLoadDriver;
+      mci_.reset(functions->createMci(sink_, waitHook_));
     }
     return mci_->mciSendString(command);
   }
 
  private:
   GstreamerLibrary& library_;
-  std::shared_ptr<AudioSink> sink_;
+  std::shared_ptr<gstreamer::AudioSink> sink_;
   std::function<void()> waitHook_;
-  std::unique_ptr<MciPort> mci_;
+  std::unique_ptr<gstreamer::MciPort> mci_;
 };
 
 }  // namespace
 
-std::unique_ptr<MciPort> GstreamerLibrary::CreateMci(std::shared_ptr<AudioSink> sink,
-                                                     std::function<void()> waitHook) {
+std::unique_ptr<gstreamer::MciPort> GstreamerLibrary::CreateMci(
+    std::shared_ptr<gstreamer::AudioSink> sink, std::function<void()> waitHook) {
   return std::make_unique<MciOnFirstOpen>(*this, std::move(sink), std::move(waitHook));
 }
 
-std::unique_ptr<PcmOutput> GstreamerLibrary::OpenPcmStream(const std::shared_ptr<AudioSink>& sink,
-                                                           int sampleRate) {
-  const GstreamerFunctions* gstreamer = Load();
-  return std::unique_ptr<PcmOutput>(gstreamer ? gstreamer->openPcmStream(sink, sampleRate)
-                                              : nullptr);
+std::unique_ptr<gstreamer::PcmOutput> GstreamerLibrary::OpenPcmStream(
+    const std::shared_ptr<gstreamer::AudioSink>& sink, int sampleRate) {
+  const GstreamerFunctions* functions = Load();
+  return std::unique_ptr<gstreamer::PcmOutput>(
+      functions ? functions->openPcmStream(sink, sampleRate) : nullptr);
 }
 
 std::shared_ptr<GstreamerLibrary> ProgramGstreamerLibrary() {

@@ -38,13 +38,15 @@ class GstreamerLibrary {
 
   // A command layer that loads the library at its first "open" and plays into `sink`, or into the
   // system output when it is null. While the library cannot be loaded, "open" fails with
-  // mcierr::kCannotLoadDriver and every other command with mcierr::kInvalidDeviceName.
-  std::unique_ptr<MciPort> CreateMci(std::shared_ptr<AudioSink> sink,
-                                     std::function<void()> waitHook = {});
+  // mcierr::kCannotLoadDriver and every other command with mcierr::kInvalidDeviceName. The library
+  // must outlive it.
+  std::unique_ptr<gstreamer::MciPort> CreateMci(std::shared_ptr<gstreamer::AudioSink> sink,
+                                                std::function<void()> waitHook = {});
 
   // A started stream into `sink`, or into the system output when it is null; nullptr when the
   // library cannot be loaded or the stream cannot start.
-  std::unique_ptr<PcmOutput> OpenPcmStream(const std::shared_ptr<AudioSink>& sink, int sampleRate);
+  std::unique_ptr<gstreamer::PcmOutput> OpenPcmStream(
+      const std::shared_ptr<gstreamer::AudioSink>& sink, int sampleRate);
 
  private:
   const QString path_;

@@ -20,7 +20,7 @@ class SndAPI final : public fare::SoundPort {
  public:
   // `modelName` is the program's executable name without extension; the device aliases are it
   // followed by the short alias ("SRM-84" + "S1").
-  SndAPI(MciPort& mci, QString modelName, platform::EventClock& clock)
+  SndAPI(gstreamer::MciPort& mci, QString modelName, platform::EventClock& clock)
       : mci_(mci), modelName_(std::move(modelName)), clock_(clock) {}
 
   // Plays `fileName` on the channel `alias` ("S1" to "S4"); `sync` nonzero plays to the end and
@@ -32,7 +32,7 @@ class SndAPI final : public fare::SoundPort {
   void SndCloseAll();
 
  private:
-  MciPort& mci_;
+  gstreamer::MciPort& mci_;
   QString modelName_;
   platform::EventClock& clock_;
 };

@@ -128,7 +128,7 @@ QString DefaultVoiceSettingsPath() {
 QString SampleSentence() { return QStringLiteral("次は、市役所前です。運賃は230円です。"); }
 
 std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::Create(
-    std::shared_ptr<AudioSink> sink, QString settingsPath, QString* error,
+    std::shared_ptr<gstreamer::AudioSink> sink, QString settingsPath, QString* error,
     SpeechLibraryNames libraries, std::shared_ptr<GstreamerLibrary> gstreamer) {
   auto engine = CreateStartingInWorker(std::move(sink), std::move(settingsPath),
                                        std::move(libraries), std::move(gstreamer));
@@ -137,14 +137,14 @@ std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::Create(
 }
 
 std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::CreateStartingInWorker(
-    std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries,
+    std::shared_ptr<gstreamer::AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries,
     std::shared_ptr<GstreamerLibrary> gstreamer) {
   return std::unique_ptr<EspeakSpeechEngine>(new EspeakSpeechEngine(
       std::move(sink), std::move(settingsPath), std::move(libraries), std::move(gstreamer)));
 }
 
-EspeakSpeechEngine::EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
-                                       SpeechLibraryNames libraries,
+EspeakSpeechEngine::EspeakSpeechEngine(std::shared_ptr<gstreamer::AudioSink> sink,
+                                       QString settingsPath, SpeechLibraryNames libraries,
                                        std::shared_ptr<GstreamerLibrary> gstreamer)
     : sink_(std::move(sink)),
       settingsPath_(std::move(settingsPath)),
@@ -299,7 +299,8 @@ void EspeakSpeechEngine::SpeakJob(const Job& job) {
   const QString katakana = Reading(job.text, job.readings);
   if (katakana.trimmed().isEmpty() || job.cancel->load()) return;
   // An output that cannot start now plays nothing of this text, as an output that stops would.
-  const std::unique_ptr<PcmOutput> stream = gstreamer_->OpenPcmStream(sink_, sampleRate_);
+  const std::unique_ptr<gstreamer::PcmOutput> stream =
+      gstreamer_->OpenPcmStream(sink_, sampleRate_);
   if (!stream) return;
   const std::atomic<bool>& cancel = *job.cancel;
   const bool synthesised =

@@ -79,13 +79,14 @@ class EspeakSpeechEngine final : public SpeechEngine {
   // is missing or the voice or the dictionary cannot start. The speech plays into `sink`, or into
   // the system output when it is null, through the sound layer's library `gstreamer`.
   static std::unique_ptr<EspeakSpeechEngine> Create(
-      std::shared_ptr<AudioSink> sink, QString settingsPath, QString* error = nullptr,
+      std::shared_ptr<gstreamer::AudioSink> sink, QString settingsPath, QString* error = nullptr,
       SpeechLibraryNames libraries = {},
       std::shared_ptr<GstreamerLibrary> gstreamer = ProgramGstreamerLibrary());
   // Returns at once: the worker loads the libraries and starts the voice and the dictionary before
   // its first text, and says startFailed when they cannot start.
   static std::unique_ptr<EspeakSpeechEngine> CreateStartingInWorker(
-      std::shared_ptr<AudioSink> sink, QString settingsPath, SpeechLibraryNames libraries = {},
+      std::shared_ptr<gstreamer::AudioSink> sink, QString settingsPath,
+      SpeechLibraryNames libraries = {},
       std::shared_ptr<GstreamerLibrary> gstreamer = ProgramGstreamerLibrary());
   ~EspeakSpeechEngine() override;
 
@@ -113,7 +114,7 @@ class EspeakSpeechEngine final : public SpeechEngine {
     std::shared_ptr<std::atomic<bool>> cancel;
   };
   enum class Start { Pending, Done, Failed };
-  EspeakSpeechEngine(std::shared_ptr<AudioSink> sink, QString settingsPath,
+  EspeakSpeechEngine(std::shared_ptr<gstreamer::AudioSink> sink, QString settingsPath,
                      SpeechLibraryNames libraries, std::shared_ptr<GstreamerLibrary> gstreamer);
   // Run first by the worker: loads the libraries, starts the voice and opens the dictionary.
   void StartInWorker();
@@ -123,7 +124,7 @@ class EspeakSpeechEngine final : public SpeechEngine {
   void Run();
   void SpeakJob(const Job& job);
 
-  std::shared_ptr<AudioSink> sink_;
+  std::shared_ptr<gstreamer::AudioSink> sink_;
   QString settingsPath_;
   const SpeechLibraryNames libraries_;
   const std::shared_ptr<GstreamerLibrary> gstreamer_;

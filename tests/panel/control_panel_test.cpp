@@ -264,6 +264,62 @@ TEST_F(ControlPanelTest, TabStaysOutOfTheFrameBehind) {
   }
 }
 
+// The list frame's controls are built when it first comes to the front; Tab goes through the
+// controls in the same order whether the lists were in front at start or came there later.
+TEST_F(ControlPanelTest, TabOrderIsTheSameWhicheverFrameCameFirst) {
+  for (bool keypadFirst : {false, true}) {
+    Simulator started{SimulatorMode{true, false, &clock}};
+    started.Start();
+    FrmCtl& window = started.controlPanel();
+    if (keypadFirst) started.controlPanelLogic().SetCtlEntry(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    started.controlPanelLogic().SetCtlEntry(1);
+    ASSERT_TRUE(window.EntryFrame(0)->isVisible()) << keypadFirst;
+
+    QList<QWidget*> expected;
+    for (int list = 0; list < kRouteListCount; ++list) expected << window.RouteList(list);
+    for (int list = 0; list < kSectionListCount; ++list) expected << window.SectionList(list);
+    expected << window.ResetButton(0) << window.DisplayClearButton() << window.StepButton(0)
+             << window.StepButton(1);
+    for (int button = 0; button < 4; ++button) expected << window.TapeButton(button);
+    for (int state = 0; state < 3; ++state) expected << window.BacklightButton(state);
+    expected << window.SpeedBar() << window.IntervalBar() << window.LateNightBox()
+             << window.OptionsButton() << window.VersionButton()
+             << window.findChild<QWidget*>(QStringLiteral("Check4"));
+    // From the window on, as its activation looks for the first control to focus.
+    const auto tabStop = [&window](QWidget* widget) {
+      return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window);
+    };
+    expected.removeIf([&](QWidget* widget) { return !tabStop(widget); });
+    QList<QWidget*> chain;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window;
+         widget = widget->nextInFocusChain()) {
+      if (tabStop(widget)) chain << widget;
+    }
+    EXPECT_EQ(chain, expected) << keypadFirst;
+  }
+}
+
+// Start-up holds both entry frames hidden until the settings are read; a window activated
+// meanwhile ends with its focus on the first control of the frame in front all the same.
+TEST_F(ControlPanelTest, ActivatedWhileTheFramesAreHeldTheFocusGoesToTheFrontFrame) {
+  for (bool keypadFront : {false, true}) {
+    Simulator started{SimulatorMode{true, false, &clock}};
+    started.Start();
+    FrmCtl& window = started.controlPanel();
+    window.HoldEntryFrames(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (keypadFront) started.controlPanelLogic().SetCtlEntry(0);
+    window.HoldEntryFrames(false);
+    QWidget* first =
+        keypadFront ? static_cast<QWidget*>(window.Key(kKeyRoute)) : window.RouteList(0);
+    EXPECT_EQ(QApplication::focusWidget(), first) << keypadFront;
+  }
+}
+
 TEST_F(ControlPanelTest, BacklightButtonsRecolourTheLabels) {
   ctl().BacklightButton(1)->click();
   EXPECT_EQ(simulator.panelWindow().Labels()[1].color, 0x0000C000u);

@@ -77,7 +77,8 @@ class SampleSettingsTest : public ::testing::Test {
   QTemporaryDir programDir;
   QString previousFolder;
   platform::InstantEventClock clock;
-  std::shared_ptr<sound::CaptureSink> sink = std::make_shared<sound::CaptureSink>(false);
+  std::shared_ptr<sound::gstreamer::CaptureSink> sink =
+      std::make_shared<sound::gstreamer::CaptureSink>(false);
   std::unique_ptr<panel::Simulator> simulator;
   std::unique_ptr<panel::OptionsTapeSettings> tapeSettings;
   std::unique_ptr<panel::SoundServices> sound;

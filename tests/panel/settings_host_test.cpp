@@ -187,19 +187,22 @@ TEST_F(SettingsHostTest, AnUnreadablePanelPictureInTheFileIsReportedOnceAtStartU
                    .isEmpty());
 }
 
-// Counts the paint events a widget gets.
+// Counts the paint and show events a widget gets.
 class PaintCounter final : public QObject {
  public:
   explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
     paints += event->type() == QEvent::Paint;
+    shows += event->type() == QEvent::Show;
     return false;
   }
   int paints = 0;
+  int shows = 0;
 };
 
 // Start-up draws the control panel once its state is restored: with the saved entry mode 0 the
-// keypad comes to the front, and the list frame it covers is never drawn.
+// keypad comes to the front, and the list frame it covers is never shown, so never laid out or
+// drawn.
 TEST_F(SettingsHostTest, StartUpDrawsTheControlPanelAsTheSettingsLeaveIt) {
   settings::SettingsFile file = settings::DefaultSettingsFile(QDate(2026, 1, 1));
   file.CtrlData.CtlEntryMode = 0;
@@ -215,6 +218,7 @@ TEST_F(SettingsHostTest, StartUpDrawsTheControlPanelAsTheSettingsLeaveIt) {
   for (int pass = 0; pass < 50 && keypad.paints == 0; ++pass) QCoreApplication::processEvents();
   EXPECT_GT(keypad.paints, 0);
   EXPECT_EQ(lists.paints, 0);
+  EXPECT_EQ(lists.shows, 0);
   EXPECT_FALSE(ctl.EntryFrame(0)->isVisible());
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

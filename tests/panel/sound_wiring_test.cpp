@@ -71,7 +71,8 @@ class SoundWiringTest : public ::testing::Test {
   }
 
   platform::InstantEventClock clock;
-  std::shared_ptr<sound::CaptureSink> sink = std::make_shared<sound::CaptureSink>(false);
+  std::shared_ptr<sound::gstreamer::CaptureSink> sink =
+      std::make_shared<sound::gstreamer::CaptureSink>(false);
   std::unique_ptr<panel::Simulator> simulator;
   std::unique_ptr<panel::OptionsTapeSettings> tapeSettings;
   std::unique_ptr<panel::SoundServices> sound;
@@ -145,7 +146,7 @@ TEST_F(SoundWiringTest, SpeechThatCannotStartAtTheFirstAnnouncementShowsTheGroup
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    sink = std::make_shared<sound::CaptureSink>(false);
+    sink = std::make_shared<sound::gstreamer::CaptureSink>(false);
     Build(c.libraries, c.gstreamer);
     panel::FrmCtl& ctl = simulator->controlPanel();
     ASSERT_EQ(ctl.TapeGroup()->title(), "音合使用可");

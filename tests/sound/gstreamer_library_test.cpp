@@ -15,6 +15,12 @@
 namespace sound {
 namespace {
 
+using gstreamer::CaptureSink;
+using gstreamer::MciPort;
+using gstreamer::PcmOutput;
+using gstreamer::Sample;
+namespace mcierr = gstreamer::mcierr;
+
 using namespace std::chrono_literals;
 
 QString OpenCommand(const QString& file, const char* alias) {

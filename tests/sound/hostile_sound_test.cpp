@@ -24,7 +24,7 @@
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
-namespace sound {
+namespace sound::gstreamer {
 namespace {
 
 using sound_content::AppendPlainPcm;
@@ -533,4 +533,4 @@ TEST(SoundResponsiveness, ASynchronousSoundWaitsForItsOwnLengthOnly) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -14,6 +14,8 @@
 namespace sound {
 namespace {
 
+using gstreamer::CaptureSink;
+
 class RecordingView final : public TapeView {
  public:
   bool groupEnabled = true;

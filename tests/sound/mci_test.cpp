@@ -2,10 +2,14 @@
 #include "sound/gstreamer/mci.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +21,7 @@
 #include "sound_test_support.h"
 #include "support/test_files.h"
 
-namespace sound {
+namespace sound::gstreamer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -411,6 +415,40 @@ TEST(GstreamerPlugins, OnlyThePluginsOfTheChainsAreLoaded) {
   }
 }
 
+// The sound server's client, with the dozen codec libraries it brings, loads only when the
+// server's socket is there to answer; without one the output is ALSA's or none.
+TEST(GstreamerPlugins, TheSoundServerIsTriedOnlyWhenItsSocketIsThere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* socketPath : {"/run/pulse/native", "/var/run/pulse/native"}) {
+    if (QFileInfo::exists(socketPath)) GTEST_SKIP() << "a system-wide server runs here";
+  }
+  for (const bool socket : {false, true}) {
+    EXPECT_EXIT(
+        {
+          QTemporaryDir runtime;
+          qunsetenv("PULSE_SERVER");
+          qunsetenv("PULSE_RUNTIME_PATH");
+          qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+          if (socket) {
+            // A socket nobody listens on: the server is tried and refuses at once.
+            QDir(runtime.path()).mkpath("pulse");
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(runtime.filePath("pulse/native"));
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            ::close(fd);
+          }
+          const AudioOutput output = SystemAudioOutput();
+          const bool tried = LoadedGstreamerPlugins().contains("pulseaudio");
+          std::fprintf(stderr, "tried %d\n", int(tried));
+          std::exit(output != AudioOutput::SoundServer ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), socket ? "tried 1" : "tried 0");
+  }
+}
+
 // A plugin file that is not there leaves its device type without a driver; the others still play.
 TEST(GstreamerPlugins, ADecoderWhosePluginIsMissingCannotLoadItsDriver) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -435,4 +473,4 @@ TEST(GstreamerPlugins, ADecoderWhosePluginIsMissingCannotLoadItsDriver) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace sound::gstreamer

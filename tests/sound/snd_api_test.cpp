@@ -9,6 +9,9 @@
 namespace sound {
 namespace {
 
+using gstreamer::MciPort;
+namespace mcierr = gstreamer::mcierr;
+
 class RecordingMci final : public MciPort {
  public:
   QStringList commands;

@@ -14,7 +14,7 @@
 
 #include "sound/gstreamer/mci.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 inline QString Sample(const char* name) {
   return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
@@ -78,4 +78,4 @@ struct ObservedMci {
   GstMci mci{sink};  // last, so it is let go before what its threads write into
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer

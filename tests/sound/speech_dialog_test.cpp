@@ -12,6 +12,8 @@
 namespace sound {
 namespace {
 
+using gstreamer::CaptureSink;
+
 TEST(SpeechAdjustDialog, ShowsAndReturnsTheValuesAndPreviewsThem) {
   SpeechAdjustDialog dialog(nullptr, "音声の調節", {200, 30, 120});
   EXPECT_EQ(dialog.windowTitle(), "音声の調節");

@@ -16,6 +16,11 @@
 namespace sound {
 namespace {
 
+using gstreamer::AudioSink;
+using gstreamer::CaptureSink;
+using gstreamer::PcmStream;
+using gstreamer::SinkFromDescription;
+
 using namespace std::chrono_literals;
 
 TEST(NumberKana, ReadsNumbersWithTheirSoundChanges) {

@@ -42,7 +42,7 @@ QString Size(qint64 bytes) {
 
 int RunRecord(const QStringList& arguments) {
   // The video's encoders and muxers, and the decoder of any sound, come from installed plugins.
-  sound::SetGstreamerPlugins(sound::GstreamerPlugins::Installed);
+  sound::gstreamer::SetGstreamerPlugins(sound::gstreamer::GstreamerPlugins::Installed);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Records a route as a video: the real start-up, the route setting with its lamp test and\n"

@@ -48,7 +48,7 @@ GstElement* ParsePipeline(const char* description, QString* error) {
 }  // namespace
 
 std::optional<Pcm> DecodeSoundFile(const QString& path, QString* error) {
-  if (!sound::EnsureGstreamer()) {
+  if (!sound::gstreamer::EnsureGstreamer()) {
     if (error != nullptr) *error = QStringLiteral("GStreamer does not start");
     return std::nullopt;
   }
@@ -163,7 +163,7 @@ VideoWriter::~VideoWriter() = default;
 
 std::unique_ptr<VideoWriter> VideoWriter::Open(const QString& path, Container container, QSize size,
                                                int fps, bool withAudio, QString* error) {
-  if (!sound::EnsureGstreamer()) {
+  if (!sound::gstreamer::EnsureGstreamer()) {
     if (error != nullptr) *error = QStringLiteral("GStreamer does not start");
     return nullptr;
   }

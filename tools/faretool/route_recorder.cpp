@@ -99,7 +99,7 @@ class RecordingSound final : public panel::SoundPlayerPort {
 class RecordingSpeech final : public sound::SpeechEngine {
  public:
   RecordingSpeech(Recorder& recorder, std::unique_ptr<sound::EspeakSpeechEngine> engine,
-                  std::shared_ptr<sound::CaptureSink> capture)
+                  std::shared_ptr<sound::gstreamer::CaptureSink> capture)
       : recorder_(recorder), engine_(std::move(engine)), capture_(std::move(capture)) {}
   void Speak(const QString& text, const QList<tape_file::ReadingOverride>& readings) override;
   void Stop() override {}
@@ -109,7 +109,7 @@ class RecordingSpeech final : public sound::SpeechEngine {
  private:
   Recorder& recorder_;
   std::unique_ptr<sound::EspeakSpeechEngine> engine_;
-  std::shared_ptr<sound::CaptureSink> capture_;
+  std::shared_ptr<sound::gstreamer::CaptureSink> capture_;
 };
 
 // The announcement tape of the program, on the recording's sound player and speech.
@@ -200,9 +200,9 @@ void RecordingSpeech::Speak(const QString& text,
                             const QList<tape_file::ReadingOverride>& readings) {
   engine_->Speak(text, readings);
   engine_->WaitUntilSilent(120000);
-  const QList<sound::CaptureSink::Capture> captures = capture_->Captures();
+  const QList<sound::gstreamer::CaptureSink::Capture> captures = capture_->Captures();
   if (captures.isEmpty()) return;
-  recorder_.PlaceSpeech(PcmFromMono(captures.last().samples, sound::CaptureSink::kRate));
+  recorder_.PlaceSpeech(PcmFromMono(captures.last().samples, sound::gstreamer::CaptureSink::kRate));
 }
 
 RecordingTape::RecordingTape(Recorder& recorder, RecordingSound& sound,
@@ -210,7 +210,7 @@ RecordingTape::RecordingTape(Recorder& recorder, RecordingSound& sound,
     : tape_(
           {.view = *this, .sound = sound, .settings = settings},
           [&recorder]() -> std::unique_ptr<sound::SpeechEngine> {
-            auto capture = std::make_shared<sound::CaptureSink>(false);
+            auto capture = std::make_shared<sound::gstreamer::CaptureSink>(false);
             auto engine =
                 sound::EspeakSpeechEngine::Create(capture, sound::DefaultVoiceSettingsPath());
             if (engine == nullptr) return nullptr;

@@ -102,18 +102,18 @@ int RunSpeak(const QStringList& arguments) {
   const QString wavPath = parser.value(QStringLiteral("wav"));
   // Without --reading or --wav the speech goes to the audio device.
   const bool aloud = !printReading && wavPath.isEmpty();
-  std::shared_ptr<sound::CaptureSink> capture;
-  std::shared_ptr<sound::AudioSink> sink;
+  std::shared_ptr<sound::gstreamer::CaptureSink> capture;
+  std::shared_ptr<sound::gstreamer::AudioSink> sink;
   if (!wavPath.isEmpty()) {
-    capture = std::make_shared<sound::CaptureSink>(false);
+    capture = std::make_shared<sound::gstreamer::CaptureSink>(false);
     sink = capture;
   } else {
     // Speech nobody can hear is a failure, not a success.
-    if (aloud && sound::SystemAudioOutput() == sound::AudioOutput::Silent) {
+    if (aloud && sound::gstreamer::SystemAudioOutput() == sound::gstreamer::AudioOutput::Silent) {
       Fail(QStringLiteral("no audio output to speak to (write the speech with --wav OUT.wav)"));
       return 1;
     }
-    sink = sound::SystemAudioSink();
+    sink = sound::gstreamer::SystemAudioSink();
   }
   QString error;
   auto engine = sound::EspeakSpeechEngine::Create(sink, sound::DefaultVoiceSettingsPath(), &error);
@@ -136,13 +136,13 @@ int RunSpeak(const QStringList& arguments) {
 
   if (!wavPath.isEmpty()) {
     std::vector<qint16> samples;
-    const std::vector<qint16> pause(sound::CaptureSink::kRate / 4, 0);  // between texts
+    const std::vector<qint16> pause(sound::gstreamer::CaptureSink::kRate / 4, 0);  // between texts
     for (const auto& piece : capture->Captures()) {
       if (!samples.empty()) samples.insert(samples.end(), pause.begin(), pause.end());
       samples.insert(samples.end(), piece.samples.begin(), piece.samples.end());
     }
     if (!WriteCommandOutput(kCommand, wavPath,
-                            sound::EncodeWav(samples, sound::CaptureSink::kRate))) {
+                            sound::EncodeWav(samples, sound::gstreamer::CaptureSink::kRate))) {
       return 1;
     }
   }

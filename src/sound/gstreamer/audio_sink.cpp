@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QMap>
 #include <algorithm>
 #include <atomic>
@@ -16,7 +19,7 @@
 
 #include "platform/log_categories.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 namespace {
 
@@ -239,6 +242,29 @@ bool OutputOpens(const char* factory) {
   return opens;
 }
 
+// Whether a sound server may answer: one named by the environment, or the socket of the user's or
+// the system's server. Without one its client libraries, a dozen codecs among them, never load;
+// a server reached only some other way still plays through ALSA's link to it.
+bool SoundServerMayAnswer() {
+  if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) return true;
+  QStringList sockets;
+  if (!qEnvironmentVariableIsEmpty("PULSE_RUNTIME_PATH")) {
+    sockets << qEnvironmentVariable("PULSE_RUNTIME_PATH") + QStringLiteral("/native");
+  }
+  sockets << (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                  ? QStringLiteral("/run/user/%1").arg(::getuid())
+                  : qEnvironmentVariable("XDG_RUNTIME_DIR")) +
+                 QStringLiteral("/pulse/native");
+  sockets << QStringLiteral("/run/pulse/native") << QStringLiteral("/var/run/pulse/native");
+  for (const QString& socket : sockets) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(socket).constData(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 AudioOutput SystemAudioOutput() {
@@ -246,7 +272,7 @@ AudioOutput SystemAudioOutput() {
     AudioOutput output = AudioOutput::Silent;
     if (!EnsureGstreamer()) {
       output = AudioOutput::Silent;
-    } else if (OutputOpens("pulsesink")) {
+    } else if (SoundServerMayAnswer() && OutputOpens("pulsesink")) {
       output = AudioOutput::SoundServer;
     } else if (OutputOpens("alsasink")) {
       output = AudioOutput::Alsa;
@@ -399,4 +425,4 @@ bool CaptureSink::WaitForFirstBuffer(int index, std::chrono::milliseconds timeou
   });
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer

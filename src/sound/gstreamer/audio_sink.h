@@ -14,7 +14,7 @@
 
 typedef struct _GstElement GstElement;
 
-namespace sound {
+namespace sound::gstreamer {
 
 // The plugins GStreamer loads: the sound layer's own (its chains' parsers and decoders, the
 // outputs, the core elements), each when an element of it is first asked for, or every installed
@@ -102,4 +102,4 @@ class CaptureSink : public AudioSink {
   static std::shared_ptr<Shared> MakeShared();
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -4,7 +4,7 @@
 
 #include "pcm_stream.h"
 
-namespace sound {
+namespace sound::gstreamer {
 namespace {
 
 std::shared_ptr<AudioSink> SinkOrSystem(const std::shared_ptr<AudioSink>& sink) {
@@ -31,20 +31,22 @@ class PcmStreamOutput final : public PcmOutput {
 };
 
 }  // namespace
-}  // namespace sound
+}  // namespace sound::gstreamer
 
 extern "C" {
 
-sound::MciPort* srm_sound_create_mci(const std::shared_ptr<sound::AudioSink>& sink,
-                                     const std::function<void()>& waitHook) {
-  auto* mci = new sound::GstMci(sound::SinkOrSystem(sink));
+sound::gstreamer::MciPort* srm_sound_create_mci(
+    const std::shared_ptr<sound::gstreamer::AudioSink>& sink,
+    const std::function<void()>& waitHook) {
+  auto* mci = new sound::gstreamer::GstMci(sound::gstreamer::SinkOrSystem(sink));
   mci->SetWaitHook(waitHook);
   return mci;
 }
 
-sound::PcmOutput* srm_sound_open_pcm_stream(const std::shared_ptr<sound::AudioSink>& sink,
-                                            int sampleRate) {
-  auto stream = std::make_unique<sound::PcmStreamOutput>(sound::SinkOrSystem(sink), sampleRate);
+sound::gstreamer::PcmOutput* srm_sound_open_pcm_stream(
+    const std::shared_ptr<sound::gstreamer::AudioSink>& sink, int sampleRate) {
+  auto stream = std::make_unique<sound::gstreamer::PcmStreamOutput>(
+      sound::gstreamer::SinkOrSystem(sink), sampleRate);
   return stream->ok() ? stream.release() : nullptr;
 }
 }

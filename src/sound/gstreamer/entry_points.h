@@ -11,7 +11,7 @@
 #include "audio_sink.h"
 #include "mci.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 // A stream of 16-bit mono samples into an output, as speech plays: PcmStream behind an interface.
 class PcmOutput {
@@ -23,15 +23,16 @@ class PcmOutput {
   virtual bool WaitUntilPlayed(const std::atomic<bool>& cancel) = 0;
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer
 
 extern "C" {
 // The command layer over GStreamer playing into `sink`, or into this run's system output when it
 // is null; `waitHook` runs while a "play ... wait" blocks. The caller owns the result.
-sound::MciPort* srm_sound_create_mci(const std::shared_ptr<sound::AudioSink>& sink,
-                                     const std::function<void()>& waitHook);
+sound::gstreamer::MciPort* srm_sound_create_mci(
+    const std::shared_ptr<sound::gstreamer::AudioSink>& sink,
+    const std::function<void()>& waitHook);
 // A started stream into `sink`, or into the system output when it is null; nullptr when it cannot
 // start. The caller owns the result.
-sound::PcmOutput* srm_sound_open_pcm_stream(const std::shared_ptr<sound::AudioSink>& sink,
-                                            int sampleRate);
+sound::gstreamer::PcmOutput* srm_sound_open_pcm_stream(
+    const std::shared_ptr<sound::gstreamer::AudioSink>& sink, int sampleRate);
 }

@@ -28,9 +28,10 @@
 #include <thread>
 
 #include "platform/file_open.h"
+#include "platform/program_files.h"
 #include "sound_content/sound_content.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 using sound_content::ContentOfDeviceType;
 using sound_content::kSoundCheckBytes;
@@ -166,18 +167,10 @@ GstElement* MakeChainElement(const char* factory) {
 // run from there; empty when there is none, and the synthesiser then runs in the program.
 QByteArray MidiRendererPath() {
   static const QByteArray path = [] {
-    const QString programFolder =
-        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    QStringList candidates{programFolder + QStringLiteral("/" SRM_MIDI_RENDER_INSTALLED)};
-    const QString buildFolder = QStringLiteral(SRM_BUILD_DIR);
-    if (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/'))) {
-      candidates << buildFolder + QStringLiteral("/srm-midi-render");
-    }
-    for (const QString& candidate : candidates) {
-      const QFileInfo info(candidate);
-      if (info.isFile() && info.isExecutable()) return QFile::encodeName(info.canonicalFilePath());
-    }
-    return QByteArray();
+    const QFileInfo info(platform::ProgramFilePath(QStringLiteral(SRM_MIDI_RENDER_INSTALLED),
+                                                   QStringLiteral("srm-midi-render")));
+    return info.isFile() && info.isExecutable() ? QFile::encodeName(info.canonicalFilePath())
+                                                : QByteArray();
   }();
   return path;
 }
@@ -1052,4 +1045,4 @@ quint32 GstMci::Close(const QString& alias) {
   return mcierr::kOk;
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer

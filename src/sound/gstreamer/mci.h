@@ -11,7 +11,7 @@
 #include "audio_sink.h"
 #include "sound_cache.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 // The results the layer gives; 0 is success.
 namespace mcierr {
@@ -94,4 +94,4 @@ class GstMci final : public MciPort {
   std::map<QString, std::shared_ptr<Device>> devices_;    // the open aliases
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace sound {
+namespace sound::gstreamer {
 
 PcmStream::PcmStream(AudioSink& sink, int sampleRate) : sampleRate_(sampleRate) {
   if (!EnsureGstreamer()) return;
@@ -95,4 +95,4 @@ bool PcmStream::WaitUntilPlayed(const std::atomic<bool>& cancel) {
   return played;
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer

@@ -8,7 +8,7 @@
 
 typedef struct _GstElement GstElement;
 
-namespace sound {
+namespace sound::gstreamer {
 
 class PcmStream {
  public:
@@ -36,4 +36,4 @@ class PcmStream {
   int sampleRate_;
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer

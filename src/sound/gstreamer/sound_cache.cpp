@@ -1,7 +1,7 @@
 // The kept sounds, looked up by file identity and dropped least recently played first.
 #include "sound_cache.h"
 
-namespace sound {
+namespace sound::gstreamer {
 
 std::shared_ptr<const DecodedSound> SoundCache::Find(const SoundIdentity& identity) {
   std::lock_guard lock(mutex_);
@@ -44,4 +44,4 @@ int SoundCache::KeptSounds() const {
   return int(entries_.size());
 }
 
-}  // namespace sound
+}  // namespace sound::gstreamer

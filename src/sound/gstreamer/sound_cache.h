@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-namespace sound {
+namespace sound::gstreamer {
 
 // What makes a file the same file: its path, where it lives on disk, its size and its last
 // change. A file edited or replaced under the same name is decoded again.
@@ -62,4 +62,4 @@ class SoundCache {
   qint64 bytes_ = 0;
 };
 
-}  // namespace sound
+}  // namespace sound::gstreamer
