@@ -94,9 +94,8 @@ PanelWindow::PanelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     // The window paints the 84 cells in its own pass, so a stop change is one repaint, not 84:
     // the cells keep their model and properties, but are not shown as widgets of their own.
     degit->setVisible(false);
-    const int row = (cell - 1) / kPanelColumns;
     connect(degit, &digit::M_Degit::ImageChanged, this,
-            [this, degit, row] { UpdateCell(*degit, row); });
+            [this, degit, cell] { UpdateCell(*degit, cell); });
     connect(degit, &digit::M_Degit::DblClick, this, [this, cell] { FormatCellsLike(cell); });
     cells_[size_t(cell)] = degit;
   }
@@ -315,6 +314,8 @@ void PanelWindow::ComposeCellRows() {
   // the window, so that copying it back gives the same pixels.
   const qreal ratio = devicePixelRatioF();
   const QRect panel(origin_, ZoomedPanelSize());
+  // The cells may draw into the rows being replaced: those stay until the cells have moved out.
+  const std::array<QImage, platform::kPanelRows> previousRows = std::move(cellRows_);
   cellRowArea_ = QRegion();
   for (int row = 0; row < platform::kPanelRows; ++row) {
     QRect place;
@@ -336,18 +337,47 @@ void PanelWindow::ComposeCellRows() {
         QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio).toAlignedRect();
     PaintBehindCells(painter, behind.intersected(panel).translated(-origin_));
     painter.translate(-origin_);
+    std::array<QRect, kPanelColumns> inRow{};
     for (int column = 0; column < kPanelColumns; ++column) {
       const digit::M_Degit& degit = *cells_[size_t(row * kPanelColumns + column + 1)];
-      degit.PaintOn(painter, degit.geometry());
+      inRow[size_t(column)] = CellPixelsInRow(degit, row);
+      if (inRow[size_t(column)].size() != degit.Image().size()) {
+        inRow[size_t(column)] = QRect();
+        degit.PaintOn(painter, degit.geometry());
+      }
+    }
+    painter.end();
+    // A cell that lies on whole device pixels of its row draws into the row itself from now on.
+    for (int column = 0; column < kPanelColumns; ++column) {
+      const int cell = row * kPanelColumns + column + 1;
+      digit::M_Degit& degit = *cells_[size_t(cell)];
+      const QRect& at = inRow[size_t(column)];
+      const uchar* const previous = cellPixels_[size_t(cell)];
+      cellPixels_[size_t(cell)] = nullptr;
+      if (!at.isNull()) {
+        QImage inImage(image.bits() + at.top() * image.bytesPerLine() + at.left() * 4, at.width(),
+                       at.height(), image.bytesPerLine(), image.format());
+        inImage.setDevicePixelRatio(degit.Image().devicePixelRatio());
+        const uchar* const bits = inImage.constBits();
+        if (degit.DrawInto(std::move(inImage))) {
+          cellPixels_[size_t(cell)] = bits;
+          continue;
+        }
+      }
+      // A cell still drawing into a row being replaced takes its pixels back.
+      if (previous != nullptr && degit.Image().constBits() == previous) degit.DrawInto(QImage());
     }
   }
   cellRowsStale_ = false;
 }
 
-void PanelWindow::UpdateCell(const digit::M_Degit& degit, int row) {
+void PanelWindow::UpdateCell(const digit::M_Degit& degit, int cell) {
+  const int row = (cell - 1) / kPanelColumns;
   const QRect geometry = degit.geometry();
-  // Where the cell's pixels cannot be copied as they are, every row is drawn again at the paint.
-  if (!cellRowsStale_ && !CopyCellIntoRow(degit, row)) cellRowsStale_ = true;
+  // A cell that drew into its row is shown as it is; another is copied in, and where its pixels
+  // cannot be copied as they are, every row is drawn again at the paint.
+  const bool drawnInRow = degit.Image().constBits() == cellPixels_[size_t(cell)];
+  if (!cellRowsStale_ && !drawnInRow && !CopyCellIntoRow(degit, row)) cellRowsStale_ = true;
   if (cellRowsStale_) {
     update(cellRowPlace_[size_t(row)].contains(geometry) ? geometry : rect());
     return;
@@ -371,8 +401,8 @@ void PanelWindow::AskRepaintOfChangedRows() {
   }
 }
 
-bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
-  QImage& image = cellRows_[size_t(row)];
+QRect PanelWindow::CellPixelsInRow(const digit::M_Degit& degit, int row) const {
+  const QImage& image = cellRows_[size_t(row)];
   const QImage& face = degit.Image();
   const qreal ratio = image.devicePixelRatio();
   const QPointF device =
@@ -382,9 +412,19 @@ bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
   // copied as it is, as drawing it there would.
   if (!cellRowPlace_[size_t(row)].contains(degit.geometry()) || face.format() != image.format() ||
       device != QPointF(at) || !qFuzzyCompare(face.devicePixelRatio(), ratio * zoom_)) {
-    return false;
+    return {};
   }
-  const QRect target = QRect(at, face.size()).intersected(image.rect());
+  return QRect(at, face.size()).intersected(image.rect());
+}
+
+bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
+  const QRect target = CellPixelsInRow(degit, row);
+  if (target.isNull()) return false;
+  QImage& image = cellRows_[size_t(row)];
+  const QImage& face = degit.Image();
+  const QPoint at = QPointF(QPointF(degit.geometry().topLeft()) * image.devicePixelRatio() -
+                            QPointF(cellRowPixels_[size_t(row)].topLeft()))
+                        .toPoint();
   const qsizetype rowBytes = image.bytesPerLine();
   const qsizetype faceBytes = face.bytesPerLine();
   uchar* to = image.bits() + target.top() * rowBytes + target.left() * 4;

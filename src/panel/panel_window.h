@@ -129,9 +129,13 @@ class PanelWindow : public QWidget {
  private:
   // The fare cell (1 to 84) at a point of the window, 0 where there is none.
   int CellAt(const QPoint& position) const;
-  // Copies a cell whose image changed into its row, to be repainted at the next paint together
-  // with the row's other changed cells and what lies between them, as one rectangle.
-  void UpdateCell(const digit::M_Degit& degit, int row);
+  // Brings fare cell `cell` (1 to 84), whose image changed, into its row, to be repainted at the
+  // next paint together with the row's other changed cells and what lies between them, as one
+  // rectangle.
+  void UpdateCell(const digit::M_Degit& degit, int cell);
+  // Where the cell's image lies in its row's image, in the row's pixels; empty where the cell
+  // does not lie on whole device pixels of its row.
+  QRect CellPixelsInRow(const digit::M_Degit& degit, int row) const;
   // False, copying nothing, when the cell does not lie on whole device pixels of its row.
   bool CopyCellIntoRow(const digit::M_Degit& degit, int row);
   // Adds every row's changed part to the repaint the first changed cell asked for.
@@ -172,8 +176,11 @@ class PanelWindow : public QWidget {
   QPoint windowedPosition_;  // the window's place before full screen, kept as its position
   // The six rows of fare cells as the window shows them, at the screen's pixel ratio: what lies
   // under each row with its cells' images copied in. A changed cell is copied into its row, so a
-  // stop change repaints the changed parts of the rows and nothing else.
+  // stop change repaints the changed parts of the rows and nothing else. A row's image is never
+  // shared: cells draw into its memory.
   std::array<QImage, platform::kPanelRows> cellRows_;
+  // Where each fare cell draws in its row's image; null for a cell that draws into its own.
+  std::array<const uchar*, kCellCount + 1> cellPixels_{};
   std::array<QRect, platform::kPanelRows> cellRowPixels_;  // each row's image in device pixels
   std::array<QRect, platform::kPanelRows> cellRowPlace_;   // and its cells' place in the window
   QRegion cellRowArea_;                                    // the rows' places in the window

@@ -195,8 +195,9 @@ TEST(PanelWindowCells, ChangesAroundAHiddenWindowAreShownAndLaterOnesRepainted) 
   }
 }
 
-// A cell changed after the window was shown is copied into what the window keeps: the window
-// then shows what a window drawn afresh in the same state shows, at a zoom and in full screen.
+// A cell changed after the window was shown is drawn into, or copied into, what the window
+// keeps: the window then shows what a window drawn afresh in the same state shows, at a zoom and
+// in full screen.
 TEST(PanelWindowCells, AChangedCellShowsAsInAWindowDrawnAfresh) {
   struct Case {
     qreal zoom;
@@ -213,6 +214,8 @@ TEST(PanelWindowCells, AChangedCellShowsAsInAWindowDrawnAfresh) {
     setUp(changed);
     changed.show();
     QCoreApplication::processEvents();
+    // A copy of a cell's image held elsewhere: that cell no longer draws into its row.
+    const QImage held = changed.Degit(40)->Image();
     for (const int cell : {1, 40, 84}) changed.Degit(cell)->SetValue(qint16(8888));
     changed.Degit(41)->ResetDegit(false);
     QCoreApplication::processEvents();

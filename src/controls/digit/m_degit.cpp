@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cstring>
 
 namespace digit {
 
@@ -270,6 +271,25 @@ void M_Degit::PaintOn(QPainter& painter, const QRect& target) const {
     // The image holds the zoomed cell pixel for pixel: it fills the place without resampling.
     painter.drawImage(QRectF(QPointF(target.topLeft()), QSizeF(image_.size()) / ratio_), image_);
   }
+}
+
+bool M_Degit::DrawInto(QImage pixels) {
+  if (pixels.isNull()) {
+    image_ = image_.copy();
+    return true;
+  }
+  if (pixels.size() != image_.size() || pixels.format() != image_.format() ||
+      pixels.devicePixelRatio() != image_.devicePixelRatio()) {
+    return false;
+  }
+  if (pixels.constBits() != image_.constBits()) {
+    const size_t lineBytes = size_t(pixels.width()) * size_t(pixels.depth() / 8);
+    for (int y = 0; y < pixels.height(); ++y) {
+      std::memcpy(pixels.scanLine(y), image_.constScanLine(y), lineBytes);
+    }
+  }
+  image_ = std::move(pixels);
+  return true;
 }
 
 void M_Degit::resizeEvent(QResizeEvent* event) {

@@ -106,11 +106,18 @@ class M_Degit : public QWidget {
   void WriteProperties(PropertyBag& bag) const;
 
   // What the window shows: the image of the last drawing, at the device pixel ratio times the
-  // zoom (the image's own ratio says so).
+  // zoom (the image's own ratio says so); its memory is the holder's after DrawInto.
   const QImage& Image() const { return image_; }
   // Draws the cell's image into `target` (its geometry on the holder), for a holder that paints
   // its cells in its own pass instead of showing them as widgets.
   void PaintOn(QPainter& painter, const QRect& target) const;
+  // Moves the cell's pixels into `pixels`, an image of its size, format and ratio on memory the
+  // holder keeps (its place in the holder's own image), and draws there from now on: the holder
+  // then shows each drawing without copying it. False, changing nothing, for any other image;
+  // a null image takes the pixels back into an image of the cell's own. The holder keeps the
+  // memory while the cell draws there; the cell leaves it by itself when it needs another size
+  // or ratio, or when its image was copied meanwhile.
+  bool DrawInto(QImage pixels);
   // The last drawing, to draw it again elsewhere (another pixel ratio, a picture).
   const std::optional<DegitDrawing>& LastDrawing() const { return lastDrawing_; }
 

@@ -154,6 +154,64 @@ TEST(M_DegitRedraw, OnlyRedrawingSetsTouchTheImage) {
   }
 }
 
+// A holder's memory, the cell's place at (3, 2) in a larger image: the cell moves its pixels
+// there and draws there until it needs an image of its own; any other image is refused.
+TEST(M_DegitDrawInto, DrawsIntoTheHoldersMemoryUntilItNeedsAnImageOfItsOwn) {
+  M_Degit cell;
+  cell.SetValue(QVariant::fromValue<qint16>(120));
+  const QImage drawn = cell.Image().copy();
+  const QSize size = drawn.size();
+  QImage holder(size + QSize(6, 4), QImage::Format_RGB32);
+  holder.fill(Qt::black);
+  const QImage untouched = holder.copy();
+  uchar* const placeBits = holder.bits() + 2 * holder.bytesPerLine() + 3 * 4;
+  const auto placeOf = [&holder, placeBits](QSize placeSize, QImage::Format format, qreal ratio) {
+    QImage place(placeBits, placeSize.width(), placeSize.height(), holder.bytesPerLine(), format);
+    place.setDevicePixelRatio(ratio);
+    return place;
+  };
+  const qreal ratio = drawn.devicePixelRatio();
+  struct Refused {
+    const char* name;
+    QImage place;
+  };
+  Refused refused[] = {
+      {"OtherSize", placeOf(size - QSize(1, 0), QImage::Format_RGB32, ratio)},
+      {"OtherFormat", placeOf(size, QImage::Format_ARGB32, ratio)},
+      {"OtherRatio", placeOf(size, QImage::Format_RGB32, ratio * 2)},
+  };
+  for (Refused& r : refused) {
+    EXPECT_FALSE(cell.DrawInto(std::move(r.place))) << r.name;
+    EXPECT_EQ(cell.Image(), drawn) << r.name;
+    EXPECT_EQ(holder, untouched) << r.name;
+  }
+
+  const QRect place(QPoint(3, 2), size);
+  ASSERT_TRUE(cell.DrawInto(placeOf(size, QImage::Format_RGB32, ratio)));
+  EXPECT_EQ(holder.copy(place), drawn);
+  M_Degit fresh;
+  fresh.SetValue(QVariant::fromValue<qint16>(4560));
+  cell.SetValue(QVariant::fromValue<qint16>(4560));
+  EXPECT_EQ(cell.Image().constBits(), placeBits);
+  EXPECT_EQ(holder.copy(place), fresh.Image());
+
+  // A copy of its image taken meanwhile, or another size: the cell draws into an image of its
+  // own, and the holder's memory keeps what it showed.
+  const QImage copied = cell.Image();
+  cell.SetValue(QVariant::fromValue<qint16>(78));
+  EXPECT_NE(cell.Image().constBits(), placeBits);
+  EXPECT_EQ(holder.copy(place), fresh.Image());
+  EXPECT_EQ(copied, fresh.Image());
+  ASSERT_TRUE(cell.DrawInto(placeOf(size, QImage::Format_RGB32, ratio)));
+  ASSERT_TRUE(cell.DrawInto(QImage()));  // taken back
+  EXPECT_NE(cell.Image().constBits(), placeBits);
+  EXPECT_EQ(cell.Image(), holder.copy(place));
+  ASSERT_TRUE(cell.DrawInto(placeOf(size, QImage::Format_RGB32, ratio)));
+  cell.SetKeta(5);
+  EXPECT_NE(cell.Image().constBits(), placeBits);
+  EXPECT_EQ(cell.Image().size(), QSize(65, 20) * ratio);
+}
+
 TEST(M_DegitRedraw, FormatChangesShowOnlyWithTheNextValue) {
   M_Degit cell;
   cell.SetValue(QVariant::fromValue<qint16>(5));
