@@ -153,17 +153,6 @@ bool IsPlainPcm(const WaveLayout& layout) {
          layout.dataOffset >= 0;
 }
 
-void AppendPlainPcm(QByteArrayView data, const WaveLayout& layout, std::vector<qint16>& samples) {
-  if (layout.blockAlign <= 0) return;
-  const qsizetype whole = data.size() - data.size() % layout.blockAlign;
-  if (layout.bitsPerSample == 8) {
-    // 8-bit samples are unsigned, silence at 128.
-    for (qsizetype i = 0; i < whole; ++i) samples.push_back(qint16((At(data, i) - 128) * 256));
-  } else {
-    for (qsizetype i = 0; i + 1 < whole; i += 2) samples.push_back(qint16(Get16(data, i)));
-  }
-}
-
 SoundContent ContentOfDeviceType(const QString& type) {
   if (type == QLatin1String("waveaudio")) return SoundContent::Wave;
   if (type == QLatin1String("mpegvideo")) return SoundContent::MpegAudio;

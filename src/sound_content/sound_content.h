@@ -4,7 +4,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <vector>
 
 namespace sound_content {
 
@@ -61,8 +60,21 @@ inline constexpr qint64 kMaxPlainRate = 384000;
 bool IsPlainPcm(const WaveLayout& layout);
 
 // Appends the whole frames of `data`, the samples of a plain PCM layout, as interleaved signed
-// 16-bit samples.
-void AppendPlainPcm(QByteArrayView data, const WaveLayout& layout, std::vector<qint16>& samples);
+// 16-bit samples to a vector of them.
+template <typename Samples>
+void AppendPlainPcm(QByteArrayView data, const WaveLayout& layout, Samples& samples) {
+  if (layout.blockAlign <= 0) return;
+  const qsizetype whole = data.size() - data.size() % layout.blockAlign;
+  const auto byte = [&](qsizetype i) { return int(quint8(data[i])); };
+  if (layout.bitsPerSample == 8) {
+    // 8-bit samples are unsigned, silence at 128.
+    for (qsizetype i = 0; i < whole; ++i) samples.push_back(qint16((byte(i) - 128) * 256));
+  } else {
+    for (qsizetype i = 0; i + 1 < whole; i += 2) {
+      samples.push_back(qint16(quint16(byte(i) | byte(i + 1) << 8)));
+    }
+  }
+}
 
 // The content a device type plays: waveaudio, mpegvideo or sequencer; Other for any other type.
 SoundContent ContentOfDeviceType(const QString& type);

@@ -26,36 +26,55 @@ constexpr QSize kDefaultPreviewSize(224, 120);
 SeirikenPicture::SeirikenPicture(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("picSeirikenPrev"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  menu_ = new QMenu(this);
-  menu_->setObjectName(QStringLiteral("MnuHide"));
-  copy_ = menu_->addAction(QString::fromUtf8("コピー(&C)"));
-  copy_->setObjectName(QStringLiteral("MnuHideCopy"));
-  connect(copy_, &QAction::triggered, this, &SeirikenPicture::CopyToClipboard);
   SetPictureSize(kDefaultPreviewSize);
+}
+
+QImage& SeirikenPicture::image() {
+  MatchImageToSize();
+  return image_;
+}
+
+QMenu* SeirikenPicture::MnuHide() {
+  if (menu_ == nullptr) {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("MnuHide"));
+    copy_ = menu_->addAction(QString::fromUtf8("コピー(&C)"));
+    copy_->setObjectName(QStringLiteral("MnuHideCopy"));
+    connect(copy_, &QAction::triggered, this, &SeirikenPicture::CopyToClipboard);
+  }
+  return menu_;
+}
+
+QAction* SeirikenPicture::MnuHideCopy() {
+  MnuHide();
+  return copy_;
 }
 
 void SeirikenPicture::SetPictureSize(QSize size) {
   setFixedSize(size);
-  MatchImageToSize();
+  // An image already drawn into takes the new size at once, as a blank ticket.
+  if (!image_.isNull()) MatchImageToSize();
 }
 
 void SeirikenPicture::Clear() {
-  image_.fill(Qt::white);
+  image().fill(Qt::white);
   update();
 }
 
 void SeirikenPicture::CopyToClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  clipboard->setImage(image_);
+  clipboard->setImage(image());
 }
 
 void SeirikenPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  painter.drawImage(0, 0, image());
 }
 
-void SeirikenPicture::resizeEvent(QResizeEvent*) { MatchImageToSize(); }
+void SeirikenPicture::resizeEvent(QResizeEvent*) {
+  if (!image_.isNull()) MatchImageToSize();
+}
 
 void SeirikenPicture::MatchImageToSize() {
   const qreal ratio = devicePixelRatioF();
@@ -69,7 +88,7 @@ void SeirikenPicture::MatchImageToSize() {
 
 void SeirikenPicture::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
-    menu_->popup(event->globalPosition().toPoint());
+    MnuHide()->popup(event->globalPosition().toPoint());
     event->accept();
     return;
   }

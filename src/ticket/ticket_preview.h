@@ -25,9 +25,9 @@ class SeirikenPicture : public QWidget {
  public:
   explicit SeirikenPicture(QWidget* parent = nullptr);
 
-  // The persistent image that the plugin draws into, at the screen's pixel ratio.
-  QImage& image() { return image_; }
-  const QImage& image() const { return image_; }
+  // The persistent image that the plugin draws into, at the screen's pixel ratio; it comes to be
+  // when first drawn into or shown.
+  QImage& image();
   // The picture and its image take the plugin's preview size.
   void SetPictureSize(QSize size);
   // Fills the image with white.
@@ -35,8 +35,9 @@ class SeirikenPicture : public QWidget {
   // Puts the current image on the clipboard as a bitmap (MnuHideCopy).
   void CopyToClipboard();
 
-  QMenu* MnuHide() const { return menu_; }
-  QAction* MnuHideCopy() const { return copy_; }
+  // Built when the right button first asks for it.
+  QMenu* MnuHide();
+  QAction* MnuHideCopy();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,8 +49,8 @@ class SeirikenPicture : public QWidget {
   void MatchImageToSize();
 
   QImage image_;
-  QMenu* menu_;
-  QAction* copy_;
+  QMenu* menu_ = nullptr;
+  QAction* copy_ = nullptr;
 };
 
 // The preview area: the picture, the label "整理券プレビュー" and the company list below it.

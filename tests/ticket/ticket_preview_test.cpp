@@ -59,7 +59,8 @@ TEST(PreviewPicture, KeepsTheDrawnTicketAndCopiesItToTheClipboard) {
             1);
   const QImage drawn = picture.image().copy();
 
-  // The right button opens the hidden menu; its one item copies the picture.
+  // The right button opens the hidden menu, built then; its one item copies the picture.
+  EXPECT_EQ(picture.findChild<QMenu*>(), nullptr);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), picture.mapToGlobal(QPointF(10, 10)),
                     Qt::RightButton, Qt::RightButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&picture, &press);

@@ -68,6 +68,8 @@ namespace {
 
 // Which plugins the next start loads; read and changed only before GStreamer starts.
 std::atomic<GstreamerPlugins> pluginsToLoad{GstreamerPlugins::SoundChains};
+// Whether GStreamer started without the registry, and so loads each plugin when first needed.
+std::atomic<bool> startedWithOwnPlugins{false};
 
 // The plugin file of each element the sound layer, its outputs and its test sinks build. The core
 // elements (fdsrc, queue, fakesink, filesink, capsfilter) are loaded with GStreamer itself.
@@ -167,6 +169,7 @@ bool EnsureGstreamer() {
     }
     gst_debug_remove_log_function(gst_debug_log_default);
     gst_debug_add_log_function(RouteGstreamerLog, nullptr, nullptr);
+    startedWithOwnPlugins = ownPlugins;
     if (ok && ownPlugins) LoadPlugin("coreelements");
     // MIDI goes through the FluidSynth decoder with the General MIDI soundfont; the other MIDI
     // decoder needs patch files that are not installed.
@@ -185,7 +188,7 @@ bool HaveGstElement(const char* factory) {
   if (!EnsureGstreamer()) return false;
   for (const ElementPlugin& element : kElementPlugins) {
     if (g_strcmp0(element.factory, factory) == 0) {
-      if (pluginsToLoad == GstreamerPlugins::SoundChains) LoadPlugin(element.plugin);
+      if (startedWithOwnPlugins) LoadPlugin(element.plugin);
       break;
     }
   }

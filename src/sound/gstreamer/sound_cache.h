@@ -1,11 +1,14 @@
 // Sounds decoded once and kept as 16-bit PCM for the next plays of the same, unchanged file.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace sound::gstreamer {
@@ -21,11 +24,29 @@ struct SoundIdentity {
   friend bool operator==(const SoundIdentity&, const SoundIdentity&) = default;
 };
 
+// Memory of kept samples, in mappings of its own: a sound dropped, or outgrown while it is
+// collected, goes back to the system whole instead of leaving holes in the threads' heaps.
+template <typename T>
+struct PageAllocator {
+  using value_type = T;
+  PageAllocator() = default;
+  template <typename U>
+  PageAllocator(const PageAllocator<U>&) {}
+  T* allocate(size_t count) {
+    void* pages = ::mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(pages);
+  }
+  void deallocate(T* pages, size_t count) { ::munmap(pages, count * sizeof(T)); }
+  friend bool operator==(const PageAllocator&, const PageAllocator&) { return true; }
+};
+
 // A whole sound as interleaved signed 16-bit samples; never changed once made.
 struct DecodedSound {
   int rate = 0;
   int channels = 0;
-  std::vector<qint16> samples;
+  std::vector<qint16, PageAllocator<qint16>> samples;
   qint64 frames() const { return channels > 0 ? qint64(samples.size()) / channels : 0; }
   qint64 bytes() const { return qint64(samples.size() * sizeof(qint16)); }
 };
