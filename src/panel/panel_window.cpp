@@ -469,13 +469,19 @@ void PanelWindow::paintEvent(QPaintEvent* event) {
       painter.resetTransform();
     }
   }
-  // The rows of fare cells, in the same pass, each copied as it is kept.
-  const QRect area = event->rect();
+  // The rows of fare cells, in the same pass, each copied as it is kept: clipped to one rectangle
+  // of the region at a time, a row is copied as a block, not span by span through the region.
   const qreal ratio = cellRows_[0].devicePixelRatio();
-  for (int row = 0; row < platform::kPanelRows; ++row) {
-    const QRect& pixels = cellRowPixels_[size_t(row)];
-    const QRectF place(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
-    if (place.intersects(area)) painter.drawImage(place.topLeft(), cellRows_[size_t(row)]);
+  for (const QRect& area : region) {
+    bool clipped = false;
+    for (int row = 0; row < platform::kPanelRows; ++row) {
+      const QRect& pixels = cellRowPixels_[size_t(row)];
+      const QRectF place(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
+      if (!place.intersects(area)) continue;
+      if (!clipped) painter.setClipRect(area);
+      clipped = true;
+      painter.drawImage(place.topLeft(), cellRows_[size_t(row)]);
+    }
   }
 }
 

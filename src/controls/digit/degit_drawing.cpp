@@ -77,8 +77,8 @@ void DrawDegit(DegitSurface& surface, const DegitDrawing& drawing) {
   surface.DrawText(QPoint(drawing.cellWidth - width, -1), drawing.shownText, drawing.litColor);
 }
 
-void RenderDegit(QImage& image, const DegitDrawing& drawing) {
-  if (DrawFromPositionFaces(image, drawing)) return;
+void RenderDegit(QImage& image, const DegitDrawing& drawing, const DegitDrawing* shown) {
+  if (DrawFromPositionFaces(image, drawing, shown)) return;
   SegmentImageSurface surface(&image);
   DrawDegit(surface, drawing);
 }

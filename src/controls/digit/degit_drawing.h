@@ -107,7 +107,8 @@ struct DegitDrawing {
 void DrawDegit(DegitSurface& surface, const DegitDrawing& drawing);
 
 // Draws into `image`, whose size and device pixel ratio the caller has set: from the kept faces of
-// its positions where they give the same pixels, else through the segment surface.
-void RenderDegit(QImage& image, const DegitDrawing& drawing);
+// its positions where they give the same pixels, else through the segment surface. `shown`, when
+// given, is the drawing the image holds, so that positions that stay the same are not drawn.
+void RenderDegit(QImage& image, const DegitDrawing& drawing, const DegitDrawing* shown = nullptr);
 
 }  // namespace digit

@@ -222,12 +222,13 @@ void M_Degit::Render(const DegitDrawing& drawing) {
   const QSize pixels = (QSizeF(designSize_) * ratio).toSize().expandedTo(QSize(1, 1));
   const bool sameImage = image_.size() == pixels && image_.devicePixelRatio() == ratio;
   // The same drawing on the same image gives the same pixels: leave the image and the screen be.
-  if (sameImage && imageShowsLastDrawing_ && lastDrawing_ == drawing) return;
+  const bool showsLastDrawing = sameImage && imageShowsLastDrawing_ && lastDrawing_;
+  if (showsLastDrawing && lastDrawing_ == drawing) return;
   if (!sameImage) {
     image_ = QImage(pixels, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
   }
-  RenderDegit(image_, drawing);
+  RenderDegit(image_, drawing, showsLastDrawing ? &*lastDrawing_ : nullptr);
   lastDrawing_ = drawing;
   imageShowsLastDrawing_ = true;
   update();

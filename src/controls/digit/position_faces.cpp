@@ -68,7 +68,29 @@ const QImage& PositionFaces::Face(quint8 segments) {
   return face;
 }
 
-bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
+namespace {
+
+// The lit segments of each position: the shown text right-aligned, its last character lighting the
+// last position.
+std::array<quint8, kMostPositions> LitPositions(const QString& text, int keta) {
+  std::array<quint8, kMostPositions> lit{};
+  const qsizetype first = keta - text.size();
+  for (qsizetype index = std::max<qsizetype>(0, -first); index < text.size(); ++index) {
+    lit[size_t(first + index)] = SegmentsOf(text[index]).value_or(0);
+  }
+  return lit;
+}
+
+// Two drawings that differ at most in their shown text.
+bool SameLook(const DegitDrawing& a, const DegitDrawing& b) {
+  return a.keta == b.keta && a.degitSize == b.degitSize && a.degitStyle == b.degitStyle &&
+         a.charExtra == b.charExtra && a.boldFace == b.boldFace && a.cellWidth == b.cellWidth &&
+         a.backColor == b.backColor && a.unlitColor == b.unlitColor && a.litColor == b.litColor;
+}
+
+}  // namespace
+
+bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing, const DegitDrawing* shown) {
   const int keta = drawing.keta;
   if (keta < 1 || keta > kMostPositions || image.isNull() ||
       image.format() != QImage::Format_RGB32) {
@@ -99,12 +121,19 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
     if (left[size_t(position) + 1] - left[size_t(position)] < faces.InkRight()) return false;
   }
 
-  // The shown text is right-aligned: its last character lights the last position.
-  std::array<quint8, kMostPositions> lit{};
-  const QString& text = drawing.shownText;
-  const qsizetype first = keta - text.size();
-  for (qsizetype index = std::max<qsizetype>(0, -first); index < text.size(); ++index) {
-    lit[size_t(first + index)] = SegmentsOf(text[index]).value_or(0);
+  const std::array<quint8, kMostPositions> lit = LitPositions(drawing.shownText, keta);
+  // Over the same look, a position that shows the same character already shows its face.
+  std::array<bool, kMostPositions> shows{};
+  if (shown != nullptr && SameLook(*shown, drawing)) {
+    const QString& before = shown->shownText;
+    const QString& after = drawing.shownText;
+    const auto characterAt = [keta](const QString& text, int position) {
+      const qsizetype index = position - (keta - text.size());
+      return index >= 0 ? text[index] : QChar();
+    };
+    for (int position = 0; position < keta; ++position) {
+      shows[size_t(position)] = characterAt(before, position) == characterAt(after, position);
+    }
   }
 
   struct Column {
@@ -119,9 +148,11 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing) {
     const int right = position + 1 < keta ? std::min(left[size_t(position) + 1], width) : width;
     // An image wider than the cell has background right of the last face.
     if (right - left[size_t(position)] > faces.Width()) return false;
+    if (shows[size_t(position)]) continue;
     columns[size_t(columnCount++)] = {faces.Face(lit[size_t(position)]).constBits(),
                                       left[size_t(position)], right - left[size_t(position)]};
   }
+  if (columnCount == 0) return true;
   const qsizetype faceBytesPerLine = faces.Face(0).bytesPerLine();
   uchar* const bits = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();

@@ -53,6 +53,9 @@ class PositionFaces {
 // drawing the two passes segment by segment gives. Returns false, with the image untouched, when
 // that does not hold: a cell not `Keta` positions wide (resized from outside), a translucent
 // segment colour, a glyph reaching into its neighbour's position, an image not in RGB32.
-bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing);
+// `shown`, when given, is the drawing the image holds: the positions that would not change are
+// left as they are.
+bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing,
+                           const DegitDrawing* shown = nullptr);
 
 }  // namespace digit

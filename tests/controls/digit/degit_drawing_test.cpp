@@ -370,6 +370,47 @@ TEST(PositionFaces, DrawTheDesignedCellsAsTheSegmentSurfaceDoes) {
   }
 }
 
+// Over the drawing an image holds, only the positions that change are drawn again: the image then
+// is the one drawn afresh, and the last position, where it stays the same, is not touched.
+TEST(PositionFaces, OverTheShownDrawingOnlyTheChangedPositionsAreDrawn) {
+  struct Case {
+    const char* name;
+    QString before;
+    QString after;
+    QColor beforeLit;
+    bool lastPositionStays;
+  };
+  const Case cases[] = {
+      {"one digit changes", "230", "250", kLit, true},
+      {"a longer fare", "450", "1230", kLit, true},
+      {"another lit colour", "230", "230", QColor(0x10, 0xE0, 0x40), false},
+      {"blanked", "8888", "", kLit, false},
+  };
+  for (const qreal ratio : {1.0, 2.0}) {
+    const PixelConfig config{0, 0, kBoldRendering, ratio};
+    const QSize pixels = (QSizeF(CellPixelSize(4, 0)) * ratio).toSize();
+    for (const Case& c : cases) {
+      const std::string where = std::string(c.name) + " ratio " + std::to_string(ratio);
+      DegitDrawing before = Drawing(c.before, 4, 0, 0, kBoldRendering);
+      before.litColor = c.beforeLit;
+      const DegitDrawing after = Drawing(c.after, 4, 0, 0, kBoldRendering);
+      QImage afresh(pixels, QImage::Format_RGB32);
+      afresh.setDevicePixelRatio(ratio);
+      ASSERT_TRUE(DrawFromPositionFaces(afresh, after)) << where;
+      QImage image(pixels, QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+      ASSERT_TRUE(DrawFromPositionFaces(image, before)) << where;
+      const QPoint mark = PositionRect(config, 3).center();
+      const QRgb magenta = qRgb(0xFF, 0, 0xFF);
+      image.setPixel(mark, magenta);
+      ASSERT_TRUE(DrawFromPositionFaces(image, after, &before)) << where;
+      EXPECT_EQ(image.pixel(mark) == magenta, c.lastPositionStays) << where;
+      image.setPixel(mark, afresh.pixel(mark));
+      EXPECT_EQ(image, afresh) << where;
+    }
+  }
+}
+
 // ctest runs this a second time on a screen of pixel ratio 2 (QT_SCALE_FACTOR=2).
 TEST(DegitPixels, CellDrawsAtItsScreensPixelRatioKeepingItsLogicalSize) {
   M_Degit cell;
