@@ -219,9 +219,8 @@ TEST(HostileSoundFiles, SampleSoundsGoThroughTheFixedChainOfTheirType) {
       {"tape-chime.mp3", "mpegvideo",
        "appsrc audioconvert audioresample volume bin "
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
-      {"terminus.mid", "sequencer",
-       "appsrc audioconvert audioresample volume bin "
-       "fdsrc queue rawaudioparse audioconvert appsink"},
+      // The renderer's samples are read from its output as they are.
+      {"terminus.mid", "sequencer", "appsrc audioconvert audioresample volume bin"},
   };
   for (const auto& c : cases) {
     ObservedMci observed;

@@ -196,8 +196,8 @@ TEST(GstMciKeptSounds, TheSecondPlayOfAFileBuildsNothingAndTheChannelIsKept) {
       {click24, "waveaudio", kWaveParserChain},
       {Sample("tape-chime.mp3"), "mpegvideo",
        "fdsrc queue mpegaudioparse mpg123audiodec audioconvert appsink"},
-      // The synthesiser runs in a renderer process of its own, whose output is read here.
-      {Sample("terminus.mid"), "sequencer", "fdsrc queue rawaudioparse audioconvert appsink"},
+      // The synthesiser runs in a renderer process of its own, whose output is read as it is.
+      {Sample("terminus.mid"), "sequencer", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
@@ -402,10 +402,9 @@ TEST(GstreamerPlugins, OnlyThePluginsOfTheChainsAreLoaded) {
     EXPECT_EQ(observed.mci.mciSendString("close S1"), 0u) << file;
   }
   // The MIDI synthesiser is not among them: it runs in the renderer process.
-  const QStringList chains{
-      "adpcmdec",       "alaw",         "app",     "audioconvert", "audioparsers",
-      "audioresample",  "coreelements", "mpg123",  "mulaw",        "rawparse",
-      "staticelements", "volume",       "wavparse"};
+  const QStringList chains{"adpcmdec",     "alaw",           "app",          "audioconvert",
+                           "audioparsers", "audioresample",  "coreelements", "mpg123",
+                           "mulaw",        "staticelements", "volume",       "wavparse"};
   const QStringList loaded = LoadedGstreamerPlugins();
   for (const QString& plugin : loaded) EXPECT_TRUE(chains.contains(plugin)) << plugin.toStdString();
   EXPECT_TRUE(loaded.contains("mpg123"));

@@ -93,7 +93,6 @@ constexpr ElementPlugin kElementPlugins[] = {
     {"adpcmdec", "adpcmdec"},
     {"mpegaudioparse", "audioparsers"},
     {"mpg123audiodec", "mpg123"},
-    {"rawaudioparse", "rawparse"},
     {"midiparse", "midi"},
     {"fluiddec", "fluidsynthmidi"},
 };

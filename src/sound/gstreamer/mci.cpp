@@ -155,11 +155,6 @@ GstElement* MakeChainElement(const char* factory) {
     if (!soundFont.isEmpty()) g_object_set(element, "soundfont", soundFont.constData(), nullptr);
     g_object_set(element, "synth-gain", 0.8, nullptr);
   }
-  if (element && g_strcmp0(factory, "rawaudioparse") == 0) {
-    g_object_set(element, "use-sink-caps", FALSE, "sample-rate", 44100, "num-channels", 2, nullptr);
-    gst_util_set_object_arg(G_OBJECT(element), "format", "pcm");
-    gst_util_set_object_arg(G_OBJECT(element), "pcm-format", "s16le");
-  }
   return element;
 }
 
@@ -174,9 +169,6 @@ QByteArray MidiRendererPath() {
   }();
   return path;
 }
-
-// What reads the renderer's output: raw samples in the format it writes.
-const QList<const char*> kRenderedChain{"rawaudioparse"};
 
 // A running renderer: the process and the read end of its output.
 struct MidiRender {
@@ -318,18 +310,32 @@ bool AddAndLink(GstElement* pipeline, const QList<GstElement*>& elements,
 
 std::atomic<int> liveDecoders{0};
 
-// One file decoded to interleaved 16-bit PCM by the fixed chain of its type, pulled by the channel
-// that plays it: the file's descriptor, a queue, the parser and decoder, a converter and an appsink
-// that holds only a few buffers, so a long file is read no faster than it plays.
-class PcmDecoder {
+// Where the channel pulls the samples of a sound it plays while decoding it: interleaved 16-bit
+// PCM, a sample at a time, without waiting.
+class PcmSource {
+ public:
+  PcmSource() { ++liveDecoders; }
+  virtual ~PcmSource() { --liveDecoders; }
+  PcmSource(const PcmSource&) = delete;
+  PcmSource& operator=(const PcmSource&) = delete;
+
+  enum class Pulled { Sample, Nothing, End, Failed };
+  // The next sample, without waiting for one.
+  virtual Pulled Pull(GstSample*& sample) = 0;
+  // How often the channel looks in for samples when it is not woken.
+  virtual std::chrono::milliseconds LookInterval() const = 0;
+};
+
+// One file decoded to interleaved 16-bit PCM by the fixed chain of its type: the file's
+// descriptor, a queue, the parser and decoder, a converter and an appsink that holds only a few
+// buffers, so a long file is read no faster than it plays.
+class PcmDecoder final : public PcmSource {
  public:
   // `wake` is called from the decoder's threads when a sample, the end or an error is there to
-  // be taken. `render`, when it runs, is the source: the decoder then owns its process and output.
+  // be taken.
   static std::unique_ptr<PcmDecoder> Start(int fd, const QList<const char*>& chain,
-                                           const Observer& observer, std::function<void()> wake,
-                                           MidiRender render = {}) {
+                                           const Observer& observer, std::function<void()> wake) {
     auto decoder = std::unique_ptr<PcmDecoder>(new PcmDecoder);
-    decoder->render_ = render;
     decoder->wake_ = std::move(wake);
     decoder->pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
     GstElement* source = MakeGstElement("fdsrc");
@@ -363,38 +369,24 @@ class PcmDecoder {
     return decoder;
   }
 
-  ~PcmDecoder() {
+  ~PcmDecoder() override {
     if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_NULL);
     if (out_) gst_object_unref(out_);
     if (pipeline_) gst_object_unref(pipeline_);
-    if (render_.output >= 0) ::close(render_.output);
-    if (render_.pid > 0) {
-      ::kill(render_.pid, SIGKILL);
-      ::waitpid(render_.pid, nullptr, 0);
-    }
-    --liveDecoders;
   }
 
-  enum class Pulled { Sample, Nothing, End, Failed };
-
-  // The next decoded sample, without waiting for one.
-  Pulled Pull(GstSample*& sample) {
+  Pulled Pull(GstSample*& sample) override {
     sample = gst_app_sink_try_pull_sample(out_, 0);
     if (sample) return Pulled::Sample;
     if (failed_) return Pulled::Failed;
-    if (!gst_app_sink_is_eos(out_)) return Pulled::Nothing;
-    // The renderer's output ends when it exits; only a renderer that ended well rendered all.
-    if (render_.pid > 0) {
-      int status = 0;
-      const pid_t ended = ::waitpid(render_.pid, &status, 0);
-      render_.pid = -1;
-      if (ended <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return Pulled::Failed;
-    }
-    return Pulled::End;
+    return gst_app_sink_is_eos(out_) ? Pulled::End : Pulled::Nothing;
   }
 
+  // The appsink wakes the channel; this is for good measure.
+  std::chrono::milliseconds LookInterval() const override { return std::chrono::milliseconds(50); }
+
  private:
-  PcmDecoder() { ++liveDecoders; }
+  PcmDecoder() = default;
 
   static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data) {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
@@ -407,9 +399,67 @@ class PcmDecoder {
 
   GstElement* pipeline_ = nullptr;
   GstAppSink* out_ = nullptr;
-  MidiRender render_;
   std::function<void()> wake_;
   std::atomic<bool> failed_{false};
+};
+
+GstCaps* PcmCaps(int rate, int channels);
+
+// The samples of the MIDI renderer, read straight from its output, which holds them in the one
+// format it writes: no element of GStreamer is needed to read them. Owns the process and the pipe.
+class RenderedMidi final : public PcmSource {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kChannels = 2;
+
+  explicit RenderedMidi(MidiRender render) : render_(render), caps_(PcmCaps(kRate, kChannels)) {
+    ::fcntl(render_.output, F_SETFL, ::fcntl(render_.output, F_GETFL) | O_NONBLOCK);
+  }
+  ~RenderedMidi() override {
+    gst_caps_unref(caps_);
+    ::close(render_.output);
+    if (render_.pid > 0) {
+      ::kill(render_.pid, SIGKILL);
+      ::waitpid(render_.pid, nullptr, 0);
+    }
+  }
+
+  Pulled Pull(GstSample*& sample) override {
+    sample = nullptr;
+    constexpr qsizetype kFrameBytes = kChannels * qsizetype(sizeof(qint16));
+    char piece[16 * 1024];
+    while (true) {
+      const ssize_t got = ::read(render_.output, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Pulled::Nothing;
+      if (got <= 0) return got == 0 && Ended() ? Pulled::End : Pulled::Failed;
+      // A read may end inside a frame; the rest of it comes with the next.
+      partial_.append(piece, got);
+      const qsizetype whole = partial_.size() - partial_.size() % kFrameBytes;
+      if (whole == 0) continue;
+      GstBuffer* buffer = gst_buffer_new_memdup(partial_.constData(), gsize(whole));
+      partial_.remove(0, whole);
+      sample = gst_sample_new(buffer, caps_, nullptr, nullptr);
+      gst_buffer_unref(buffer);
+      return Pulled::Sample;
+    }
+  }
+
+  // Nothing wakes the channel when the renderer writes: it looks in often.
+  std::chrono::milliseconds LookInterval() const override { return std::chrono::milliseconds(10); }
+
+ private:
+  // The output ends when the renderer exits; only a renderer that ended well rendered it all.
+  bool Ended() {
+    int status = 0;
+    const pid_t ended = ::waitpid(render_.pid, &status, 0);
+    render_.pid = -1;
+    return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  MidiRender render_;
+  GstCaps* caps_;
+  QByteArray partial_;
 };
 
 GstCaps* PcmCaps(int rate, int channels) {
@@ -544,7 +594,7 @@ struct GstMci::Channel {
   bool silent_ = false;
   GstState target_ = GST_STATE_NULL;
   std::shared_ptr<SoundToLoad> sound_;
-  std::unique_ptr<PcmDecoder> decoder_;
+  std::unique_ptr<PcmSource> decoder_;
   std::shared_ptr<DecodedSound> collected_;  // what the decoder gave so far, while it may be kept
   bool played_ = false;                      // since the sound was loaded
   qint64 skipMs_ = 0;                        // of the decoded sound, for a play from a later place
@@ -732,10 +782,11 @@ void GstMci::Channel::StartSound(qint64 fromMs) {
   } else {
     if (::lseek(sound_->fd, 0, SEEK_SET) == 0) {
       const MidiRender render = sound_->synthesiser ? StartMidiRender(sound_->fd) : MidiRender{};
-      decoder_ = render.pid > 0
-                     ? PcmDecoder::Start(
-                           render.output, kRenderedChain, observer_, [this] { Wake(); }, render)
-                     : PcmDecoder::Start(sound_->fd, sound_->chain, observer_, [this] { Wake(); });
+      if (render.pid > 0) {
+        decoder_ = std::make_unique<RenderedMidi>(render);
+      } else {
+        decoder_ = PcmDecoder::Start(sound_->fd, sound_->chain, observer_, [this] { Wake(); });
+      }
     }
     if (!decoder_) {
       decoder_.reset();
@@ -825,19 +876,19 @@ void GstMci::Channel::Feed() {
          gst_app_src_get_current_level_bytes(GST_APP_SRC(source_)) < kStreamAheadBytes) {
     GstSample* sample = nullptr;
     switch (decoder_->Pull(sample)) {
-      case PcmDecoder::Pulled::Nothing:
+      case PcmSource::Pulled::Nothing:
         return;
-      case PcmDecoder::Pulled::Failed:
+      case PcmSource::Pulled::Failed:
         StopDecoder();
         FailLoad();
         return;
-      case PcmDecoder::Pulled::End:
+      case PcmSource::Pulled::End:
         // Kept before the end is told, so the next play of the file finds it.
         if (collected_) cache_->Keep(sound_->identity, std::move(collected_));
         StopDecoder();
         gst_app_src_end_of_stream(GST_APP_SRC(source_));
         return;
-      case PcmDecoder::Pulled::Sample:
+      case PcmSource::Pulled::Sample:
         PushDecoded(sample);
         gst_sample_unref(sample);
         break;
@@ -890,7 +941,7 @@ void GstMci::Channel::Run() {
       // A decoder and the appsrc wake the channel when there is something to pass on; while a
       // file is decoded it looks in now and then all the same.
       if (decoder_) {
-        changed.wait_for(lock, 50ms, ready);
+        changed.wait_for(lock, decoder_->LookInterval(), ready);
       } else {
         changed.wait(lock, ready);
       }
@@ -966,9 +1017,9 @@ quint32 GstMci::Open(const MciCommand& command) {
   if (!sound->wave && sound->chain.isEmpty()) return mcierr::kInvalidFile;
   sound->kept = cache_->Find(sound->identity);
   if (!sound->kept && !sound->wave) {
-    // A MIDI file is synthesised by the renderer, whose samples only need reading here.
+    // A MIDI file is synthesised by the renderer, whose samples need no element to read.
     const bool rendered = sound->synthesiser && !MidiRendererPath().isEmpty();
-    for (const char* factory : rendered ? kRenderedChain : sound->chain) {
+    for (const char* factory : rendered ? QList<const char*>() : sound->chain) {
       if (!HaveGstElement(factory)) return mcierr::kCannotLoadDriver;
     }
   }
