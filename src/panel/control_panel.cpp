@@ -226,11 +226,6 @@ void FrmCtl::BuildListFrameControls() {
 
   SetTabOrder();
   ShowListState();
-  // Children added to a frame already on screen are shown by hand.
-  if (frame->isVisible()) {
-    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
-  }
-  if (focusRing_ != nullptr) focusRing_->raise();
 }
 
 QListWidget* FrmCtl::RouteList(int list) {
@@ -463,7 +458,6 @@ void FrmCtl::PressIfUsable(QAbstractButton* button) {
 }
 
 bool FrmCtl::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched == frames_[0]) BuildListFrameControls();
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int frame : {0, 1}) {
       if (watched == frames_[size_t(frame)]) {
@@ -503,6 +497,7 @@ void FrmCtl::ShowState() {
   frames_[size_t(s.frontFrame)]->raise();
   frames_[size_t(1 - s.frontFrame)]->stackUnder(frames_[size_t(s.frontFrame)]);
   // The frame behind is covered whole: hidden, so neither Tab nor a key reaches its controls.
+  if (s.frontFrame == 0 && !entryFramesHeld_) BuildListFrameControls();
   frames_[size_t(s.frontFrame)]->setVisible(!entryFramesHeld_);
   frames_[size_t(1 - s.frontFrame)]->hide();
   for (QFrame* frame : frames_) frame->setEnabled(s.entryEnabled);

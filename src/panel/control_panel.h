@@ -37,8 +37,9 @@ class FrmCtl : public QWidget {
   // Copies the logic's state into the widgets.
   void ShowState();
 
-  // While held, neither entry frame is shown: start-up shows the window before the settings
-  // choose the frame in front, and the one they send behind is then never laid out.
+  // While held, neither entry frame is shown. The window is built held, and start-up releases
+  // the frames once the settings have chosen the one in front: the frame they send behind is
+  // then never laid out, and the list frame's controls are built when it first comes to the front.
   void HoldEntryFrames(bool held);
 
   // The ticket preview's toggle goes at (329, 3); its pane lies right of x = 359 and shows when
@@ -64,8 +65,8 @@ class FrmCtl : public QWidget {
   QPushButton* VersionButton() const { return versionButton_; }
   QLabel* RouteDisplay() const { return routeDisplay_; }
   QLabel* SectionDisplay() const { return sectionDisplay_; }
-  // The list frame's controls (and the reset button of either frame), built when the list frame is
-  // first shown or one of them is asked for.
+  // The list frame's controls (and the reset button of either frame), built when the list frame
+  // first comes to the front or one of them is asked for.
   QPushButton* ResetButton(int frame);
   QListWidget* RouteList(int list);
   QListWidget* SectionList(int list);
@@ -91,7 +92,7 @@ class FrmCtl : public QWidget {
   ControlPanelLogic& logic_;
   QString modelName_;  // for the version box
   std::array<QFrame*, 2> frames_{};
-  bool entryFramesHeld_ = false;  // see HoldEntryFrames
+  bool entryFramesHeld_ = true;  // see HoldEntryFrames
   QPointer<QWidget> focusBeforeHold_;
   bool listControlsBuilt_ = false;
   std::array<QListWidget*, kRouteListCount> routeLists_{};

@@ -281,7 +281,6 @@ void Simulator::Start() {
     // Drawn once start-up has restored its state, as after a load that paints nothing midway:
     // the entry frame that the settings send behind is then never drawn.
     ctl.setUpdatesEnabled(false);
-    ctl.HoldEntryFrames(true);
     ctl.show();
     ctl.raise();
     // The frame's size is known once the window manager has framed the window.
@@ -296,8 +295,9 @@ void Simulator::Start() {
   panelWindow_->ShapeWindow();
   panelWindow_->update();
   ports_->LoadIni();
+  // The entry frame the settings leave in front shows; the control panel was built with both held.
+  ctl.HoldEntryFrames(false);
   if (!mode_.headless) {
-    ctl.HoldEntryFrames(false);
     ctl.setUpdatesEnabled(true);
     panelWindow_->show();
   }

@@ -269,9 +269,10 @@ TEST_F(ControlPanelTest, TabStaysOutOfTheFrameBehind) {
 TEST_F(ControlPanelTest, TabOrderIsTheSameWhicheverFrameCameFirst) {
   for (bool keypadFirst : {false, true}) {
     Simulator started{SimulatorMode{true, false, &clock}};
+    if (keypadFirst) started.controlPanelLogic().SetCtlEntry(0);
     started.Start();
     FrmCtl& window = started.controlPanel();
-    if (keypadFirst) started.controlPanelLogic().SetCtlEntry(0);
+    EXPECT_EQ(window.findChildren<QListWidget*>().isEmpty(), keypadFirst);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     started.controlPanelLogic().SetCtlEntry(1);
@@ -299,6 +300,14 @@ TEST_F(ControlPanelTest, TabOrderIsTheSameWhicheverFrameCameFirst) {
     }
     EXPECT_EQ(chain, expected) << keypadFirst;
   }
+}
+
+// Without a display the window is never shown, and its picture (faretool's) still has the lists
+// of the frame in front.
+TEST_F(ControlPanelTest, TheListsInFrontAreBuiltWithoutTheWindowShown) {
+  const QList<QListWidget*> lists = ctl().findChildren<QListWidget*>();
+  EXPECT_EQ(lists.size(), kRouteListCount + kSectionListCount);
+  for (QListWidget* list : lists) EXPECT_TRUE(list->isVisibleTo(&ctl()));
 }
 
 // Start-up holds both entry frames hidden until the settings are read; a window activated

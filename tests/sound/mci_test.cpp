@@ -416,36 +416,61 @@ TEST(GstreamerPlugins, OnlyThePluginsOfTheChainsAreLoaded) {
 }
 
 // The sound server's client, with the dozen codec libraries it brings, loads only when the
-// server's socket is there to answer; without one the output is ALSA's or none.
-TEST(GstreamerPlugins, TheSoundServerIsTriedOnlyWhenItsSocketIsThere) {
+// server's socket is there to answer, and ALSA's library only when a card or an ALSA
+// configuration is there; with neither the output is none.
+TEST(GstreamerPlugins, AnOutputIsTriedOnlyWhenItCanPlay) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const char* socketPath : {"/run/pulse/native", "/var/run/pulse/native"}) {
-    if (QFileInfo::exists(socketPath)) GTEST_SKIP() << "a system-wide server runs here";
+  for (const char* path : {"/run/pulse/native", "/var/run/pulse/native", "/etc/asound.conf"}) {
+    if (QFileInfo::exists(path)) GTEST_SKIP() << "this machine has " << path;
   }
-  for (const bool socket : {false, true}) {
+  for (const char* folder : {"/dev/snd", "/etc/alsa/conf.d", "/usr/share/alsa/alsa.conf.d"}) {
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+      GTEST_SKIP() << "this machine has " << folder;
+    }
+  }
+  const struct {
+    const char* name;
+    bool serverSocket;
+    bool alsaConfiguration;
+    const char* tried;
+  } cases[] = {
+      {"neither", false, false, "pulseaudio 0 alsa 0"},
+      // A socket nobody listens on: the server is tried and refuses at once.
+      {"a_server_socket", true, false, "pulseaudio 1 alsa 0"},
+      // A configuration that defines no device: ALSA is tried and opens nothing.
+      {"an_alsa_configuration", false, true, "pulseaudio 0 alsa 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EXIT(
         {
-          QTemporaryDir runtime;
+          QTemporaryDir home;
           qunsetenv("PULSE_SERVER");
           qunsetenv("PULSE_RUNTIME_PATH");
-          qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-          if (socket) {
-            // A socket nobody listens on: the server is tried and refuses at once.
-            QDir(runtime.path()).mkpath("pulse");
+          qunsetenv("ALSA_CONFIG_PATH");
+          qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+          qputenv("HOME", QFile::encodeName(home.path()));
+          if (c.serverSocket) {
+            QDir(home.path()).mkpath("pulse");
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            const QByteArray path = QFile::encodeName(runtime.filePath("pulse/native"));
+            const QByteArray path = QFile::encodeName(home.filePath("pulse/native"));
             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
             ::close(fd);
           }
+          if (c.alsaConfiguration) {
+            qputenv("ALSA_CONFIG_PATH", QFile::encodeName(testsupport::WriteTestFile(
+                                            home.path(), "alsa.conf", "# no device\n")));
+          }
           const AudioOutput output = SystemAudioOutput();
-          const bool tried = LoadedGstreamerPlugins().contains("pulseaudio");
-          std::fprintf(stderr, "tried %d\n", int(tried));
-          std::exit(output != AudioOutput::SoundServer ? 0 : 1);
+          const QStringList loaded = LoadedGstreamerPlugins();
+          std::fprintf(stderr, "pulseaudio %d alsa %d\n", int(loaded.contains("pulseaudio")),
+                       int(loaded.contains("alsa")));
+          std::exit(output == AudioOutput::Silent ? 0 : 1);
         },
-        testing::ExitedWithCode(0), socket ? "tried 1" : "tried 0");
+        testing::ExitedWithCode(0), c.tried);
   }
 }
 

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <algorithm>
 #include <atomic>
@@ -268,6 +270,26 @@ bool SoundServerMayAnswer() {
   return false;
 }
 
+// Whether ALSA may play: a sound card's device is there, or a configuration of the user's or the
+// system's may lead its default elsewhere (to a server, a Bluetooth device). Without either its
+// library is never loaded, since the default device is then the first card's.
+bool AlsaMayPlay() {
+  const QStringList devices =
+      QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System);
+  if (!devices.isEmpty() || !qEnvironmentVariableIsEmpty("ALSA_CONFIG_PATH")) return true;
+  const QString home = QDir::homePath();
+  for (const QString& file :
+       {home + QStringLiteral("/.asoundrc"), home + QStringLiteral("/.config/alsa/asoundrc"),
+        QStringLiteral("/etc/asound.conf")}) {
+    if (QFileInfo::exists(file)) return true;
+  }
+  for (const QString& folder :
+       {QStringLiteral("/etc/alsa/conf.d"), QStringLiteral("/usr/share/alsa/alsa.conf.d")}) {
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 AudioOutput SystemAudioOutput() {
@@ -277,7 +299,7 @@ AudioOutput SystemAudioOutput() {
       output = AudioOutput::Silent;
     } else if (SoundServerMayAnswer() && OutputOpens("pulsesink")) {
       output = AudioOutput::SoundServer;
-    } else if (OutputOpens("alsasink")) {
+    } else if (AlsaMayPlay() && OutputOpens("alsasink")) {
       output = AudioOutput::Alsa;
     }
     qCDebug(platform::lcSound, "audio output: %s",
