@@ -2,6 +2,7 @@
 #include "degit_format.h"
 
 #include <QMetaType>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -135,11 +136,24 @@ QString ZeroFilled(const Numeric& number, int digits) {
 
 // The text of a whole number under the zero rule and zero fill, as ApplyZeroMode and the fill
 // give it, without going through variants: every cell of a stop change holds a whole number.
+// The decimal text of a whole number. A panel shows the same few fares at stop after stop, so the
+// texts of the last numbers are kept and handed out shared instead of being made again.
+QString DecimalText(qint64 number) {
+  struct Kept {
+    qint64 number = 0;
+    QString text;
+  };
+  thread_local std::array<Kept, 64> kept;
+  Kept& slot = kept[size_t(quint64(number) % kept.size())];
+  if (slot.text.isNull() || slot.number != number) slot = {number, QString::number(number)};
+  return slot.text;
+}
+
 QString WholeText(qint64 number, qint16 zeroMode, qint16 fillZero) {
   if (number == 0 && (zeroMode == 0 || zeroMode == 2)) return QString();
   if (number == -1 && (zeroMode == 2 || zeroMode == 3)) number = 0;
   if (fillZero >= 1) return ZeroFilled(Numeric{true, number, 0.0, {}, false}, fillZero);
-  return QString::number(number);
+  return DecimalText(number);
 }
 
 std::optional<qint64> WholeNumberOf(const QVariant& value) {

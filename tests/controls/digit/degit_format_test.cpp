@@ -95,18 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownTextTest, testing::ValuesIn(kShownCases),
 
 // A whole number shows what its own text shows, under every zero rule, fill and shift.
 TEST(ShownTextTest, WholeNumbersShowAsTheirTexts) {
-  const qint64 numbers[] = {0,
-                            -1,
-                            1,
-                            7,
-                            230,
-                            -45,
-                            9999,
-                            32767,
-                            -32768,
-                            123456789012LL,
-                            std::numeric_limits<qint64>::max(),
-                            std::numeric_limits<qint64>::min()};
+  const qint64 numbers[] = {0, -1, 1, 7, 230, -45, 9999, 32767, -32768, 123456789012LL,
+                            std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                            // one after another, numbers whose texts are kept in the same place
+                            5, 69, -59, 5, 64, 0};
   for (const qint64 number : numbers) {
     const QVariant asText = QVariant(QString::number(number));
     QList<QVariant> values = {QVariant::fromValue<qlonglong>(number)};
