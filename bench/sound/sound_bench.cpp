@@ -5,7 +5,6 @@
 // while a long announcement is spoken.
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "platform/cp932.h"
+#include "sample_sound_memory.h"
 #include "sound/gstreamer/mci.h"
 #include "sound/m_tape.h"
 #include "sound/snd_api.h"
@@ -21,6 +21,7 @@
 
 namespace {
 
+using bench::ResidentMegabytes;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -130,45 +131,6 @@ double ThreadCpuSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Resident memory of the process, in megabytes.
-double ResidentMegabytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
-}
-
-// Resident memory by kind of mapping, in megabytes: the malloc heap, anonymous mappings (the
-// threads' malloc arenas and stacks, large blocks) and the pages of mapped files (the libraries
-// and plugins loaded, and the code of them that has run).
-struct ResidentByKind {
-  double heap = 0;
-  double anonymous = 0;
-  double files = 0;
-};
-
-ResidentByKind ResidentMegabytesByKind() {
-  ResidentByKind kinds;
-  QFile smaps(QStringLiteral("/proc/self/smaps"));
-  if (!smaps.open(QIODevice::ReadOnly)) return kinds;
-  double* current = nullptr;
-  for (const QByteArray& line : smaps.readAll().split('\n')) {
-    const QList<QByteArray> fields = line.simplified().split(' ');
-    if (fields[0].isEmpty()) continue;
-    if (!fields[0].endsWith(':')) {
-      // A mapping's first line: range, permissions, offset, device, inode and path.
-      const QByteArray path = fields.size() > 5 ? fields[5] : QByteArray();
-      current = path.startsWith('/') ? &kinds.files
-                : path == "[heap]"   ? &kinds.heap
-                : path.isEmpty()     ? &kinds.anonymous
-                                     : nullptr;
-    } else if (current && fields[0] == "Rss:" && fields.size() > 1) {
-      *current += fields[1].toDouble() / 1024.0;  // in kB
-    }
-  }
-  return kinds;
-}
-
 QString SampleSound(const char* name) {
   return QStringLiteral(SRM_SOURCE_DIR "/samples/sounds/") + QString::fromUtf8(name);
 }
@@ -253,24 +215,7 @@ void BM_MemoryAfterEverySampleSound(benchmark::State& state) {
     sound::gstreamer::GstMci mci(std::make_shared<sound::gstreamer::CaptureSink>(false));
     platform::InstantEventClock clock;
     sound::SndAPI player(mci, QStringLiteral("SRM-84"), clock);
-    // The split is read first, so that the code reading it is resident in the figure before.
-    const ResidentByKind kindsBefore = ResidentMegabytesByKind();
-    const double before = ResidentMegabytes();
-    sound::gstreamer::EnsureGstreamer();
-    const double started = ResidentMegabytes();
-    for (const char* name : {"key-click.wav", "route-chime.wav", "step-chime.wav", "tape-chime.mp3",
-                             "terminus.mid", "tone-half-second.wav"}) {
-      player.SndPlay(SampleSound(name), QStringLiteral("S1"), -1, 0);
-      state.counters[name] = ResidentMegabytes() - before;
-    }
-    player.SndCloseAll();
-    state.counters["before_mb"] = before;
-    state.counters["growth_mb"] = ResidentMegabytes() - before;
-    state.counters["growth_after_start_mb"] = ResidentMegabytes() - started;
-    const ResidentByKind kindsAfter = ResidentMegabytesByKind();
-    state.counters["growth_heap_mb"] = kindsAfter.heap - kindsBefore.heap;
-    state.counters["growth_anonymous_mb"] = kindsAfter.anonymous - kindsBefore.anonymous;
-    state.counters["growth_files_mb"] = kindsAfter.files - kindsBefore.files;
+    bench::MeasureEverySampleSound(state, player, [] { sound::gstreamer::EnsureGstreamer(); });
   }
 }
 BENCHMARK(BM_MemoryAfterEverySampleSound)->Unit(benchmark::kMillisecond)->Iterations(1);
