@@ -390,6 +390,30 @@ TEST(GstMci, WithoutAnAudioDevicePlaysSilentlyAndReturns) {
   }
 }
 
+// A silent channel paces a kept sound at its own length without building converters, so a plain
+// PCM WAV played silently loads no plugin of theirs.
+TEST(GstreamerPlugins, ASilentChannelPlaysAtItsPaceWithoutConverters) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        GstMci mci(std::make_shared<NoDevice>());
+        const bool opened = mci.mciSendString("open \"" + Sample("tone-half-second.wav") +
+                                              "\" type waveaudio alias S wait") == 0;
+        QElapsedTimer timer;
+        timer.start();
+        const bool played = mci.mciSendString("play S from 0 wait") == 0;
+        const qint64 elapsed = timer.elapsed();
+        mci.mciSendString("close S");
+        const QStringList loaded = LoadedGstreamerPlugins();
+        std::fprintf(stderr, "opened %d played %d paced %d converters %d\n", int(opened),
+                     int(played), int(elapsed >= 450 && elapsed < 5000),
+                     int(loaded.contains("audioconvert") || loaded.contains("audioresample") ||
+                         loaded.contains("volume")));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "opened 1 played 1 paced 1 converters 0");
+}
+
 // The program loads the plugins of its own chains and outputs, each when first needed, and no
 // plugin that could fetch a stream, take a container apart or choose elements by itself.
 TEST(GstreamerPlugins, OnlyThePluginsOfTheChainsAreLoaded) {

@@ -501,9 +501,9 @@ struct SoundToLoad {
 };
 
 // The pipeline of one alias, kept from sound to sound: an appsrc, the converters, the volume and
-// the output. Everything GStreamer does for it happens on the channel's own thread, which takes
-// commands from the interface thread in order; the interface thread only waits on what the
-// channel reports.
+// the output, or an appsrc and a fake sink while the channel plays silently. Everything GStreamer
+// does for it happens on the channel's own thread, which takes commands from the interface thread
+// in order; the interface thread only waits on what the channel reports.
 struct GstMci::Channel {
   enum class Order { Load, Play, Pause, Unload };
   struct Command {
@@ -638,11 +638,13 @@ bool GstMci::Channel::Build(bool silent) {
     silent = true;
   }
   if (output) gst_object_ref(output);
-  const bool linked =
-      AddAndLink(built,
-                 {source, MakeGstElement("audioconvert"), MakeGstElement("audioresample"),
-                  MakeGstElement("volume"), output},
-                 observer_);
+  // The fake sink takes any samples at their own pace, so a silent channel needs no converters.
+  const bool linked = AddAndLink(built,
+                                 silent ? QList<GstElement*>{source, output}
+                                        : QList<GstElement*>{source, MakeGstElement("audioconvert"),
+                                                             MakeGstElement("audioresample"),
+                                                             MakeGstElement("volume"), output},
+                                 observer_);
   if (!linked) {
     if (output) gst_object_unref(output);
     gst_object_unref(built);
