@@ -1,7 +1,10 @@
 // Joining the simulator with its sounds, speech, options dialog and settings file.
 #include "simulator_program.h"
 
+#include <malloc.h>
+
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include "control_panel.h"
 #include "panel_window.h"
@@ -28,10 +31,16 @@ void JoinSoundServices(Simulator& simulator, SoundServices& sound) {
 }
 
 void SimulatorProgram::Start() {
+  // Qt shares large fills and image conversions among pooled threads; one thread is enough for
+  // the panel's sizes, and every further one keeps its stack and heap arena for the whole run.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   simulator_.Start();
   view_ = std::make_unique<PanelView>(simulator_.panelWindow(), simulator_.controlPanel(),
                                       keyValueFilePath_);
   view_->Restore();
+  // What start-up built and dropped again (the font list, the settings text, the cells' first
+  // images) goes back to the system rather than staying in the heap for the run.
+  malloc_trim(0);
 }
 
 QString FirstStartSettingsFile(const settings::SettingsLocation& location,
