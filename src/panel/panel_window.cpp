@@ -340,9 +340,10 @@ void PanelWindow::ComposeCellRows() {
     std::array<QRect, kPanelColumns> inRow{};
     for (int column = 0; column < kPanelColumns; ++column) {
       const digit::M_Degit& degit = *cells_[size_t(row * kPanelColumns + column + 1)];
-      inRow[size_t(column)] = CellPixelsInRow(degit, row);
-      if (inRow[size_t(column)].size() != degit.Image().size()) {
-        inRow[size_t(column)] = QRect();
+      const QRect placed = CellPixelsInRow(degit, row);
+      if (image.rect().contains(placed)) {
+        inRow[size_t(column)] = placed;
+      } else {
         degit.PaintOn(painter, degit.geometry());
       }
     }
@@ -414,17 +415,16 @@ QRect PanelWindow::CellPixelsInRow(const digit::M_Degit& degit, int row) const {
       device != QPointF(at) || !qFuzzyCompare(face.devicePixelRatio(), ratio * zoom_)) {
     return {};
   }
-  return QRect(at, face.size()).intersected(image.rect());
+  return QRect(at, face.size());
 }
 
 bool PanelWindow::CopyCellIntoRow(const digit::M_Degit& degit, int row) {
-  const QRect target = CellPixelsInRow(degit, row);
-  if (target.isNull()) return false;
+  const QRect placed = CellPixelsInRow(degit, row);
+  if (placed.isNull()) return false;
   QImage& image = cellRows_[size_t(row)];
   const QImage& face = degit.Image();
-  const QPoint at = QPointF(QPointF(degit.geometry().topLeft()) * image.devicePixelRatio() -
-                            QPointF(cellRowPixels_[size_t(row)].topLeft()))
-                        .toPoint();
+  const QRect target = placed.intersected(image.rect());
+  const QPoint at = placed.topLeft();
   const qsizetype rowBytes = image.bytesPerLine();
   const qsizetype faceBytes = face.bytesPerLine();
   uchar* to = image.bits() + target.top() * rowBytes + target.left() * 4;

@@ -133,8 +133,8 @@ class PanelWindow : public QWidget {
   // next paint together with the row's other changed cells and what lies between them, as one
   // rectangle.
   void UpdateCell(const digit::M_Degit& degit, int cell);
-  // Where the cell's image lies in its row's image, in the row's pixels; empty where the cell
-  // does not lie on whole device pixels of its row.
+  // Where the cell's image lies in its row's pixels, reaching past the row's image where the cell
+  // does; empty where the cell does not lie on whole device pixels of its row.
   QRect CellPixelsInRow(const digit::M_Degit& degit, int row) const;
   // False, copying nothing, when the cell does not lie on whole device pixels of its row.
   bool CopyCellIntoRow(const digit::M_Degit& degit, int row);
