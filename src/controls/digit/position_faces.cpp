@@ -122,17 +122,12 @@ bool DrawFromPositionFaces(QImage& image, const DegitDrawing& drawing, const Deg
   }
 
   const std::array<quint8, kMostPositions> lit = LitPositions(drawing.shownText, keta);
-  // Over the same look, a position that shows the same character already shows its face.
+  // Over the same look, a position whose lit segments stay the same already shows its face.
   std::array<bool, kMostPositions> shows{};
   if (shown != nullptr && SameLook(*shown, drawing)) {
-    const QString& before = shown->shownText;
-    const QString& after = drawing.shownText;
-    const auto characterAt = [keta](const QString& text, int position) {
-      const qsizetype index = position - (keta - text.size());
-      return index >= 0 ? text[index] : QChar();
-    };
+    const std::array<quint8, kMostPositions> litBefore = LitPositions(shown->shownText, keta);
     for (int position = 0; position < keta; ++position) {
-      shows[size_t(position)] = characterAt(before, position) == characterAt(after, position);
+      shows[size_t(position)] = litBefore[size_t(position)] == lit[size_t(position)];
     }
   }
 
