@@ -134,8 +134,6 @@ QString ZeroFilled(const Numeric& number, int digits) {
   return text;
 }
 
-// The text of a whole number under the zero rule and zero fill, as ApplyZeroMode and the fill
-// give it, without going through variants: every cell of a stop change holds a whole number.
 // The decimal text of a whole number. A panel shows the same few fares at stop after stop, so the
 // texts of the last numbers are kept and handed out shared instead of being made again.
 QString DecimalText(qint64 number) {
@@ -149,6 +147,8 @@ QString DecimalText(qint64 number) {
   return slot.text;
 }
 
+// The text of a whole number under the zero rule and zero fill, as ApplyZeroMode and the fill
+// give it, without going through variants: every cell of a stop change holds a whole number.
 QString WholeText(qint64 number, qint16 zeroMode, qint16 fillZero) {
   if (number == 0 && (zeroMode == 0 || zeroMode == 2)) return QString();
   if (number == -1 && (zeroMode == 2 || zeroMode == 3)) number = 0;
