@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -27,6 +28,9 @@ long PrintedFigure(const QByteArray& output, const QByteArray& name) {
 }
 
 ProgramRun RunProgram(const QString& program, const QStringList& arguments) {
+  // Each run starts on a settled machine: the last program's exit, and the X server's clean-up of
+  // its windows, would otherwise overlap this start and slow it by a varying amount.
+  QThread::msleep(300);
   QProcess process;
   process.setWorkingDirectory(QStringLiteral(SRM_SAMPLES_DIR));
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -70,6 +74,15 @@ void BM_StartupBareQtProgram(benchmark::State& state) {
   Measure(state, QStringLiteral(SRM_BARE_PROGRAM), {});
 }
 BENCHMARK(BM_StartupBareQtProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with one caption drawn in the second window: what showing any text at all costs.
+void BM_StartupBareQtProgramWithOneCaption(benchmark::State& state) {
+  Measure(state, QStringLiteral(SRM_BARE_PROGRAM), {QStringLiteral("--caption")});
+}
+BENCHMARK(BM_StartupBareQtProgramWithOneCaption)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The simulator until both its windows are shown.
 void BM_StartupToBothWindowsShown(benchmark::State& state) {
