@@ -81,11 +81,12 @@ std::array<quint8, kMostPositions> LitPositions(const QString& text, int keta) {
   return lit;
 }
 
-// Two drawings that differ at most in their shown text.
+// Two drawings that differ at most in their shown text: every other field compared, including any
+// the drawing gains later.
 bool SameLook(const DegitDrawing& a, const DegitDrawing& b) {
-  return a.keta == b.keta && a.degitSize == b.degitSize && a.degitStyle == b.degitStyle &&
-         a.charExtra == b.charExtra && a.boldFace == b.boldFace && a.cellWidth == b.cellWidth &&
-         a.backColor == b.backColor && a.unlitColor == b.unlitColor && a.litColor == b.litColor;
+  DegitDrawing withTextOfB = a;
+  withTextOfB.shownText = b.shownText;
+  return withTextOfB == b;
 }
 
 }  // namespace
