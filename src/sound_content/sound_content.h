@@ -59,6 +59,11 @@ inline constexpr qint64 kMaxPlainRate = 384000;
 // Integer PCM of 8 or 16 bits in one or two channels, whose data chunk was found.
 bool IsPlainPcm(const WaveLayout& layout);
 
+// The number of 16-bit samples the data chunk of a plain PCM layout makes.
+inline qint64 PlainPcmSampleCount(const WaveLayout& layout) {
+  return layout.dataBytes / (layout.bitsPerSample / 8);
+}
+
 // Appends the whole frames of `data`, the samples of a plain PCM layout, as interleaved signed
 // 16-bit samples to a vector of them.
 template <typename Samples>

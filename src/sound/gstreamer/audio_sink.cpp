@@ -64,10 +64,6 @@ void RouteAlsaErrors() {
   dlclose(alsa);
 }
 
-}  // namespace
-
-namespace {
-
 // Which plugins the next start loads; read and changed only before GStreamer starts.
 std::atomic<GstreamerPlugins> pluginsToLoad{GstreamerPlugins::SoundChains};
 // Whether GStreamer started without the registry, and so loads each plugin when first needed.

@@ -119,7 +119,7 @@ std::optional<WaveLayout> PlainWave(QByteArrayView head, qint64 fileSize) {
   if (!head.startsWith("RIFF")) return std::nullopt;
   const WaveLayout layout = sound_content::ReadWaveLayout(head, fileSize);
   if (!sound_content::IsPlainPcm(layout) ||
-      layout.dataBytes / (layout.bitsPerSample / 8) * qint64(sizeof(qint16)) > kMaxKeptSoundBytes) {
+      sound_content::PlainPcmSampleCount(layout) * qint64(sizeof(qint16)) > kMaxKeptSoundBytes) {
     return std::nullopt;
   }
   return layout;
@@ -131,7 +131,7 @@ std::shared_ptr<const DecodedSound> ReadPlainWave(int fd, const WaveLayout& layo
   auto sound = std::make_shared<DecodedSound>();
   sound->rate = int(layout.sampleRate);
   sound->channels = layout.channels;
-  sound->samples.reserve(size_t(layout.dataBytes / (layout.bitsPerSample / 8)));
+  sound->samples.reserve(size_t(sound_content::PlainPcmSampleCount(layout)));
   std::vector<char> piece(64 * 1024);
   qint64 done = 0;
   while (done < layout.dataBytes) {
